@@ -92,17 +92,17 @@ inline void AddTerm(double& sum, const PX& x, const PY& y) {
 
 template <const auto& Table, Derivative D, std::size_t First, typename PX, typename PY,
           std::size_t... K>
-inline double SumRows(const PX& x, const PY& y, std::index_sequence<K...>) {
-  double sum = 0.0;
+inline double SumRows(double start, const PX& x, const PY& y, std::index_sequence<K...>) {
+  double sum = start;
   (AddTerm<Table, First + K, D>(sum, x, y), ...);
   return sum;
 }
 
-// The sum over rows First ... end of Table.
+// The sum over rows First ... end of Table, added to `start` in table order.
 template <const auto& Table, Derivative D, std::size_t First = 0, typename PX, typename PY>
-inline double DerivativeSum(const PX& x, const PY& y) {
+inline double DerivativeSum(const PX& x, const PY& y, double start = 0.0) {
   constexpr std::size_t count = Table.size() - First;
-  return SumRows<Table, D, First>(x, y, std::make_index_sequence<count>{});
+  return SumRows<Table, D, First>(start, x, y, std::make_index_sequence<count>{});
 }
 
 }  // namespace vapomatic::detail

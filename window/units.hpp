@@ -11,8 +11,8 @@ namespace vapomatic::units {
 // The entries of the two unit lists, in the order the window offers them.
 inline constexpr std::array<std::string_view, 4> TemperatureUnits = {"Kelvin", "Celsius",
                                                                      "Fahrenheit", "Rankine"};
-inline constexpr std::array<std::string_view, 6> PressureUnits = {"Bar", "atm",   "mm Hg",
-                                                                  "kPa", "psi",   "torrs"};
+inline constexpr std::array<std::string_view, 6> PressureUnits = {"Bar", "atm", "mm Hg",
+                                                                  "kPa", "psi", "torrs"};
 
 // The unit text is matched exactly (whole text, case-sensitive, no trimming);
 // a text that matches no row is taken as bar or kelvin, as the window does.

@@ -1,0 +1,86 @@
+// The six functions of state: pick the region of (T, p), evaluate its equation.
+#include "engine/properties.hpp"
+
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+
+namespace detail {
+
+Region RegionOf(double T, double p) {
+  const bool liquidTemperatures = T >= 273.15 && T <= 623.15;
+  const double saturation = SaturationPressure(T);
+  if (liquidTemperatures && p >= saturation && p <= 1000.0) return Region::One;
+
+  const double b23 = B23Pressure(T);
+  const bool belowSaturation = liquidTemperatures && p > 0.0 && p <= saturation;
+  const bool belowB23 = T >= 623.15 && T <= 863.15 && p > 0.0 && p <= b23;
+  const bool hot = T >= 863.15 && T <= 1073.15 && p > 0.0 && p <= 1000.0;
+  if (belowSaturation || belowB23 || hot) return Region::Two;
+
+  if (T >= 623.15 && T <= B23Temperature(p) && p >= b23 && p <= 1000.0) return Region::Three;
+  return Region::None;
+}
+
+double Region3StateDensity(double T, double p) {
+  const double rho = Region3Density(T, p);
+  return rho > 0.0 ? rho : -1.0;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Region;
+
+// Evaluates the property of (T, p) in the region that holds the state; a
+// region 3 state whose density cannot be found has no value.
+template <typename In1, typename In2, typename In3>
+double OfState(double T, double p, In1 region1, In2 region2, In3 region3) {
+  switch (detail::RegionOf(T, p)) {
+    case Region::One:
+      return region1(T, p);
+    case Region::Two:
+      return region2(T, p);
+    case Region::Three: {
+      const double rho = detail::Region3StateDensity(T, p);
+      return rho > 0.0 ? region3(T, rho) : -1.0;
+    }
+    case Region::None:
+      break;
+  }
+  return -1.0;
+}
+
+double DensityOfVolume(double volume) { return 1.0 / volume; }
+double Identity(double /*T*/, double rho) { return rho; }
+
+}  // namespace
+
+double Density(double T, double p) {
+  return OfState(
+      T, p, [](double t, double q) { return DensityOfVolume(Region1Volume(t, q)); },
+      [](double t, double q) { return DensityOfVolume(Region2Volume(t, q)); }, Identity);
+}
+
+double InternalEnergy(double T, double p) {
+  return OfState(T, p, Region1InternalEnergy, Region2InternalEnergy, Region3InternalEnergy);
+}
+
+double Entropy(double T, double p) {
+  return OfState(T, p, Region1Entropy, Region2Entropy, Region3Entropy);
+}
+
+double Enthalpy(double T, double p) {
+  return OfState(T, p, Region1Enthalpy, Region2Enthalpy, Region3Enthalpy);
+}
+
+double IsobaricHeatCapacity(double T, double p) {
+  return OfState(T, p, Region1Cp, Region2Cp, Region3Cp);
+}
+
+double IsochoricHeatCapacity(double T, double p) {
+  return OfState(T, p, Region1Cv, Region2Cv, Region3Cv);
+}
+
+}  // namespace vapomatic

@@ -1,0 +1,188 @@
+// Density of a region 3 state from its temperature and pressure.
+//
+// The pressure relation p(rho) = rho R T delta phi_delta has, along an
+// isotherm, several roots besides the state's own: below the critical
+// temperature a van der Waals loop between the vapour and the liquid branch,
+// and beyond about 820 to 950 kg/m^3 (well outside the equation's range) a
+// turn where the pressure falls again. The state's density is the root on
+// the branch of its phase where dp/drho > 0:
+//   - T < Tc and p below the saturation pressure: the vapour branch, the
+//     smallest positive root with dp/drho > 0 (it lies below rho_c);
+//   - T < Tc at or above the saturation pressure: the liquid branch, the
+//     smallest root above rho_c with dp/drho > 0;
+//   - T >= Tc: the smallest positive root with dp/drho > 0.
+//
+// A plain Newton iteration from a fixed start value finds that root for
+// almost every state and is tried first. From 600 kg/m^3 its first step
+// overshoots for dense liquid just above 623.15 K and for light fluid just
+// above Tc near the B23 line, and it then settles on the falling part of the
+// isotherm or at a negative density. Those results are recognised and the
+// root is found again by Newton steps kept inside a bracket of the branch,
+// with bisection where a step would leave it.
+#include "engine/region3_density.hpp"
+
+#include <cmath>
+
+#include "engine/region3.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+constexpr double kCriticalTemperature = 647.096;  // K
+constexpr double kCriticalDensity = 322.0;        // kg/m^3
+constexpr double kGasConstant = 461.526;          // J/(kg K): pressures come out in Pa
+constexpr double kTolerance = 5e-6;               // kg/m^3, bound on the last step
+constexpr int kNewtonCap = 1000;
+constexpr int kSafeguardedCap = 200;
+constexpr double kNotFound = -2.0;
+
+// Over the whole region 3 domain (623.15 K to 863.15 K, B23 line to
+// 1000 bar) the isotherms at 50 kg/m^3 stay below the B23 pressure and at
+// 800 kg/m^3 lie above 1000 bar on their rising part, so every state's root
+// lies between these two densities.
+constexpr double kLowestDensity = 50.0;
+constexpr double kHighestDensity = 800.0;
+
+enum class Branch { Vapour, Liquid, Supercritical };
+
+struct PressurePoint {
+  double excess;  // p(rho) - p, in Pa
+  double slope;   // dp/drho, in Pa per kg/m^3
+};
+
+PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
+  const auto d = detail::Region3DensityDerivatives(tau, rho / kCriticalDensity);
+  const double rt = kGasConstant * T / kCriticalDensity;
+  const double pressure = d.phiDelta * rho * rho * rt;
+  const double slope =
+      rt * (2.0 * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / kCriticalDensity);
+  return {pressure - pressurePa, slope};
+}
+
+bool OnBranch(Branch branch, double rho, double slope) {
+  if (!(rho > 0.0 && slope > 0.0)) return false;
+  switch (branch) {
+    case Branch::Vapour:
+      return rho < kCriticalDensity;
+    case Branch::Liquid:
+      return rho > kCriticalDensity && rho <= kHighestDensity;
+    case Branch::Supercritical:
+      return rho <= kHighestDensity;
+  }
+  return false;
+}
+
+// Whether rho lies above the branch's root. Inside the branch's bracket:
+// on the vapour side a point past the vapour spinodal (slope <= 0) lies
+// above the root; on the liquid side a point in the loop (slope <= 0) lies
+// below it; supercritical isotherms rise throughout.
+bool AboveRoot(Branch branch, const PressurePoint& at) {
+  switch (branch) {
+    case Branch::Vapour:
+      return at.excess >= 0.0 || at.slope <= 0.0;
+    case Branch::Liquid:
+      return at.excess >= 0.0 && at.slope > 0.0;
+    case Branch::Supercritical:
+      return at.excess >= 0.0;
+  }
+  return false;
+}
+
+// Where the plain iteration ended: the density and the slope of its last step.
+struct NewtonEnd {
+  double density;
+  double slope;
+  int evaluations;
+};
+
+NewtonEnd PlainNewton(double tau, double T, double pressurePa, double start) {
+  double rho = start;
+  for (int step = 1; step <= kNewtonCap; ++step) {
+    const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+    const double next = rho - at.excess / at.slope;
+    // The slope of the last step stands for the slope at the result: the two
+    // densities are closer than the tolerance.
+    if (std::fabs(next - rho) < kTolerance) return {next, at.slope, step};
+    rho = next;
+  }
+  return {kNotFound, 0.0, kNewtonCap};
+}
+
+// Newton steps that stay strictly inside (below, above); a step that would
+// leave it, or one from a point without a rising slope, is replaced by
+// bisection. Only a Newton step ends the search, so the result carries
+// Newton's accuracy.
+detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
+                                           double below, double above, double start) {
+  double rho = start;
+  for (int step = 1; step <= kSafeguardedCap; ++step) {
+    const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+    (AboveRoot(branch, at) ? above : below) = rho;
+    const double newton = rho - at.excess / at.slope;
+    const bool rising = at.slope > 0.0;
+    // rho lies inside the bracket, so a vanishing step marks the branch's root.
+    if (rising && std::fabs(newton - rho) < kTolerance) return {newton, step, true, step};
+    const bool inside = newton > below && newton < above;
+    rho = rising && inside ? newton : 0.5 * (below + above);
+  }
+  return {kNotFound, kSafeguardedCap, true, kSafeguardedCap};
+}
+
+detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, double T,
+                                                   double pressurePa) {
+  switch (branch) {
+    case Branch::Vapour:
+      // The vapour branch is concave: Newton from below climbs to the root
+      // without overshooting.
+      return Safeguarded(branch, tau, T, pressurePa, kLowestDensity, kCriticalDensity,
+                         kLowestDensity);
+    case Branch::Liquid:
+      // The liquid branch is convex up to past 800 kg/m^3: Newton from
+      // above descends to the root without overshooting.
+      return Safeguarded(branch, tau, T, pressurePa, kCriticalDensity, kHighestDensity,
+                         kHighestDensity);
+    case Branch::Supercritical: {
+      // The isotherm bends near the critical density; start on the side of
+      // the root so that the first steps go the right way.
+      const PressurePoint middle = Evaluate(tau, T, pressurePa, kCriticalDensity);
+      auto found = middle.excess >= 0.0 ? Safeguarded(branch, tau, T, pressurePa, kLowestDensity,
+                                                      kCriticalDensity, kLowestDensity)
+                                        : Safeguarded(branch, tau, T, pressurePa, kCriticalDensity,
+                                                      kHighestDensity, kHighestDensity);
+      found.evaluations += 1;
+      found.safeguardedEvaluations += 1;
+      return found;
+    }
+  }
+  return {kNotFound, 0, true, 0};
+}
+
+}  // namespace
+
+namespace detail {
+
+Region3DensitySolution SolveRegion3Density(double T, double p) {
+  const double saturation = SaturationPressure(T);
+  const bool subcritical = T < kCriticalTemperature;
+  const bool belowSaturation = p < saturation && subcritical;
+  const Branch branch = !subcritical      ? Branch::Supercritical
+                        : belowSaturation ? Branch::Vapour
+                                          : Branch::Liquid;
+  const double tau = 647.096 / T;
+  const double pressurePa = 100000.0 * p;
+
+  const NewtonEnd first = PlainNewton(tau, T, pressurePa, belowSaturation ? 100.0 : 600.0);
+  if (OnBranch(branch, first.density, first.slope))
+    return {first.density, first.evaluations, false, 0};
+
+  auto second = SafeguardedOnBranch(branch, tau, T, pressurePa);
+  second.evaluations += first.evaluations;
+  return second;
+}
+
+}  // namespace detail
+
+double Region3Density(double T, double p) { return detail::SolveRegion3Density(T, p).density; }
+
+}  // namespace vapomatic

@@ -1,0 +1,63 @@
+// The saturation line (IF97 region 4) and the boundary between regions 2 and 3.
+// The IF97 equations take MPa; these functions take and return bar (1 MPa = 10 bar).
+#include <array>
+#include <cmath>
+
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+// IAPWS-IF97, Table 34: coefficients n1 ... n10 of the saturation equations.
+constexpr std::array<double, 10> SaturationCoefficients = {
+    0.11670521452767e4,  -0.72421316703206e6, -0.17073846940092e2, 0.12020824702470e5,
+    -0.32325550322333e7, 0.14915108613530e2,  -0.48232657361591e4, 0.40511340542057e6,
+    -0.23855557567849,   0.65017534844798e3};
+
+// IAPWS-IF97, Table 1: coefficients n1 ... n5 of the B23 equation.
+constexpr std::array<double, 5> B23Coefficients = {0.34805185628969e3, -0.11671859879975e1,
+                                                   0.10192970039326e-2, 0.57254459862746e3,
+                                                   0.13918839778870e2};
+
+// Range tests are written so that a NaN argument fails them.
+bool InRange(double x, double lo, double hi) { return x >= lo && x <= hi; }
+
+}  // namespace
+
+double SaturationPressure(double T) {
+  if (!InRange(T, 273.15, 647.096)) return -1.0;
+  const auto& n = SaturationCoefficients;
+  const double theta = T + n[8] / (T - n[9]);
+  const double A = theta * theta + n[0] * theta + n[1];
+  const double B = n[2] * theta * theta + n[3] * theta + n[4];
+  const double C = n[5] * theta * theta + n[6] * theta + n[7];
+  const double root = 2.0 * C / (-B + std::sqrt(B * B - 4.0 * A * C));
+  const double root2 = root * root;
+  return 10.0 * (root2 * root2);
+}
+
+double SaturationTemperature(double p) {
+  if (!InRange(p, 0.00611213, 220.64)) return -1.0;
+  const auto& n = SaturationCoefficients;
+  const double beta = std::sqrt(std::sqrt(0.1 * p));
+  const double E = beta * beta + n[2] * beta + n[5];
+  const double F = n[0] * beta * beta + n[3] * beta + n[6];
+  const double G = n[1] * beta * beta + n[4] * beta + n[7];
+  const double D = 2.0 * G / (-F - std::sqrt(F * F - 4.0 * E * G));
+  const double sum = n[9] + D;
+  return (sum - std::sqrt(sum * sum - 4.0 * (n[8] + n[9] * D))) * 0.5;
+}
+
+double B23Pressure(double T) {
+  if (!InRange(T, 623.15, 863.15)) return -1.0;
+  const auto& n = B23Coefficients;
+  return 10.0 * (n[0] + n[1] * T + n[2] * T * T);
+}
+
+double B23Temperature(double p) {
+  if (!InRange(p, 165.292, 1000.0)) return -1.0;
+  const auto& n = B23Coefficients;
+  return n[3] + std::sqrt((0.1 * p - n[4]) / n[2]);
+}
+
+}  // namespace vapomatic

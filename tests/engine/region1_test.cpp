@@ -1,0 +1,65 @@
+// Region 1 against IF97 Table 5 and its derivative values.
+#include "support/digits.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+using testing::SameDigits;
+
+struct StateCase {
+  double T, p;  // K, bar
+  double v, h, u, s, cp, cv;
+};
+
+// IF97 Table 5, pressures in bar, with cv at the same states.
+const StateCase kTable5[] = {
+    {300.0, 30.0, 0.00100215168, 115.331273, 112.324818, 0.392294792, 4.17301218, 4.12120160},
+    {300.0, 800.0, 0.000971180894, 184.142828, 106.448356, 0.368563852, 4.01008987, 3.91736606},
+    {500.0, 30.0, 0.00120241800, 975.542239, 971.934985, 2.58041912, 4.65580682, 3.22139223},
+};
+
+TEST(Region1, PropertiesMatchTable5) {
+  for (const StateCase& c : kTable5) {
+    SCOPED_TRACE(::testing::Message() << c.T << " K, " << c.p << " bar");
+    EXPECT_TRUE(SameDigits(Region1Volume(c.T, c.p), c.v));
+    EXPECT_TRUE(SameDigits(Region1Enthalpy(c.T, c.p), c.h));
+    EXPECT_TRUE(SameDigits(Region1InternalEnergy(c.T, c.p), c.u));
+    EXPECT_TRUE(SameDigits(Region1Entropy(c.T, c.p), c.s));
+    EXPECT_TRUE(SameDigits(Region1Cp(c.T, c.p), c.cp));
+    EXPECT_TRUE(SameDigits(Region1Cv(c.T, c.p), c.cv));
+  }
+}
+
+struct DerivativeCase {
+  const char* name;
+  double (*function)(double, double);
+  double expected;
+};
+
+// At 300 K and 30 bar: tau = 1386 / 300, pi = 3 / 16.53.
+constexpr double kTau = 4.62;
+constexpr double kPi = 0.18148820326678763;
+const DerivativeCase kDerivatives[] = {
+    {"gamma", Region1Gamma, -0.0170244269},
+    {"gamma_pi", Region1GammaPi, 0.119643438},
+    {"gamma_pipi", Region1GammaPiPi, -0.000882812619},
+    {"gamma_tau", Region1GammaTau, 0.180296661},
+    {"gamma_tautau", Region1GammaTauTau, -0.423613244},
+    {"gamma_pitau", Region1GammaPiTau, 0.0237420657},
+};
+
+TEST(Region1, DerivativesTakeTauFirst) {
+  for (const DerivativeCase& c : kDerivatives) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(SameDigits(c.function(kTau, kPi), c.expected));
+    EXPECT_FALSE(SameDigits(c.function(kPi, kTau), c.expected, 3));
+  }
+}
+
+TEST(Region1, DensityIsTheInverseVolume) {
+  EXPECT_TRUE(SameDigits(Density(300.0, 30.0), 997.852940));
+}
+
+}  // namespace
+}  // namespace vapomatic

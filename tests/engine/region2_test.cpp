@@ -1,0 +1,79 @@
+// Region 2 against IF97 Table 15 and its derivative values.
+#include "support/digits.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+using testing::SameDigits;
+
+struct StateCase {
+  double T, p;  // K, bar
+  double v, h, u, s, cp, cv;
+};
+
+// IF97 Table 15, pressures in bar, with cv at the same states.
+const StateCase kTable15[] = {
+    {300.0, 0.035, 39.4913866, 2549.91145, 2411.69160, 8.52238967, 1.91300162, 1.44132662},
+    {700.0, 0.035, 92.3015898, 3335.68375, 3012.62819, 10.1749996, 2.08141274, 1.61978333},
+    {700.0, 300.0, 0.00542946619, 2631.49474, 2468.61076, 5.17540298, 10.3505092, 2.97553837},
+};
+
+TEST(Region2, PropertiesMatchTable15) {
+  for (const StateCase& c : kTable15) {
+    SCOPED_TRACE(::testing::Message() << c.T << " K, " << c.p << " bar");
+    EXPECT_TRUE(SameDigits(Region2Volume(c.T, c.p), c.v));
+    EXPECT_TRUE(SameDigits(Region2Enthalpy(c.T, c.p), c.h));
+    EXPECT_TRUE(SameDigits(Region2InternalEnergy(c.T, c.p), c.u));
+    EXPECT_TRUE(SameDigits(Region2Entropy(c.T, c.p), c.s));
+    EXPECT_TRUE(SameDigits(Region2Cp(c.T, c.p), c.cp));
+    EXPECT_TRUE(SameDigits(Region2Cv(c.T, c.p), c.cv));
+  }
+}
+
+struct DerivativeCase {
+  const char* name;
+  double (*function)(double, double);
+  double expected;
+};
+
+// At 700 K and 300 bar: tau = 540 / 700, pi = 30.
+constexpr double kTau = 0.7714285714285715;
+constexpr double kPi = 30.0;
+const DerivativeCase kDerivatives[] = {
+    {"gamma0", Region2Gamma0, -2.66518467},
+    {"gamma0_pi", Region2Gamma0Pi, 0.0333333333},
+    {"gamma0_pipi", Region2Gamma0PiPi, -0.00111111111},
+    {"gamma0_tau", Region2Gamma0Tau, 13.3844736},
+    {"gamma0_tautau", Region2Gamma0TauTau, -7.57760018},
+    {"gammaR", Region2GammaR, -0.403168525},
+    {"gammaR_pi", Region2GammaRPi, -0.0165273890},
+    {"gammaR_pipi", Region2GammaRPiPi, -0.000264306516},
+    {"gammaR_tau", Region2GammaRTau, -2.82572194},
+    {"gammaR_tautau", Region2GammaRTauTau, -30.1078844},
+    {"gammaR_pitau", Region2GammaRPiTau, -0.170392504},
+};
+
+TEST(Region2, DerivativesTakeTauFirst) {
+  for (const DerivativeCase& c : kDerivatives) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(SameDigits(c.function(kTau, kPi), c.expected));
+    EXPECT_FALSE(SameDigits(c.function(kPi, kTau), c.expected, 3));
+  }
+}
+
+TEST(Region2, IdealGasPartsDependOnOneVariableOnly) {
+  EXPECT_EQ(Region2Gamma0PiTau(kTau, kPi), 0.0);
+  EXPECT_EQ(Region2Gamma0PiTau(0.3, 123.0), 0.0);
+  EXPECT_EQ(Region2Gamma0Pi(kTau, kPi), Region2Gamma0Pi(1.7, kPi));
+  EXPECT_EQ(Region2Gamma0PiPi(kTau, kPi), Region2Gamma0PiPi(1.7, kPi));
+  EXPECT_EQ(Region2Gamma0Tau(kTau, kPi), Region2Gamma0Tau(kTau, 0.5));
+  EXPECT_EQ(Region2Gamma0TauTau(kTau, kPi), Region2Gamma0TauTau(kTau, 0.5));
+}
+
+TEST(Region2, DensityIsTheInverseVolume) {
+  EXPECT_TRUE(SameDigits(Density(700.0, 300.0), 184.180169));
+}
+
+}  // namespace
+}  // namespace vapomatic

@@ -1,0 +1,149 @@
+// Thermal conductivity: the IAPS 1985 correlation in its industrial form, a
+// dilute-gas term times a residual term, plus a critical enhancement that is
+// evaluated for every state (far from the critical point it is tiny, not 0).
+#include <array>
+#include <cmath>
+
+#include "engine/region1.hpp"
+#include "engine/region2.hpp"
+#include "engine/region3.hpp"
+#include "engine/sums.hpp"
+#include "transport/transport.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+// L0 ... L3 of the dilute-gas term.
+constexpr std::array<double, 4> ConductivityDiluteCoefficients = {1.0, 6.978267, 2.599096,
+                                                                  -0.998254};
+
+// b_ij, i the exponent of (tau - 1), j that of (delta - 1); zeros included.
+constexpr std::array<std::array<double, 6>, 5> ConductivityResidualCoefficients = {{
+    {1.3293046, -0.40452437, 0.2440949, 0.018660751, -0.12961068, 0.044809953},
+    {1.7018363, -2.2156845, 1.6511057, -0.76736002, 0.37283344, -0.1120316},
+    {5.2246158, -10.124111, 4.9874687, -0.27297694, -0.43083393, 0.13333849},
+    {8.7127675, -9.5000611, 4.3786606, -0.91783782, 0.0, 0.0},
+    {-1.8525999, 0.9340469, 0.0, 0.0, 0.0, 0.0},
+}};
+
+struct ConductivityRow {
+  int I;
+  int J;
+  double n;
+};
+
+// The same table as rows (i outer, j inner); a zero entry adds exactly
+// nothing, so it is left out of the unrolled sum.
+constexpr std::array<ConductivityRow, 30> ConductivityResidualRows = [] {
+  std::array<ConductivityRow, 30> rows{};
+  for (int i = 0; i < 5; ++i) {
+    for (int j = 0; j < 6; ++j) rows[i * 6 + j] = {i, j, ConductivityResidualCoefficients[i][j]};
+  }
+  return rows;
+}();
+
+// Reference pressure p* = 22.115 MPa, in bar and in Pa.
+constexpr double kReferencePressureBar = 221.15;
+constexpr double kReferencePressurePa = 22115000.0;
+
+// The products of constants, each one double product.
+constexpr double kRegion1PressureTimesT = 165.3 * 647.226;
+constexpr double kRegion2PressureTimesT = 10.0 * 647.226;
+constexpr double kDensityTimesR = 317.763 * 461.526;
+constexpr double kRTimesT = 461.526 * 647.226;
+constexpr double kPressureTimesDensity = 22115000.0 * 322.0;
+
+double DiluteTerm(double tau) {
+  const auto& L = ConductivityDiluteCoefficients;
+  const double sum = L[0] + L[1] * tau + L[2] * (tau * tau) + L[3] * (tau * tau * tau);
+  return 1.0 / (sum * std::sqrt(tau));
+}
+
+double ResidualTerm(double tau, double delta) {
+  const auto t = detail::Powers<0, 4>(tau - 1.0);
+  const auto d = detail::Powers<0, 5>(delta - 1.0);
+  const double sum =
+      detail::DerivativeSum<ConductivityResidualRows, detail::Derivative{0, 0}>(t, d);
+  return std::exp(delta * sum);
+}
+
+// Derivatives from a Gibbs equation (regions 1 and 2), gamma_pi, gamma_pipi
+// and gamma_pitau at the region's reduced variables.
+detail::EnhancementDerivatives FromGibbs(double pressureTimesT, double reducingTemperature,
+                                         double T, double gPi, double gPiPi, double gPiTau) {
+  const double dT = pressureTimesT * (reducingTemperature * gPiTau - T * gPi) /
+                    (kReferencePressureBar * (T * T) * gPiPi);
+  const double dRho = -(kReferencePressurePa * gPiPi) / (kDensityTimesR * T * (gPi * gPi));
+  return {dT, dRho};
+}
+
+}  // namespace
+
+namespace detail {
+
+EnhancementDerivatives EnhancementDerivativesOf(Region region, double T, double p, double delta) {
+  switch (region) {
+    case Region::One: {
+      const auto g = Region1PressureDerivatives(1386.0 / T, p / 165.3);
+      return FromGibbs(kRegion1PressureTimesT, 1386.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
+    }
+    case Region::Two: {
+      const auto g = Region2PressureDerivatives(540.0 / T, p / 10.0);
+      return FromGibbs(kRegion2PressureTimesT, 540.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
+    }
+    case Region::Three: {
+      const double rho = 317.763 * delta;
+      const double tau3 = 647.096 / T;
+      const double delta3 = rho / 322.0;
+      const auto f = Region3PressureDerivatives(tau3, delta3);
+      const double dT =
+          kRTimesT * (rho * rho) * (f.phiDelta - tau3 * f.phiDeltaTau) / kPressureTimesDensity;
+      const double dRho = kPressureTimesDensity / (rho * kDensityTimesR * T *
+                                                   (2.0 * f.phiDelta + delta3 * f.phiDeltaDelta));
+      return {dT, dRho};
+    }
+    case Region::None:
+      break;
+  }
+  return {0.0, 0.0};
+}
+
+double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDerivatives d) {
+  // The enhancement takes delta^0.5 and (delta dRho)^0.4678: both exist for
+  // the density of every stable state, not for a density that is none.
+  const double compressibility = delta * d.dRho;
+  if (!(delta > 0.0 && compressibility >= 0.0)) return -1.0;
+  const double base = DiluteTerm(tau) * ResidualTerm(tau, delta);
+  const double inverseT = 1.0 / tau - 1.0;
+  const double densityExcess = delta - 1.0;
+  const double tauDelta = tau * delta;
+  const double enhancement =
+      (0.0013848 / mu) * (1.0 / (tauDelta * tauDelta)) * (d.dT * d.dT) *
+      std::pow(compressibility, 0.4678) * std::sqrt(delta) *
+      std::exp(-18.66 * (inverseT * inverseT) -
+               (densityExcess * densityExcess) * (densityExcess * densityExcess));
+  return base + enhancement;
+}
+
+}  // namespace detail
+
+double ConductivityRatio(double T, double p, double tau, double delta) {
+  const bool finite =
+      std::isfinite(T) && std::isfinite(p) && std::isfinite(tau) && std::isfinite(delta);
+  if (!(finite && tau > 0.0)) return -1.0;
+  const auto derivatives = detail::EnhancementDerivativesOf(detail::RegionOf(T, p), T, p, delta);
+  return detail::ConductivityRatioOf(tau, delta, ViscosityRatio(tau, delta), derivatives);
+}
+
+double ThermalConductivity(double T, double p) {
+  if (!detail::InTransportRange(T, p)) return -1.0;
+  const double rho = Density(T, p);
+  // A state without a density (in no region, or no region 3 root) has no conductivity.
+  if (!(rho > 0.0)) return -1.0;
+  const double ratio =
+      ConductivityRatio(T, p, detail::TransportTau(T), detail::TransportDelta(rho));
+  return ratio < 0.0 ? -1.0 : ratio * detail::kReferenceConductivity;
+}
+
+}  // namespace vapomatic

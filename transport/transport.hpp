@@ -1,0 +1,34 @@
+// Transport internals shared by the public functions and EvaluateState.
+#pragma once
+
+#include "engine/properties.hpp"
+
+namespace vapomatic::detail {
+
+// The transport correlations' own reduced variables.
+inline double TransportTau(double T) { return 647.226 / T; }
+inline double TransportDelta(double rho) { return rho / 317.763; }
+
+// Reduced derivatives of the conductivity's critical enhancement:
+// dT = (T*/p*) (dp/dT) at constant density, dRho = (p*/rho*) (drho/dp) at
+// constant temperature, from the equation of the region that holds (T, p).
+struct EnhancementDerivatives {
+  double dT;
+  double dRho;
+};
+
+EnhancementDerivatives EnhancementDerivativesOf(Region region, double T, double p, double delta);
+
+// lambda / lambda* from the reduced state, the reduced viscosity mu of the
+// same state and the two derivatives; -1 where the enhancement has no value.
+double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDerivatives d);
+
+// Range of both transport properties: 273.15 K to 1073.15 K, above 0 up to 1000 bar.
+inline bool InTransportRange(double T, double p) {
+  return T >= 273.15 && T <= 1073.15 && p > 0.0 && p <= 1000.0;
+}
+
+inline constexpr double kReferenceViscosity = 0.000055071;  // Pa s
+inline constexpr double kReferenceConductivity = 0.4945;    // W/(m K)
+
+}  // namespace vapomatic::detail

@@ -1,0 +1,63 @@
+// Dynamic viscosity: the IAPS 1985 correlation in its industrial form, a
+// dilute-gas term in temperature times a residual term in temperature and
+// density, with no critical enhancement.
+#include <array>
+#include <cmath>
+
+#include "engine/sums.hpp"
+#include "transport/transport.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+// H0 ... H3 of the dilute-gas term.
+constexpr std::array<double, 4> ViscosityDiluteCoefficients = {1.0, 0.978197, 0.579829, -0.202354};
+
+struct ViscosityRow {
+  int I;  // exponent of (tau - 1)
+  int J;  // exponent of (delta - 1)
+  double n;
+};
+
+// The 19 non-zero H_ij, by ascending j and, within one j, ascending i.
+constexpr std::array<ViscosityRow, 19> ViscosityResidualCoefficients = {{
+    {0, 0, 0.5132047},  {1, 0, 0.3205656},   {4, 0, -0.7782567},   {5, 0, 0.1885447},
+    {0, 1, 0.2151778},  {1, 1, 0.7317883},   {2, 1, 1.241044},     {3, 1, 1.476783},
+    {0, 2, -0.2818107}, {1, 2, -1.070786},   {2, 2, -1.263184},    {0, 3, 0.1778064},
+    {1, 3, 0.460504},   {2, 3, 0.2340379},   {3, 3, -0.4924179},   {0, 4, -0.0417661},
+    {3, 4, 0.1600435},  {1, 5, -0.01578386}, {3, 6, -0.003629481},
+}};
+
+double DiluteTerm(double tau) {
+  const auto& H = ViscosityDiluteCoefficients;
+  const double sum = H[0] + H[1] * tau + H[2] * (tau * tau) + H[3] * (tau * tau * tau);
+  return 1.0 / (sum * std::sqrt(tau));
+}
+
+double ResidualTerm(double tau, double delta) {
+  const auto t = detail::Powers<0, 5>(tau - 1.0);
+  const auto d = detail::Powers<0, 6>(delta - 1.0);
+  const double sum =
+      detail::DerivativeSum<ViscosityResidualCoefficients, detail::Derivative{0, 0}>(t, d);
+  return std::exp(delta * sum);
+}
+
+}  // namespace
+
+double ViscosityRatio(double tau, double delta) {
+  // The dilute-gas term needs tau > 0; NaN fails the test too.
+  if (!(tau > 0.0 && std::isfinite(tau) && std::isfinite(delta))) return -1.0;
+  return DiluteTerm(tau) * ResidualTerm(tau, delta);
+}
+
+double DynamicViscosity(double T, double p) {
+  if (!detail::InTransportRange(T, p)) return -1.0;
+  const double rho = Density(T, p);
+  // A state without a density (in no region, or no region 3 root) has no viscosity.
+  if (!(rho > 0.0)) return -1.0;
+  return ViscosityRatio(detail::TransportTau(T), detail::TransportDelta(rho)) *
+         detail::kReferenceViscosity;
+}
+
+}  // namespace vapomatic
