@@ -25,42 +25,69 @@ struct PowerTable {
   constexpr double operator[](int k) const { return value[k - Lo]; }
 };
 
-// Writes y^1 ... y^N to out[1] ... out[N] (out[0] is left alone). The powers
-// are built as y^(8q + r) = (y^8)^q * y^r, which keeps every chain of
-// dependent multiplications short. x^0 stays exactly 1, also for x = 0.
-template <int N, typename Store>
-inline void PositivePowers(double y, Store store) {
-  std::array<double, 8> low{1.0, y, 0, 0, 0, 0, 0, 0};
-  low[2] = y * y;
-  low[3] = low[2] * y;
-  low[4] = low[2] * low[2];
-  low[5] = low[4] * y;
-  low[6] = low[4] * low[2];
-  low[7] = low[4] * low[3];
-  constexpr int blocks = N / 8 + 1;
-  std::array<double, blocks> high{};
-  high[0] = 1.0;
-  if constexpr (blocks > 1) high[1] = low[4] * low[4];
-  for (int q = 2; q < blocks; ++q) high[q] = high[q / 2] * high[q - q / 2];
-  for (int k = 1; k <= N; ++k) {
-    const int q = k / 8;
-    const int r = k % 8;
-    store(k, q == 0 ? low[r] : (r == 0 ? high[q] : high[q] * low[r]));
+// Powers y^0 ... y^7 and (y^8)^0 ... (y^8)^Q, from which y^(8q + r) is one
+// more product. Every chain of dependent multiplications stays short.
+template <int Q>
+struct PowerBlocks {
+  std::array<double, 8> low;
+  std::array<double, Q + 1> high;
+};
+
+template <int Q>
+inline PowerBlocks<Q> MakeBlocks(double y) {
+  PowerBlocks<Q> b{};
+  b.low[0] = 1.0;
+  b.low[1] = y;
+  b.low[2] = y * y;
+  b.low[3] = b.low[2] * y;
+  b.low[4] = b.low[2] * b.low[2];
+  b.low[5] = b.low[4] * y;
+  b.low[6] = b.low[4] * b.low[2];
+  b.low[7] = b.low[4] * b.low[3];
+  b.high[0] = 1.0;
+  if constexpr (Q >= 1) b.high[1] = b.low[4] * b.low[4];
+  for (int q = 2; q <= Q; ++q) b.high[q] = b.high[q / 2] * b.high[q - q / 2];
+  return b;
+}
+
+template <int K, int Q>
+inline double PowerFromBlocks(const PowerBlocks<Q>& b) {
+  constexpr int q = K / 8;
+  constexpr int r = K % 8;
+  if constexpr (q == 0) {
+    return b.low[r];
+  } else if constexpr (r == 0) {
+    return b.high[q];
+  } else {
+    return b.high[q] * b.low[r];
   }
+}
+
+// x^0 stays exactly 1, also for x = 0; negative exponents are powers of 1/x.
+template <int K, int QUp, int QDown>
+inline double PowerAt(const PowerBlocks<QUp>& up, const PowerBlocks<QDown>& down) {
+  if constexpr (K == 0) {
+    return 1.0;
+  } else if constexpr (K > 0) {
+    return PowerFromBlocks<K>(up);
+  } else {
+    return PowerFromBlocks<-K>(down);
+  }
+}
+
+template <int Lo, int Hi, std::size_t... K>
+inline PowerTable<Lo, Hi> MakePowers(double x, std::index_sequence<K...>) {
+  constexpr int qUp = Hi / 8;
+  constexpr int qDown = -Lo / 8;
+  const auto up = MakeBlocks<qUp>(x);
+  PowerBlocks<qDown> down{};
+  if constexpr (Lo < 0) down = MakeBlocks<qDown>(1.0 / x);
+  return {{PowerAt<static_cast<int>(K) + Lo>(up, down)...}};
 }
 
 template <int Lo, int Hi>
 inline PowerTable<Lo, Hi> Powers(double x) {
-  PowerTable<Lo, Hi> table;
-  table.value[-Lo] = 1.0;
-  if constexpr (Hi > 0) {
-    PositivePowers<Hi>(x, [&](int k, double v) { table.value[k - Lo] = v; });
-  }
-  if constexpr (Lo < 0) {
-    // Negative exponents are powers of the reciprocal.
-    PositivePowers<-Lo>(1.0 / x, [&](int k, double v) { table.value[-k - Lo] = v; });
-  }
-  return table;
+  return MakePowers<Lo, Hi>(x, std::make_index_sequence<Hi - Lo + 1>{});
 }
 
 // The exact integer that differentiating x^exponent `order` times brings down.
