@@ -2,7 +2,9 @@
 // to, and the states without a value.
 #include "engine/properties.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 #include "support/digits.hpp"
@@ -119,7 +121,9 @@ void Accumulate(Differences& d, double v, double h, double cp, double s, double 
   d.entropyJ = std::max(d.entropyJ, 1000.0 * std::fabs(Region3Entropy(T, rho) - s));
 }
 
-void ExpectPublished(const Differences& d, const Differences& published) {
+void ExpectPublished(const char* boundary, const Differences& d, const Differences& published) {
+  std::cout << boundary << ": |dv|/v " << d.volumePercent << " %, |dh| " << d.enthalpy
+            << " kJ/kg, |dcp|/cp " << d.cpPercent << " %, |ds| " << d.entropyJ << " J/(kg K)\n";
   // Within one unit of the last printed digit (0.001 of each quantity).
   EXPECT_NEAR(d.volumePercent, published.volumePercent, 0.001);
   EXPECT_NEAR(d.enthalpy, published.enthalpy, 0.001);
@@ -138,7 +142,7 @@ TEST(BoundaryConsistency, Regions1And3Along623K) {
     Accumulate(d, Region1Volume(T, p), Region1Enthalpy(T, p), Region1Cp(T, p), Region1Entropy(T, p),
                T, p);
   }
-  ExpectPublished(d, {0.004, 0.031, 0.195, 0.042});
+  ExpectPublished("regions 1/3", d, {0.004, 0.031, 0.195, 0.042});
 }
 
 TEST(BoundaryConsistency, Regions2And3AlongB23) {
@@ -152,7 +156,7 @@ TEST(BoundaryConsistency, Regions2And3AlongB23) {
     Accumulate(d, Region2Volume(T, p), Region2Enthalpy(T, p), Region2Cp(T, p), Region2Entropy(T, p),
                T, p);
   }
-  ExpectPublished(d, {0.018, 0.134, 0.353, 0.177});
+  ExpectPublished("regions 2/3", d, {0.018, 0.134, 0.353, 0.177});
 }
 
 }  // namespace

@@ -1,0 +1,461 @@
+// vapomatic-table through its executable: lines to rows or messages, the
+// unit options, determinism over --jobs, files, options and exit statuses.
+// Every row is checked against the engine's ten functions of the window.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tool_runner.hpp"
+#include "units.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic::tooltest {
+namespace {
+
+struct State {
+  double temperature;  // K
+  double pressure;     // bar
+};
+
+constexpr const char* ColumnNames[] = {"temperature",
+                                       "pressure",
+                                       "isobaric heat capacity",
+                                       "isochoric heat capacity",
+                                       "density",
+                                       "internal energy",
+                                       "enthalpy",
+                                       "entropy",
+                                       "saturation pressure",
+                                       "thermal conductivity",
+                                       "saturation temperature",
+                                       "dynamic viscosity"};
+
+constexpr std::string_view ExpectedHeader =
+    "temperature [K],pressure [bar],isobaric heat capacity [kJ/(kg K)],"
+    "isochoric heat capacity [kJ/(kg K)],density [kg/m^3],internal energy [kJ/kg],"
+    "enthalpy [kJ/kg],entropy [kJ/(kg K)],saturation pressure [bar],"
+    "thermal conductivity [W/(m K)],saturation temperature [K],dynamic viscosity [Pa s]";
+
+std::vector<double> EngineRow(const State& state) {
+  const double T = state.temperature;
+  const double p = state.pressure;
+  return {T,
+          p,
+          IsobaricHeatCapacity(T, p),
+          IsochoricHeatCapacity(T, p),
+          Density(T, p),
+          InternalEnergy(T, p),
+          Enthalpy(T, p),
+          Entropy(T, p),
+          SaturationPressure(T),
+          ThermalConductivity(T, p),
+          SaturationTemperature(p),
+          DynamicViscosity(T, p)};
+}
+
+std::string Exact(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+// Empty when the row holds exactly the engine's doubles for the state.
+std::string RowMismatch(const std::vector<double>& row, const State& state) {
+  const std::vector<double> expected = EngineRow(state);
+  if (row.size() != expected.size()) return "row has " + std::to_string(row.size()) + " columns";
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (std::bit_cast<std::uint64_t>(row[i]) != std::bit_cast<std::uint64_t>(expected[i])) {
+      return std::string(ColumnNames[i]) + " at T=" + Exact(state.temperature) +
+             " p=" + Exact(state.pressure) + ": tool " + Exact(row[i]) + ", engine " +
+             Exact(expected[i]);
+    }
+  }
+  return {};
+}
+
+void ExpectRowsOfStates(const std::string& csv, const std::vector<State>& states) {
+  const std::vector<std::vector<double>> rows = DataRows(csv);
+  ASSERT_EQ(rows.size(), states.size());
+  std::size_t mismatches = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string mismatch = RowMismatch(rows[i], states[i]);
+    if (!mismatch.empty() && ++mismatches <= 5)
+      ADD_FAILURE() << "row " << i + 1 << ": " << mismatch;
+  }
+  EXPECT_EQ(mismatches, 0U);
+}
+
+// --- One input, its rows and its messages -----------------------------------
+
+struct LineCase {
+  const char* name;
+  std::string input;
+  std::vector<State> rows;
+  std::string messages;  // standard error, whole
+  std::vector<std::string> options = {};
+};
+
+std::string Padded(std::string line, std::size_t length) {
+  line.resize(length, ' ');
+  return line;
+}
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+
+std::vector<LineCase> LineCases() {
+  return {
+      {"PlainLine", "300,1\n", {{300, 1}}, ""},
+      {"LastLineWithoutNewline", "300,1", {{300, 1}}, ""},
+      {"CrLf", "300,1\r\n400,2\r\n", {{300, 1}, {400, 2}}, ""},
+      {"BlanksAroundFields", " \t300 \t,\t 1 \r\n", {{300, 1}}, ""},
+      {"PlusSignExponentAndBareFraction", "+6.5e2,.5\n", {{650, 0.5}}, ""},
+      {"Region3State", "650,250\n", {{650, 250}}, ""},
+      {"StatesOutsideTheRange",
+       "0,0\n-1,-1\n2000,1\n300,1001\n",
+       {{0, 0}, {-1, -1}, {2000, 1}, {300, 1001}},
+       ""},
+      {"HeaderSkipped", "temperature,pressure\r\n450,10\n", {{450, 10}}, ""},
+      {"CommentsAndBlanksBeforeHeader",
+       "# plant data\n\n  \t\n  # more\nT [K],p [bar]\n450,10\n",
+       {{450, 10}},
+       ""},
+      {"ByteOrderMarkIgnored", "\xEF\xBB\xBFT,p\n300,1\n", {{300, 1}}, ""},
+      {"HeaderOnlyOnFirstDataLine",
+       "300,1\nT,p\n400,2\n",
+       {{300, 1}, {400, 2}},
+       "<stdin>:2: temperature is not a number\n"},
+      {"FirstLineWithANumberIsNoHeader", "T,300\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"OneField", "300\n", {}, "<stdin>:1: expected 2 fields (temperature,pressure), found 1\n"},
+      {"ThreeFields",
+       "300,1,2\n",
+       {},
+       "<stdin>:1: expected 2 fields (temperature,pressure), found 3\n"},
+      {"SemicolonIsNoSeparator",
+       "300,1\n400;1\n",
+       {{300, 1}},
+       "<stdin>:2: expected 2 fields (temperature,pressure), found 1\n"},
+      {"JunkAfterNumber", "300,1x\n", {}, "<stdin>:1: pressure is not a number\n"},
+      {"BlankInsideNumber", "300,1 2\n", {}, "<stdin>:1: pressure is not a number\n"},
+      {"EmptyField", "300,\n", {}, "<stdin>:1: pressure is empty\n"},
+      {"TwoSigns", "+-300,1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"HexNotAccepted", "0x10,1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"CarriageReturnInsideLine", "300\r,1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"NaN", "nan,1\n", {}, "<stdin>:1: temperature is not finite\n"},
+      {"Infinity", "300,-inf\n", {}, "<stdin>:1: pressure is not finite\n"},
+      {"Overflow", "1e400,1\n", {}, "<stdin>:1: temperature is beyond the range of a double\n"},
+      {"Underflow", "300,1e-400\n", {}, "<stdin>:1: pressure is beyond the range of a double\n"},
+      {"OverflowAfterUnitFactor",
+       "300,1.7976931348623157e308\n",
+       {},
+       "<stdin>:1: pressure overflows on conversion to bar\n",
+       {"--pressure-unit", "atm"}},
+      {"NulByte",
+       std::string("300,1\0\n400,2\n", 12),
+       {{400, 2}},
+       "<stdin>:1: line holds a NUL byte\n"},
+      {"GoodLinesAroundBadOnesKept",
+       "300,1\nwater\n400,2\n",
+       {{300, 1}, {400, 2}},
+       "<stdin>:2: expected 2 fields (temperature,pressure), found 1\n"},
+      {"LineOfExactlyOneMiBAccepted",
+       Padded("300,1", MiB) + "\r\n400,2\n",
+       {{300, 1}, {400, 2}},
+       ""},
+      {"LineLongerThanOneMiBRejected",
+       Padded("300,1", MiB + 1) + "\n400,2\n" + Padded("500,3", 5 * MiB) + "\r\n600,4",
+       {{400, 2}, {600, 4}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:3: line longer than 1 MiB\n"},
+  };
+}
+
+void PrintTo(const LineCase& line, std::ostream* out) { *out << line.name; }
+
+class LineCaseTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineCaseTest, GivesRowsAndMessages) {
+  const LineCase& line = GetParam();
+  for (const char* jobs : {"1", "4"}) {
+    std::vector<std::string> arguments = line.options;
+    arguments.insert(arguments.end(), {"--jobs", jobs});
+    const ToolRun run = RunTool(arguments, line.input);
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    EXPECT_EQ(run.status, line.messages.empty() ? 0 : 1);
+    EXPECT_EQ(run.err, line.messages);
+    ExpectRowsOfStates(run.out, line.rows);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineCaseTest, testing::ValuesIn(LineCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Unit options against the window's conversion ---------------------------
+
+std::string LinesOf(const std::vector<State>& values) {
+  std::string text;
+  for (const State& value : values) {
+    text += Exact(value.temperature) + "," + Exact(value.pressure) + "\n";
+  }
+  return text;
+}
+
+TEST(UnitOptions, TemperatureConvertsAsTheWindowDoes) {
+  const std::vector<double> numbers = {0, 100, 212, 491.67, 373.15, -40, 1000, 671.67, 1.5e-3};
+  for (const std::string_view unit : units::TemperatureUnits) {
+    SCOPED_TRACE(unit);
+    std::vector<State> inputs;
+    std::vector<State> converted;
+    for (const double number : numbers) {
+      inputs.push_back({number, 10});
+      converted.push_back({units::TemperatureToKelvin(number, unit), 10});
+    }
+    const ToolRun run = RunTool({"--temperature-unit", std::string(unit)}, LinesOf(inputs));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectRowsOfStates(run.out, converted);
+  }
+}
+
+TEST(UnitOptions, PressureConvertsAsTheWindowDoes) {
+  const std::vector<double> numbers = {1, 760, 14.5, 100, 1e5, 0.25, 3000, 1e-3};
+  for (const std::string_view unit : units::PressureUnits) {
+    SCOPED_TRACE(unit);
+    std::vector<State> inputs;
+    std::vector<State> converted;
+    for (const double number : numbers) {
+      inputs.push_back({450, number});
+      converted.push_back({450, units::PressureToBar(number, unit)});
+    }
+    const ToolRun run = RunTool({"--pressure-unit=" + std::string(unit)}, LinesOf(inputs));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ExpectRowsOfStates(run.out, converted);
+  }
+}
+
+std::string Quoted(std::string_view name) {
+  std::string quoted = "\"";
+  quoted.append(name).append("\"");
+  return quoted;
+}
+
+struct UnknownUnit {
+  std::string option;
+  std::string name;
+  std::vector<std::string_view> validNames;
+};
+
+TEST(UnitOptions, UnknownNameListsValidNamesAndExitsWith2) {
+  const std::vector<std::string_view> temperatures(units::TemperatureUnits.begin(),
+                                                   units::TemperatureUnits.end());
+  const std::vector<std::string_view> pressures(units::PressureUnits.begin(),
+                                                units::PressureUnits.end());
+  const std::vector<UnknownUnit> cases = {{"--temperature-unit", "kelvin", temperatures},
+                                          {"--temperature-unit", "Celsius ", temperatures},
+                                          {"--pressure-unit", "bar", pressures},
+                                          {"--pressure-unit", "mmHg", pressures}};
+  for (const UnknownUnit& unknown : cases) {
+    SCOPED_TRACE(unknown.option + " \"" + unknown.name + "\"");
+    const ToolRun run = RunTool({unknown.option, unknown.name}, "300,1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(Quoted(unknown.name)), std::string::npos) << run.err;
+    for (const std::string_view valid : unknown.validNames) {
+      EXPECT_NE(run.err.find(Quoted(valid)), std::string::npos) << run.err;
+    }
+  }
+}
+
+// --- The same bytes for every number of jobs ----------------------------------
+
+// A reproducible stream of fractions in [0, 1).
+class Fractions {
+ public:
+  double Next() {
+    state_ += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = state_;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<double>((z ^ (z >> 31)) >> 11) * 0x1p-53;
+  }
+  double Between(double low, double high) { return low + (high - low) * Next(); }
+
+ private:
+  std::uint64_t state_ = 20240601;
+};
+
+double Nudged(double value, int ulps) {
+  for (; ulps > 0; --ulps) value = std::nextafter(value, INFINITY);
+  for (; ulps < 0; ++ulps) value = std::nextafter(value, -INFINITY);
+  return value;
+}
+
+// Regions 1, 2 and 3, states on and next to the saturation line and the
+// region 2-3 boundary, the corners of the range, and states outside it.
+State MixedState(std::size_t index, Fractions& random) {
+  constexpr double Corners[][2] = {{273.15, 0.00611213}, {273.15, 1000}, {623.15, 165.292},
+                                   {647.096, 220.64},    {863.15, 1000}, {1073.15, 1e-9},
+                                   {1073.15, 1000},      {623.15, 1000}, {273.15, 220.64}};
+  const int ulps = static_cast<int>(index % 3) - 1;
+  switch (index % 8) {
+    case 0:
+      return {random.Between(273.15, 1073.15), std::exp(random.Between(-9.0, std::log(1000.0)))};
+    case 1: {
+      const double T = random.Between(623.15, 863.15);
+      return {T, random.Between(B23Pressure(T), 1000)};
+    }
+    case 2: {
+      const double T = random.Between(273.15, 647.096);
+      return {T, Nudged(SaturationPressure(T), ulps)};
+    }
+    case 3: {
+      const double T = random.Between(623.15, 863.15);
+      return {T, Nudged(B23Pressure(T), ulps)};
+    }
+    case 4:
+      return {random.Between(640, 660), random.Between(200, 250)};
+    case 5:
+      return {random.Between(-100, 273.1499), random.Between(-10, 1200)};
+    case 6:
+      return {random.Between(1073.16, 3000), random.Between(1000.001, 5000)};
+    default: {
+      const auto& corner = Corners[(index / 8) % std::size(Corners)];
+      return {Nudged(corner[0], ulps), Nudged(corner[1], ulps)};
+    }
+  }
+}
+
+struct MixedInput {
+  std::string text;
+  std::vector<State> states;
+  std::string messages;
+};
+
+// 100 000 states behind a header, with comments, blank lines and bad lines
+// mixed in.
+MixedInput MakeMixedInput(std::size_t stateCount) {
+  MixedInput input;
+  input.text = "T,p\n";
+  std::size_t lineNumber = 1;
+  Fractions random;
+  for (std::size_t i = 0; i < stateCount; ++i) {
+    if (i % 997 == 0) input.text += "# batch " + std::to_string(i) + "\n", ++lineNumber;
+    if (i % 1009 == 0) input.text += "\r\n", ++lineNumber;
+    if (i % 1013 == 0) {
+      input.text += "300,1,2\n";
+      input.messages += "<stdin>:" + std::to_string(++lineNumber) +
+                        ": expected 2 fields (temperature,pressure), found 3\n";
+    }
+    const State state = MixedState(i, random);
+    input.states.push_back(state);
+    input.text += Exact(state.temperature) + "," + Exact(state.pressure) + "\n";
+    ++lineNumber;
+  }
+  return input;
+}
+
+TEST(Jobs, OutputIsTheSameForEveryNumberOfJobs) {
+  const MixedInput input = MakeMixedInput(100000);
+  const ToolRun serial = RunTool({"--jobs", "1"}, input.text);
+  EXPECT_EQ(serial.status, 1);
+  EXPECT_EQ(serial.err, input.messages);
+  ExpectRowsOfStates(serial.out, input.states);
+  for (const char* jobs : {"8", "3"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    const ToolRun parallel = RunTool({"--jobs", jobs}, input.text);
+    EXPECT_EQ(parallel.status, serial.status);
+    EXPECT_TRUE(parallel.out == serial.out) << "standard output differs from --jobs 1";
+    EXPECT_EQ(parallel.err, serial.err);
+  }
+}
+
+// --- Header, files, options -------------------------------------------------
+
+TEST(Output, HeaderNamesEveryColumnWithItsUnitOnce) {
+  const ScratchDirectory files;
+  const std::string a = files.Write("a.csv", "300,1\n").string();
+  const std::string b = files.Write("b.csv", "400,2\n").string();
+  const ToolRun run = RunTool({a, b});
+  const std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[0], ExpectedHeader);
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Output, OutOfRangeResultIsWrittenAsMinusOne) {
+  const ToolRun run = RunTool({}, "0,0\n");
+  const std::vector<std::string> lines = SplitLines(run.out);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[1], "0,0,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1");
+}
+
+TEST(Output, EmptyInputGivesOnlyTheHeader) {
+  const ToolRun run = RunTool({});
+  EXPECT_EQ(run.out, std::string(ExpectedHeader) + "\n");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Files, EachFileHasItsOwnHeaderAndLineNumbers) {
+  const ScratchDirectory files;
+  const std::string a = files.Write("a.csv", "T,p\n300,1\nsteam\n").string();
+  const std::string b = files.Write("b.csv", "# second\nT,p\n400,2\n500,x\n").string();
+  const ToolRun run = RunTool({a, "-", b}, "350,3\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, a + ":3: expected 2 fields (temperature,pressure), found 1\n" + b +
+                         ":4: pressure is not a number\n");
+  ExpectRowsOfStates(run.out, {{300, 1}, {350, 3}, {400, 2}});
+}
+
+TEST(Files, MissingFileIsNamedAndTheOthersAreStillRead) {
+  const ScratchDirectory files;
+  const std::string missing = (files.Path() / "missing.csv").string();
+  const std::string present = files.Write("present.csv", "300,1\n").string();
+  for (const std::string& bad : {missing, files.Path().string()}) {
+    SCOPED_TRACE(bad);
+    const ToolRun run = RunTool({bad, present});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("vapomatic-table: " + bad + ": ", 0), 0U) << run.err;
+    ExpectRowsOfStates(run.out, {{300, 1}});
+  }
+}
+
+TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
+  const ToolRun run = RunTool({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* text : {"Usage: vapomatic-table", "--jobs N", "--temperature-unit NAME",
+                           "--pressure-unit NAME", "kJ/(kg K)", "kg/m^3", "kJ/kg", "W/(m K)",
+                           "Pa s", "bar", "Examples:", "\"mm Hg\"", "Rankine"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+TEST(Options, VersionIsTheProjectVersion) {
+  const ToolRun run = RunTool({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "vapomatic-table " VAPOMATIC_VERSION "\n");
+}
+
+TEST(Options, JobsEqualsFormWorks) {
+  const ToolRun run = RunTool({"--jobs=2", "--temperature-unit=Celsius"}, "100,1\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  ExpectRowsOfStates(run.out, {{373.15, 1}});
+}
+
+TEST(Options, WrongCommandLineExitsWith2WithoutOutput) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--jobs", "0"}, {"--jobs", "-1"}, {"--jobs", "two"}, {"--jobs=1.5"},  {"--jobs", "99999"},
+      {"--jobs"},      {"--help=yes"},   {"--frobnicate"},  {"-x", "a.csv"}, {"--pressure-unit"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : ""));
+    const ToolRun run = RunTool(arguments, "300,1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("vapomatic-table: ", 0), 0U) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace vapomatic::tooltest

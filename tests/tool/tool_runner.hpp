@@ -1,0 +1,40 @@
+// Runs vapomatic-table as a child process and reads back its CSV.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vapomatic::tooltest {
+
+struct ToolRun {
+  int status = -1;  // exit status, or -1 when the tool did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// A fresh directory for the files of one test, removed with the object.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path Write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the tool with the arguments, input as its standard input.
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = {});
+
+std::vector<std::string> SplitLines(const std::string& text);
+
+// The numbers of every row after the header line; a field that does not
+// read back as a double fails the current test.
+std::vector<std::vector<double>> DataRows(const std::string& csv);
+
+}  // namespace vapomatic::tooltest
