@@ -60,15 +60,17 @@ PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
   return {pressure - pressurePa, slope};
 }
 
+// The plain iteration's wrong ends lie on the falling part of an isotherm or
+// at a negative density; below Tc it may also end on the other phase's branch.
 bool OnBranch(Branch branch, double rho, double slope) {
   if (!(rho > 0.0 && slope > 0.0)) return false;
   switch (branch) {
     case Branch::Vapour:
       return rho < kCriticalDensity;
     case Branch::Liquid:
-      return rho > kCriticalDensity && rho <= kHighestDensity;
+      return rho > kCriticalDensity;
     case Branch::Supercritical:
-      return rho <= kHighestDensity;
+      return true;
   }
   return false;
 }
