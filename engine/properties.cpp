@@ -1,6 +1,7 @@
 // The six functions of state: pick the region of (T, p), evaluate its equation.
 #include "engine/properties.hpp"
 
+#include "engine/region2.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -60,7 +61,11 @@ double Identity(double /*T*/, double rho) { return rho; }
 double Density(double T, double p) {
   return OfState(
       T, p, [](double t, double q) { return DensityOfVolume(Region1Volume(t, q)); },
-      [](double t, double q) { return DensityOfVolume(Region2Volume(t, q)); }, Identity);
+      [](double t, double q) {
+        const double pi = detail::Region2Pi(q);
+        return detail::Region2DensityOf(t, q, pi, Region2GammaRPi(detail::Region2Tau(t), pi));
+      },
+      Identity);
 }
 
 double InternalEnergy(double T, double p) {

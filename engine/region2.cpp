@@ -129,39 +129,22 @@ double Region2GammaRPiTau(double tau, double pi) { return Residual<kPiTau>(tau, 
 
 namespace detail {
 
-Region2Derivatives Region2AllDerivatives(double tau, double pi) {
+Region2Derivatives Region2AllDerivatives(double tau, double pi, double logPi) {
   const TauPowers t = PowersOfTau(tau);
   const PiPowers p = PowersOfPi(pi);
   const CPowers c = PowersOfC(tau);
-  const double rPi = Residual<kPi>(p, c);
-  const double rPiPi = Residual<kPiPi>(p, c);
-  const double rPiTau = Residual<kPiTau>(p, c);
-  return {std::log(pi) + Ideal<kValue>(t) + Residual<kValue>(p, c),
-          Region2Gamma0Pi(tau, pi) + rPi,
-          Region2Gamma0PiPi(tau, pi) + rPiPi,
+  return {logPi + Ideal<kValue>(t) + Residual<kValue>(p, c),
           Ideal<kTau>(t) + Residual<kTau>(p, c),
           Ideal<kTauTau>(t) + Residual<kTauTau>(p, c),
-          Region2Gamma0PiTau(tau, pi) + rPiTau,
-          rPi,
-          rPiPi,
-          rPiTau};
+          Residual<kPi>(p, c),
+          Residual<kPiPi>(p, c),
+          Residual<kPiTau>(p, c)};
 }
 
 Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
   const PiPowers p = PowersOfPi(pi);
   const CPowers c = PowersOfC(tau);
-  const double rPi = Residual<kPi>(p, c);
-  const double rPiPi = Residual<kPiPi>(p, c);
-  const double rPiTau = Residual<kPiTau>(p, c);
-  return {0.0,
-          Region2Gamma0Pi(tau, pi) + rPi,
-          Region2Gamma0PiPi(tau, pi) + rPiPi,
-          0.0,
-          0.0,
-          Region2Gamma0PiTau(tau, pi) + rPiTau,
-          rPi,
-          rPiPi,
-          rPiTau};
+  return {0.0, 0.0, 0.0, Residual<kPi>(p, c), Residual<kPiPi>(p, c), Residual<kPiTau>(p, c)};
 }
 
 }  // namespace detail
@@ -169,23 +152,23 @@ Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
 using namespace detail;
 
 double Region2Volume(double T, double p) {
-  const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  return Region2VolumeOf(T, p, pi, Region2Gamma0Pi(tau, pi) + Region2GammaRPi(tau, pi));
+  return Region2VolumeOf(T, p, pi, Region2GammaRPi(Region2Tau(T), pi));
 }
 
 double Region2InternalEnergy(double T, double p) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
   return Region2InternalEnergyOf(T, tau, pi, Region2Gamma0Tau(tau, pi) + Region2GammaRTau(tau, pi),
-                                 Region2Gamma0Pi(tau, pi) + Region2GammaRPi(tau, pi));
+                                 Region2GammaRPi(tau, pi));
 }
 
 double Region2Entropy(double T, double p) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  return Region2EntropyOf(tau, Region2Gamma0Tau(tau, pi) + Region2GammaRTau(tau, pi),
-                          Region2Gamma0(tau, pi) + Region2GammaR(tau, pi));
+  const double gamma =
+      Region2LogPi(p, pi) + Ideal<kValue>(PowersOfTau(tau)) + Region2GammaR(tau, pi);
+  return Region2EntropyOf(tau, Region2Gamma0Tau(tau, pi) + Region2GammaRTau(tau, pi), gamma);
 }
 
 double Region2Enthalpy(double T, double p) {

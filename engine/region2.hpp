@@ -1,36 +1,51 @@
 // Region 2 internals shared by the property functions and EvaluateState.
 #pragma once
 
+#include <cmath>
+
 namespace vapomatic::detail {
 
-// The derivatives of gamma = gamma0 + gammaR at one (tau, pi); each field is
-// the sum of the ideal-gas and the residual value of the public functions.
+// The derivatives of gamma = gamma0 + gammaR at one (tau, pi). Each field is
+// the sum of the ideal-gas and the residual value of the public functions,
+// except the pressure derivatives: those are kept residual only, because the
+// ideal-gas parts 1/pi and -1/pi^2 overflow at tiny pressures while
+// pi * gamma0_pi = 1 and pi^2 * gamma0_pipi = -1 exactly.
 struct Region2Derivatives {
   double gamma;
-  double gammaPi;
-  double gammaPiPi;
   double gammaTau;
   double gammaTauTau;
-  double gammaPiTau;
-  double residualPi;  // gammaR_pi, gammaR_pipi and gammaR_pitau enter cv alone
+  double residualPi;
   double residualPiPi;
   double residualPiTau;
 };
 
-Region2Derivatives Region2AllDerivatives(double tau, double pi);
+// logPi is ln(pi), from Region2LogPi.
+Region2Derivatives Region2AllDerivatives(double tau, double pi, double logPi);
 
-// gamma_pi, gamma_pipi and gamma_pitau only: what the conductivity needs.
+// The residual pressure derivatives only: what the conductivity needs.
 Region2Derivatives Region2PressureDerivatives(double tau, double pi);
 
 inline double Region2Tau(double T) { return 540.0 / T; }
 inline double Region2Pi(double p) { return 0.1 * p; }
 
-// The property relations of IF97 Table 12, for p in bar.
-inline double Region2VolumeOf(double T, double p, double pi, double gPi) {
-  return 461.526 * T * pi * gPi / (100000.0 * p);
+// ln(pi), also where pi = 0.1 p underflows to 0 for the smallest subnormal p.
+inline double Region2LogPi(double p, double pi) {
+  return pi > 0.0 ? std::log(pi) : std::log(0.1) + std::log(p);
 }
-inline double Region2InternalEnergyOf(double T, double tau, double pi, double gTau, double gPi) {
-  return 0.461526 * T * (tau * gTau - pi * gPi);
+
+// pi * gamma_pi, with the ideal-gas part pi * gamma0_pi = 1 taken exactly.
+inline double Region2PiGammaPi(double pi, double rPi) { return 1.0 + pi * rPi; }
+
+// The property relations of IF97 Table 12, for p in bar.
+inline double Region2VolumeOf(double T, double p, double pi, double rPi) {
+  return 461.526 * T * Region2PiGammaPi(pi, rPi) / (100000.0 * p);
+}
+// 1 / v, formed directly: v itself overflows below about 1e-303 bar.
+inline double Region2DensityOf(double T, double p, double pi, double rPi) {
+  return 100000.0 * p / (461.526 * T * Region2PiGammaPi(pi, rPi));
+}
+inline double Region2InternalEnergyOf(double T, double tau, double pi, double gTau, double rPi) {
+  return 0.461526 * T * (tau * gTau - Region2PiGammaPi(pi, rPi));
 }
 inline double Region2EntropyOf(double tau, double gTau, double g) {
   return 0.461526 * (tau * gTau - g);

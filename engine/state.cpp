@@ -39,11 +39,11 @@ Thermodynamics InRegion1(double T, double p) {
 Thermodynamics InRegion2(double T, double p) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  const auto g = Region2AllDerivatives(tau, pi);
+  const auto g = Region2AllDerivatives(tau, pi, Region2LogPi(p, pi));
   return {Region2CpOf(tau, g.gammaTauTau),
           Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
-          1.0 / Region2VolumeOf(T, p, pi, g.gammaPi),
-          Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.gammaPi),
+          Region2DensityOf(T, p, pi, g.residualPi),
+          Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.residualPi),
           Region2EnthalpyOf(T, tau, g.gammaTau),
           Region2EntropyOf(tau, g.gammaTau, g.gamma)};
 }

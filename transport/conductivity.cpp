@@ -78,6 +78,19 @@ detail::EnhancementDerivatives FromGibbs(double pressureTimesT, double reducingT
   return {dT, dRho};
 }
 
+// The same derivatives from pi gamma_pi, pi^2 gamma_pipi and pi gamma_pitau,
+// numerator and denominator multiplied by pi^2. Region 2 needs this form:
+// there the ideal-gas parts make gamma_pi and gamma_pipi overflow at tiny
+// pressures, while the scaled ones stay near 1 and -1.
+detail::EnhancementDerivatives FromScaledGibbs(double pressureTimesT, double reducingTemperature,
+                                               double T, double pi, double piGPi, double pi2GPiPi,
+                                               double piGPiTau) {
+  const double dT = pressureTimesT * pi * (reducingTemperature * piGPiTau - T * piGPi) /
+                    (kReferencePressureBar * (T * T) * pi2GPiPi);
+  const double dRho = -(kReferencePressurePa * pi2GPiPi) / (kDensityTimesR * T * (piGPi * piGPi));
+  return {dT, dRho};
+}
+
 }  // namespace
 
 namespace detail {
@@ -89,8 +102,10 @@ EnhancementDerivatives EnhancementDerivativesOf(Region region, double T, double 
       return FromGibbs(kRegion1PressureTimesT, 1386.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
     }
     case Region::Two: {
-      const auto g = Region2PressureDerivatives(540.0 / T, p / 10.0);
-      return FromGibbs(kRegion2PressureTimesT, 540.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
+      const double pi = p / 10.0;
+      const auto g = Region2PressureDerivatives(540.0 / T, pi);
+      return FromScaledGibbs(kRegion2PressureTimesT, 540.0, T, pi, 1.0 + pi * g.residualPi,
+                             -1.0 + pi * pi * g.residualPiPi, pi * g.residualPiTau);
     }
     case Region::Three: {
       const double rho = 317.763 * delta;
@@ -117,10 +132,13 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
   const double base = DiluteTerm(tau) * ResidualTerm(tau, delta);
   const double inverseT = 1.0 / tau - 1.0;
   const double densityExcess = delta - 1.0;
-  const double tauDelta = tau * delta;
+  // (tau delta)^-2 dT^2 as one square: for a dilute gas dT and delta both
+  // vanish in proportion, and their quotient stays finite where either
+  // factor alone would overflow or underflow.
+  const double reducedSlope = d.dT / (tau * delta);
   const double enhancement =
-      (0.0013848 / mu) * (1.0 / (tauDelta * tauDelta)) * (d.dT * d.dT) *
-      std::pow(compressibility, 0.4678) * std::sqrt(delta) *
+      (0.0013848 / mu) * (reducedSlope * reducedSlope) * std::pow(compressibility, 0.4678) *
+      std::sqrt(delta) *
       std::exp(-18.66 * (inverseT * inverseT) -
                (densityExcess * densityExcess) * (densityExcess * densityExcess));
   return base + enhancement;

@@ -161,3 +161,30 @@ TEST(BoundaryConsistency, Regions2And3AlongB23) {
 
 }  // namespace
 }  // namespace vapomatic
+
+namespace vapomatic {
+namespace {
+
+// Down to the smallest subnormal pressure every value stays a number: the
+// ideal-gas parts of region 2 are taken in forms that do not overflow.
+TEST(FunctionsOfState, TinyPressuresStayFinite) {
+  const double smallest = std::numeric_limits<double>::denorm_min();
+  for (double p : {smallest, 1e-320, 1e-310, 1e-300, 1e-160, 1e-100, 1e-10}) {
+    for (double T : {273.15, 300.0, 700.0, 1073.15}) {
+      SCOPED_TRACE(::testing::Message() << T << " K, " << p << " bar");
+      for (auto f : kSixFunctions) {
+        const double value = f(T, p);
+        EXPECT_TRUE(std::isfinite(value));
+        EXPECT_NE(value, -1.0);
+      }
+      if (p >= 1e-320) {
+        EXPECT_GT(Density(T, p), 0.0);
+        EXPECT_GT(ThermalConductivity(T, p), 0.0);
+        EXPECT_GT(DynamicViscosity(T, p), 0.0);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vapomatic
