@@ -1,0 +1,57 @@
+// One calculation request of the window, apart from the widgets: the two
+// inputs read and converted to kelvin and bar, and the ten engine functions in
+// the order the window fills its output boxes.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <variant>
+
+#include "number_text.hpp"
+
+namespace vapomatic::window {
+
+// A state as the engine takes it: temperature in K, pressure in bar.
+struct StatePoint {
+  double temperature = 0.0;
+  double pressure = 0.0;
+};
+
+// The text of an input box together with the text of its unit box.
+struct QuantityInput {
+  QString text;
+  QString unit;
+};
+
+enum class InputField { kTemperature, kPressure };
+
+// An input that cannot be computed with. kNone never occurs here; a finite
+// number that overflows once the unit factor is applied shows as kTooLarge
+// with convertedOverflow set.
+struct InputError {
+  InputField field = InputField::kPressure;
+  NumberProblem problem = NumberProblem::kNotANumber;
+  QuantityInput input;
+  bool convertedOverflow = false;
+};
+
+using StateReading = std::variant<StatePoint, InputError>;
+
+// The pressure is read and converted first, then the temperature, so that
+// with both inputs wrong the pressure is the one reported.
+StateReading ReadStatePoint(const QuantityInput& temperature, const QuantityInput& pressure,
+                            const QLocale& locale);
+
+// What the user is told about a wrong input: which field, the text quoted,
+// and why it cannot be used.
+QString InputErrorText(const InputError& error);
+QString InputErrorAdvice(const QLocale& locale);
+
+// The ten functions behind the output boxes Text3 ... Text12, in calling order.
+// The two saturation functions take only T or only p.
+using PropertyFunction = double (*)(double temperature, double pressure);
+inline constexpr std::size_t kPropertyCount = 10;
+extern const std::array<PropertyFunction, kPropertyCount> kPropertiesInWindowOrder;
+
+}  // namespace vapomatic::window
