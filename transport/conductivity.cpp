@@ -7,7 +7,6 @@
 #include "engine/region1.hpp"
 #include "engine/region2.hpp"
 #include "engine/region3.hpp"
-#include "engine/sums.hpp"
 #include "transport/transport.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -54,18 +53,10 @@ constexpr double kDensityTimesR = 317.763 * 461.526;
 constexpr double kRTimesT = 461.526 * 647.226;
 constexpr double kPressureTimesDensity = 22115000.0 * 322.0;
 
-double DiluteTerm(double tau) {
-  const auto& L = ConductivityDiluteCoefficients;
-  const double sum = L[0] + L[1] * tau + L[2] * (tau * tau) + L[3] * (tau * tau * tau);
-  return 1.0 / (sum * std::sqrt(tau));
-}
+double DiluteTerm(double tau) { return detail::DiluteGasTerm(ConductivityDiluteCoefficients, tau); }
 
 double ResidualTerm(double tau, double delta) {
-  const auto t = detail::Powers<0, 4>(tau - 1.0);
-  const auto d = detail::Powers<0, 5>(delta - 1.0);
-  const double sum =
-      detail::DerivativeSum<ConductivityResidualRows, detail::Derivative{0, 0}>(t, d);
-  return std::exp(delta * sum);
+  return detail::ResidualFactor<ConductivityResidualRows, 4, 5>(tau, delta);
 }
 
 // Derivatives from a Gibbs equation (regions 1 and 2), gamma_pi, gamma_pipi

@@ -1,13 +1,33 @@
 // Transport internals shared by the public functions and EvaluateState.
 #pragma once
 
+#include <array>
+#include <cmath>
+
 #include "engine/properties.hpp"
+#include "engine/sums.hpp"
 
 namespace vapomatic::detail {
 
 // The transport correlations' own reduced variables.
 inline double TransportTau(double T) { return 647.226 / T; }
 inline double TransportDelta(double rho) { return rho / 317.763; }
+
+// Both IAPS 1985 correlations share their shape. The dilute-gas term:
+// 1 / (sqrt(tau) * (c0 + c1 tau + c2 tau^2 + c3 tau^3)).
+inline double DiluteGasTerm(const std::array<double, 4>& c, double tau) {
+  const double sum = c[0] + c[1] * tau + c[2] * (tau * tau) + c[3] * (tau * tau * tau);
+  return 1.0 / (sum * std::sqrt(tau));
+}
+
+// The residual term exp(delta * sum of n_ij (tau - 1)^i (delta - 1)^j), the
+// sum in the table's order; row.I is i and row.J is j.
+template <const auto& Table, int MaxI, int MaxJ>
+inline double ResidualFactor(double tau, double delta) {
+  const auto t = Powers<0, MaxI>(tau - 1.0);
+  const auto d = Powers<0, MaxJ>(delta - 1.0);
+  return std::exp(delta * DerivativeSum<Table, Derivative{0, 0}>(t, d));
+}
 
 // Reduced derivatives of the conductivity's critical enhancement:
 // dT = (T*/p*) (dp/dT) at constant density, dRho = (p*/rho*) (drho/dp) at

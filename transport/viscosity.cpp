@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/sums.hpp"
 #include "transport/transport.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -29,18 +28,10 @@ constexpr std::array<ViscosityRow, 19> ViscosityResidualCoefficients = {{
     {3, 4, 0.1600435},  {1, 5, -0.01578386}, {3, 6, -0.003629481},
 }};
 
-double DiluteTerm(double tau) {
-  const auto& H = ViscosityDiluteCoefficients;
-  const double sum = H[0] + H[1] * tau + H[2] * (tau * tau) + H[3] * (tau * tau * tau);
-  return 1.0 / (sum * std::sqrt(tau));
-}
+double DiluteTerm(double tau) { return detail::DiluteGasTerm(ViscosityDiluteCoefficients, tau); }
 
 double ResidualTerm(double tau, double delta) {
-  const auto t = detail::Powers<0, 5>(tau - 1.0);
-  const auto d = detail::Powers<0, 6>(delta - 1.0);
-  const double sum =
-      detail::DerivativeSum<ViscosityResidualCoefficients, detail::Derivative{0, 0}>(t, d);
-  return std::exp(delta * sum);
+  return detail::ResidualFactor<ViscosityResidualCoefficients, 5, 6>(tau, delta);
 }
 
 }  // namespace
