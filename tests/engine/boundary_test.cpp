@@ -9,7 +9,7 @@
 namespace vapomatic {
 namespace {
 
-using testing::SameDigits;
+using test::SameDigits;
 
 struct Case {
   const char* name;

@@ -14,7 +14,7 @@ namespace vapomatic {
 namespace {
 
 using detail::Region;
-using testing::SameDigits;
+using test::SameDigits;
 
 constexpr double kNone = -1.0;
 constexpr double kAny = 0.0;  // a value of the region, not checked here

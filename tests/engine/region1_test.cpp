@@ -5,7 +5,7 @@
 namespace vapomatic {
 namespace {
 
-using testing::SameDigits;
+using test::SameDigits;
 
 struct StateCase {
   double T, p;  // K, bar

@@ -7,7 +7,7 @@
 namespace vapomatic {
 namespace {
 
-using testing::SameDigits;
+using test::SameDigits;
 
 // The pressure relation p = rho R T delta phi_delta, in MPa.
 double PressureMPa(double T, double rho) {

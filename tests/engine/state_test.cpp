@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "support/ten_functions.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -13,27 +14,8 @@ namespace {
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void ExpectSameAsTheTenFunctions(double T, double p) {
-  const StateProperties s = EvaluateState(T, p);
-  const double separate[] = {IsobaricHeatCapacity(T, p),
-                             IsochoricHeatCapacity(T, p),
-                             Density(T, p),
-                             InternalEnergy(T, p),
-                             Enthalpy(T, p),
-                             Entropy(T, p),
-                             SaturationPressure(T),
-                             ThermalConductivity(T, p),
-                             SaturationTemperature(p),
-                             DynamicViscosity(T, p)};
-  const double together[] = {s.isobaricHeatCapacity,
-                             s.isochoricHeatCapacity,
-                             s.density,
-                             s.internalEnergy,
-                             s.enthalpy,
-                             s.entropy,
-                             s.saturationPressure,
-                             s.thermalConductivity,
-                             s.saturationTemperature,
-                             s.dynamicViscosity};
+  const auto separate = test::TenFunctions(T, p);
+  const auto together = test::Fields(EvaluateState(T, p));
   for (int i = 0; i < 10; ++i) {
     ASSERT_TRUE(SameBits(together[i], separate[i]))
         << "output " << i << " at " << T << " K, " << p << " bar: " << together[i] << " vs "

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace vapomatic::testing {
+namespace vapomatic::test {
 
 // x rounded to `digits` significant digits, as text.
 inline std::string Rounded(double x, int digits) {
@@ -26,4 +26,4 @@ inline ::testing::AssertionResult SameDigits(double actual, double expected, int
          << full << " is " << Rounded(actual, digits) << ", expected " << Rounded(expected, digits);
 }
 
-}  // namespace vapomatic::testing
+}  // namespace vapomatic::test

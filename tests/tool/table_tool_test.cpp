@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ten_functions.hpp"
 #include "tool_runner.hpp"
 #include "units.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -44,20 +45,10 @@ constexpr std::string_view ExpectedHeader =
     "thermal conductivity [W/(m K)],saturation temperature [K],dynamic viscosity [Pa s]";
 
 std::vector<double> EngineRow(const State& state) {
-  const double T = state.temperature;
-  const double p = state.pressure;
-  return {T,
-          p,
-          IsobaricHeatCapacity(T, p),
-          IsochoricHeatCapacity(T, p),
-          Density(T, p),
-          InternalEnergy(T, p),
-          Enthalpy(T, p),
-          Entropy(T, p),
-          SaturationPressure(T),
-          ThermalConductivity(T, p),
-          SaturationTemperature(p),
-          DynamicViscosity(T, p)};
+  const auto outputs = test::TenFunctions(state.temperature, state.pressure);
+  std::vector<double> row{state.temperature, state.pressure};
+  row.insert(row.end(), outputs.begin(), outputs.end());
+  return row;
 }
 
 std::string Exact(double value) {

@@ -11,7 +11,7 @@
 namespace vapomatic {
 namespace {
 
-using testing::SameDigits;
+using test::SameDigits;
 
 constexpr double kOutside = -1.0;
 
