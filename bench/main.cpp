@@ -1,0 +1,40 @@
+// vapomatic_bench: the engine against a plain evaluation of the same
+// formulas, and the batch tool's throughput. Checks first that both give the
+// same results, then times them and ends with a table of ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "agreement.hpp"
+#include "engine_benchmarks.hpp"
+#include "ratio_reporter.hpp"
+#ifdef VAPOMATIC_BENCH_TABLE
+#include "table_benchmarks.hpp"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef VAPOMATIC_BENCH_TABLE
+  // A child started by the peak-memory benchmark runs the tool and nothing else.
+  if (const auto rows = vapomatic::bench::PeakMemoryChildRows(argc, argv)) {
+    return vapomatic::bench::RunPeakMemoryChild(*rows);
+  }
+#endif
+  const int compared = vapomatic::bench::CheckAgreementOrAbort();
+  std::printf("engine and reference agree to %g at %d values\n",
+              vapomatic::bench::kAgreementTolerance, compared);
+
+  vapomatic::bench::RegisterEngineBenchmarks();
+#ifdef VAPOMATIC_BENCH_TABLE
+  vapomatic::bench::RegisterTableBenchmarks();
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  vapomatic::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  if (reporter.failedRuns() > 0) {
+    std::fprintf(stderr, "%d benchmark runs failed\n", reporter.failedRuns());
+    return 1;
+  }
+  return 0;
+}
