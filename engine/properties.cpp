@@ -8,9 +8,10 @@ namespace vapomatic {
 
 namespace detail {
 
-Region RegionOf(double T, double p) {
+Region RegionOf(double T, double p) { return RegionOf(T, p, SaturationPressure(T)); }
+
+Region RegionOf(double T, double p, double saturation) {
   const bool liquidTemperatures = T >= 273.15 && T <= 623.15;
-  const double saturation = SaturationPressure(T);
   if (liquidTemperatures && p >= saturation && p <= 1000.0) return Region::One;
 
   const double b23 = B23Pressure(T);

@@ -11,6 +11,10 @@ enum class Region { One, Two, Three, None };
 // through every test to None.
 Region RegionOf(double T, double p);
 
+// The same test, given SaturationPressure(T), which callers that need it
+// anyway compute once.
+Region RegionOf(double T, double p, double saturationPressure);
+
 // The density of a region 3 state, or -1 where none can be found.
 double Region3StateDensity(double T, double p);
 

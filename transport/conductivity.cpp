@@ -86,28 +86,38 @@ detail::EnhancementDerivatives FromScaledGibbs(double pressureTimesT, double red
 
 namespace detail {
 
+EnhancementDerivatives Region1Enhancement(double T, const Region1Derivatives& g) {
+  return FromGibbs(kRegion1PressureTimesT, 1386.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
+}
+
+EnhancementDerivatives Region2Enhancement(double T, double pi, const Region2Derivatives& g) {
+  return FromScaledGibbs(kRegion2PressureTimesT, 540.0, T, pi, 1.0 + pi * g.residualPi,
+                         -1.0 + pi * pi * g.residualPiPi, pi * g.residualPiTau);
+}
+
+EnhancementDerivatives Region3Enhancement(double T, double rho, const Region3Derivatives& f) {
+  const double tau3 = Region3Tau(T);
+  const double delta3 = Region3Delta(rho);
+  const double dT =
+      kRTimesT * (rho * rho) * (f.phiDelta - tau3 * f.phiDeltaTau) / kPressureTimesDensity;
+  const double dRho = kPressureTimesDensity /
+                      (rho * kDensityTimesR * T * (2.0 * f.phiDelta + delta3 * f.phiDeltaDelta));
+  return {dT, dRho};
+}
+
 EnhancementDerivatives EnhancementDerivativesOf(Region region, double T, double p, double delta) {
   switch (region) {
-    case Region::One: {
-      const auto g = Region1PressureDerivatives(1386.0 / T, p / 165.3);
-      return FromGibbs(kRegion1PressureTimesT, 1386.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
-    }
+    case Region::One:
+      return Region1Enhancement(
+          T, Region1PressureDerivatives(Region1Tau(T), ConductivityRegion1Pi(p)));
     case Region::Two: {
-      const double pi = p / 10.0;
-      const auto g = Region2PressureDerivatives(540.0 / T, pi);
-      return FromScaledGibbs(kRegion2PressureTimesT, 540.0, T, pi, 1.0 + pi * g.residualPi,
-                             -1.0 + pi * pi * g.residualPiPi, pi * g.residualPiTau);
+      const double pi = ConductivityRegion2Pi(p);
+      return Region2Enhancement(T, pi, Region2PressureDerivatives(Region2Tau(T), pi));
     }
     case Region::Three: {
-      const double rho = 317.763 * delta;
-      const double tau3 = 647.096 / T;
-      const double delta3 = rho / 322.0;
-      const auto f = Region3PressureDerivatives(tau3, delta3);
-      const double dT =
-          kRTimesT * (rho * rho) * (f.phiDelta - tau3 * f.phiDeltaTau) / kPressureTimesDensity;
-      const double dRho = kPressureTimesDensity / (rho * kDensityTimesR * T *
-                                                   (2.0 * f.phiDelta + delta3 * f.phiDeltaDelta));
-      return {dT, dRho};
+      const double rho = ConductivityRegion3Density(delta);
+      return Region3Enhancement(T, rho,
+                                Region3PressureDerivatives(Region3Tau(T), Region3Delta(rho)));
     }
     case Region::None:
       break;

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/properties.hpp"
+#include "engine/region1.hpp"
+#include "engine/region2.hpp"
+#include "engine/region3.hpp"
 #include "engine/sums.hpp"
 
 namespace vapomatic::detail {
@@ -38,6 +41,20 @@ struct EnhancementDerivatives {
 };
 
 EnhancementDerivatives EnhancementDerivativesOf(Region region, double T, double p, double delta);
+
+// The reduced variables that the conductivity forms for each region: the
+// same quantities as the regions' own, rounded on another path, so the
+// derivative sums there are sums of their own.
+inline double ConductivityRegion1Pi(double p) { return p / 165.3; }
+inline double ConductivityRegion2Pi(double p) { return p / 10.0; }
+inline double ConductivityRegion3Density(double delta) { return 317.763 * delta; }
+
+// The two derivatives from a region's derivative sums, taken at tau = 1386 / T
+// and ConductivityRegion1Pi(p), at tau = 540 / T and pi = ConductivityRegion2Pi(p),
+// or at tau = 647.096 / T and delta = rho / 322.
+EnhancementDerivatives Region1Enhancement(double T, const Region1Derivatives& g);
+EnhancementDerivatives Region2Enhancement(double T, double pi, const Region2Derivatives& g);
+EnhancementDerivatives Region3Enhancement(double T, double rho, const Region3Derivatives& f);
 
 // lambda / lambda* from the reduced state, the reduced viscosity mu of the
 // same state and the two derivatives; -1 where the enhancement has no value.
