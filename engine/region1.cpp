@@ -90,6 +90,8 @@ Region1Derivatives Region1PressureDerivatives(double tau, double pi) {
 
 using namespace detail;
 
+// The property functions build the powers once and take each sum they need
+// from them: the same sums, bit for bit, as the derivative functions.
 double Region1Volume(double T, double p) {
   const double pi = Region1Pi(p);
   return Region1VolumeOf(T, p, pi, Region1GammaPi(Region1Tau(T), pi));
@@ -98,13 +100,16 @@ double Region1Volume(double T, double p) {
 double Region1InternalEnergy(double T, double p) {
   const double tau = Region1Tau(T);
   const double pi = Region1Pi(p);
-  return Region1InternalEnergyOf(T, tau, pi, Region1GammaTau(tau, pi), Region1GammaPi(tau, pi));
+  const APowers a = PowersOfA(pi);
+  const BPowers b = PowersOfB(tau);
+  return Region1InternalEnergyOf(T, tau, pi, Sum<kTau>(a, b), Sum<kPi>(a, b));
 }
 
 double Region1Entropy(double T, double p) {
   const double tau = Region1Tau(T);
-  const double pi = Region1Pi(p);
-  return Region1EntropyOf(tau, Region1GammaTau(tau, pi), Region1Gamma(tau, pi));
+  const APowers a = PowersOfA(Region1Pi(p));
+  const BPowers b = PowersOfB(tau);
+  return Region1EntropyOf(tau, Sum<kTau>(a, b), Sum<kGamma>(a, b));
 }
 
 double Region1Enthalpy(double T, double p) {
@@ -119,9 +124,9 @@ double Region1Cp(double T, double p) {
 
 double Region1Cv(double T, double p) {
   const double tau = Region1Tau(T);
-  const double pi = Region1Pi(p);
-  return Region1CvOf(tau, Region1GammaTauTau(tau, pi), Region1GammaPi(tau, pi),
-                     Region1GammaPiTau(tau, pi), Region1GammaPiPi(tau, pi));
+  const APowers a = PowersOfA(Region1Pi(p));
+  const BPowers b = PowersOfB(tau);
+  return Region1CvOf(tau, Sum<kTauTau>(a, b), Sum<kPi>(a, b), Sum<kPiTau>(a, b), Sum<kPiPi>(a, b));
 }
 
 }  // namespace vapomatic

@@ -151,6 +151,8 @@ Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
 
 using namespace detail;
 
+// The property functions build the powers once and take each sum they need
+// from them: the same sums, bit for bit, as the derivative functions.
 double Region2Volume(double T, double p) {
   const double pi = Region2Pi(p);
   return Region2VolumeOf(T, p, pi, Region2GammaRPi(Region2Tau(T), pi));
@@ -159,16 +161,21 @@ double Region2Volume(double T, double p) {
 double Region2InternalEnergy(double T, double p) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  return Region2InternalEnergyOf(T, tau, pi, Region2Gamma0Tau(tau, pi) + Region2GammaRTau(tau, pi),
-                                 Region2GammaRPi(tau, pi));
+  const PiPowers powersOfPi = PowersOfPi(pi);
+  const CPowers c = PowersOfC(tau);
+  return Region2InternalEnergyOf(T, tau, pi,
+                                 Ideal<kTau>(PowersOfTau(tau)) + Residual<kTau>(powersOfPi, c),
+                                 Residual<kPi>(powersOfPi, c));
 }
 
 double Region2Entropy(double T, double p) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  const double gamma =
-      Region2LogPi(p, pi) + Ideal<kValue>(PowersOfTau(tau)) + Region2GammaR(tau, pi);
-  return Region2EntropyOf(tau, Region2Gamma0Tau(tau, pi) + Region2GammaRTau(tau, pi), gamma);
+  const TauPowers t = PowersOfTau(tau);
+  const PiPowers powersOfPi = PowersOfPi(pi);
+  const CPowers c = PowersOfC(tau);
+  const double gamma = Region2LogPi(p, pi) + Ideal<kValue>(t) + Residual<kValue>(powersOfPi, c);
+  return Region2EntropyOf(tau, Ideal<kTau>(t) + Residual<kTau>(powersOfPi, c), gamma);
 }
 
 double Region2Enthalpy(double T, double p) {
@@ -186,9 +193,11 @@ double Region2Cp(double T, double p) {
 double Region2Cv(double T, double p) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  return Region2CvOf(tau, pi, Region2Gamma0TauTau(tau, pi) + Region2GammaRTauTau(tau, pi),
-                     Region2GammaRPi(tau, pi), Region2GammaRPiTau(tau, pi),
-                     Region2GammaRPiPi(tau, pi));
+  const PiPowers powersOfPi = PowersOfPi(pi);
+  const CPowers c = PowersOfC(tau);
+  return Region2CvOf(tau, pi, Ideal<kTauTau>(PowersOfTau(tau)) + Residual<kTauTau>(powersOfPi, c),
+                     Residual<kPi>(powersOfPi, c), Residual<kPiTau>(powersOfPi, c),
+                     Residual<kPiPi>(powersOfPi, c));
 }
 
 }  // namespace vapomatic

@@ -107,6 +107,8 @@ Region3Derivatives Region3PressureDerivatives(double tau, double delta) {
 
 using namespace detail;
 
+// The property functions build the powers once and take each sum they need
+// from them: the same sums, bit for bit, as the derivative functions.
 double Region3InternalEnergy(double T, double rho) {
   const double tau = Region3Tau(T);
   return Region3InternalEnergyOf(T, tau, Region3PhiTau(tau, Region3Delta(rho)));
@@ -115,20 +117,26 @@ double Region3InternalEnergy(double T, double rho) {
 double Region3Entropy(double T, double rho) {
   const double tau = Region3Tau(T);
   const double delta = Region3Delta(rho);
-  return Region3EntropyOf(tau, Region3PhiTau(tau, delta), Region3Phi(tau, delta));
+  const DeltaPowers d = PowersOfDelta(delta);
+  const TauPowers t = PowersOfTau(tau);
+  return Region3EntropyOf(tau, Sum<kTau>(d, t, delta), Sum<kPhi>(d, t, delta));
 }
 
 double Region3Enthalpy(double T, double rho) {
   const double tau = Region3Tau(T);
   const double delta = Region3Delta(rho);
-  return Region3EnthalpyOf(T, tau, delta, Region3PhiTau(tau, delta), Region3PhiDelta(tau, delta));
+  const DeltaPowers d = PowersOfDelta(delta);
+  const TauPowers t = PowersOfTau(tau);
+  return Region3EnthalpyOf(T, tau, delta, Sum<kTau>(d, t, delta), Sum<kDelta>(d, t, delta));
 }
 
 double Region3Cp(double T, double rho) {
   const double tau = Region3Tau(T);
   const double delta = Region3Delta(rho);
-  return Region3CpOf(tau, delta, Region3PhiTauTau(tau, delta), Region3PhiDelta(tau, delta),
-                     Region3PhiDeltaTau(tau, delta), Region3PhiDeltaDelta(tau, delta));
+  const DeltaPowers d = PowersOfDelta(delta);
+  const TauPowers t = PowersOfTau(tau);
+  return Region3CpOf(tau, delta, Sum<kTauTau>(d, t, delta), Sum<kDelta>(d, t, delta),
+                     Sum<kDeltaTau>(d, t, delta), Sum<kDeltaDelta>(d, t, delta));
 }
 
 double Region3Cv(double T, double rho) {
