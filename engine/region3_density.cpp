@@ -21,6 +21,7 @@
 // with bisection where a step would leave it.
 #include "engine/region3_density.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/region3.hpp"
@@ -111,47 +112,91 @@ NewtonEnd PlainNewton(double tau, double T, double pressurePa, double start) {
   return {kNotFound, 0.0, kNewtonCap};
 }
 
-// Newton steps that stay strictly inside (below, above); a step that would
-// leave it, or one from a point without a rising slope, is replaced by
-// bisection. Only a Newton step ends the search, so the result carries
-// Newton's accuracy.
+// One end of a bracket: a density, and whether the pressure relation is
+// known to be on that end's side of p there (a sign of p(rho) - p), rather
+// than the end being placed there by the slope or by the branch's bounds.
+struct BracketEnd {
+  double rho;
+  bool signKnown;
+};
+
+// Newton steps that stay strictly inside the bracket and at least halve the
+// step before last; otherwise, and from a point without a rising slope,
+// bisection. On the flat isotherms near the critical point Newton alone
+// closes in only linearly; bisection keeps the search within a few dozen
+// evaluations. A Newton step below the tolerance ends the search. So does a
+// bracket narrower than the tolerance with a change of sign across it: there
+// the pressure relation is too flat for its rounding to give a smaller step,
+// and the root is pinned as closely. A narrow bracket without a change of
+// sign closed in on a turning point of the isotherm and holds no root.
 detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
-                                           double below, double above, double start) {
+                                           BracketEnd below, BracketEnd above, double start) {
   double rho = start;
-  for (int step = 1; step <= kSafeguardedCap; ++step) {
+  double lastStep = above.rho - below.rho;
+  double stepBeforeLast = lastStep;
+  int step = 1;
+  for (; step <= kSafeguardedCap; ++step) {
     const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
-    (AboveRoot(branch, at) ? above : below) = rho;
+    if (AboveRoot(branch, at)) {
+      above = {rho, at.excess >= 0.0};
+    } else {
+      below = {rho, at.excess < 0.0};
+    }
     const double newton = rho - at.excess / at.slope;
     const bool rising = at.slope > 0.0;
     // rho lies inside the bracket, so a vanishing step marks the branch's root.
     if (rising && std::fabs(newton - rho) < kTolerance) return {newton, step, true, step};
-    const bool inside = newton > below && newton < above;
-    rho = rising && inside ? newton : 0.5 * (below + above);
+    // From below, on a concave rising branch, the tangent meets p before the
+    // isotherm does: a step beyond an end that only bounds the branch says
+    // that the branch turns before it reaches p.
+    if (rising && at.excess < 0.0 && newton >= above.rho && !above.signKnown) break;
+    if (above.rho - below.rho < kTolerance) {
+      if (!(above.signKnown && below.signKnown)) break;
+      return {0.5 * (below.rho + above.rho), step, true, step};
+    }
+    const bool useful = rising && newton > below.rho && newton < above.rho &&
+                        std::fabs(newton - rho) <= 0.5 * std::fabs(stepBeforeLast);
+    const double next = useful ? newton : 0.5 * (below.rho + above.rho);
+    stepBeforeLast = lastStep;
+    lastStep = next - rho;
+    rho = next;
   }
-  return {kNotFound, kSafeguardedCap, true, kSafeguardedCap};
+  const int evaluations = std::min(step, kSafeguardedCap);
+  return {kNotFound, evaluations, true, evaluations};
 }
 
 detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, double T,
                                                    double pressurePa) {
   switch (branch) {
-    case Branch::Vapour:
+    case Branch::Vapour: {
       // The vapour branch is concave: Newton from below climbs to the root
       // without overshooting.
-      return Safeguarded(branch, tau, T, pressurePa, kLowestDensity, kCriticalDensity,
-                         kLowestDensity);
+      const auto found = Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, true},
+                                     {kCriticalDensity, false}, kLowestDensity);
+      if (found.density > 0.0) return found;
+      // Within a few 1e-5 K below Tc the saturation pressure lies above the
+      // top of the isotherm's tiny loop, and the vapour root above the loop
+      // and rho_c: the first rising root above rho_c, as for a liquid.
+      auto above = Safeguarded(Branch::Liquid, tau, T, pressurePa, {kCriticalDensity, false},
+                               {kHighestDensity, true}, kHighestDensity);
+      above.evaluations += found.evaluations;
+      above.safeguardedEvaluations += found.safeguardedEvaluations;
+      return above;
+    }
     case Branch::Liquid:
       // The liquid branch is convex up to past 800 kg/m^3: Newton from
       // above descends to the root without overshooting.
-      return Safeguarded(branch, tau, T, pressurePa, kCriticalDensity, kHighestDensity,
-                         kHighestDensity);
+      return Safeguarded(branch, tau, T, pressurePa, {kCriticalDensity, false},
+                         {kHighestDensity, true}, kHighestDensity);
     case Branch::Supercritical: {
       // The isotherm bends near the critical density; start on the side of
       // the root so that the first steps go the right way.
       const PressurePoint middle = Evaluate(tau, T, pressurePa, kCriticalDensity);
-      auto found = middle.excess >= 0.0 ? Safeguarded(branch, tau, T, pressurePa, kLowestDensity,
-                                                      kCriticalDensity, kLowestDensity)
-                                        : Safeguarded(branch, tau, T, pressurePa, kCriticalDensity,
-                                                      kHighestDensity, kHighestDensity);
+      auto found = middle.excess >= 0.0
+                       ? Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, true},
+                                     {kCriticalDensity, true}, kLowestDensity)
+                       : Safeguarded(branch, tau, T, pressurePa, {kCriticalDensity, true},
+                                     {kHighestDensity, true}, kHighestDensity);
       found.evaluations += 1;
       found.safeguardedEvaluations += 1;
       return found;
@@ -180,6 +225,10 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
 
   auto second = SafeguardedOnBranch(branch, tau, T, pressurePa);
   second.evaluations += first.evaluations;
+  // Where the plain iteration had the state's root after all, its result stands.
+  if (first.slope > 0.0 && std::fabs(first.density - second.density) < kTolerance) {
+    second.density = first.density;
+  }
   return second;
 }
 

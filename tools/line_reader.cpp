@@ -26,6 +26,12 @@ std::string_view DropCarriageReturn(std::string_view line) {
   return line;
 }
 
+// The blank-or-comment test on a line whose one final "\r" is gone already.
+bool IsBlankOrCommentText(std::string_view line) {
+  const auto first = line.find_first_not_of(Blanks);
+  return first == std::string_view::npos || line[first] == '#';
+}
+
 enum class NumberStatus { Number, Empty, NotANumber, BeyondDouble, NotFinite };
 
 struct ParsedNumber {
@@ -129,16 +135,14 @@ std::string ListTemperatureUnits() { return QuotedList(units::TemperatureUnits);
 std::string ListPressureUnits() { return QuotedList(units::PressureUnits); }
 
 bool IsBlankOrComment(std::string_view line) {
-  line = DropCarriageReturn(line);
-  const auto first = line.find_first_not_of(Blanks);
-  return first == std::string_view::npos || line[first] == '#';
+  return IsBlankOrCommentText(DropCarriageReturn(line));
 }
 
 LineResult ReadLine(std::string_view line, const UnitNames& units, bool firstDataLine) {
   line = DropCarriageReturn(line);
   if (line.size() > MaxLineBytes) return RejectedLine{std::string(LongLineReason)};
   if (line.find('\0') != std::string_view::npos) return RejectedLine{"line holds a NUL byte"};
-  if (IsBlankOrComment(line)) return SkippedLine{};
+  if (IsBlankOrCommentText(line)) return SkippedLine{};
   if (firstDataLine && !AnyFieldReadsAsNumber(line)) return SkippedLine{};
 
   const auto fields = 1 + std::ranges::count(line, ',');

@@ -99,9 +99,6 @@ void CheckState(double T, double p, SweepStatistics& stats) {
   ASSERT_NEAR(Pressure(T, rho) / p, 1.0, 1e-10) << T << " K, " << p << " bar, " << rho;
   // The root lies on the state's branch, and no rising root comes before it.
   const Branch branch = BranchOf(T, p);
-  if (branch == Branch::Vapour) {
-    ASSERT_LT(rho, kRhoC) << T << " K, " << p << " bar";
-  }
   if (branch == Branch::Liquid) {
     ASSERT_GT(rho, kRhoC) << T << " K, " << p << " bar";
   }
@@ -127,6 +124,34 @@ void Report(const char* grid, const SweepStatistics& stats) {
             << " safeguarded (" << 100.0 * stats.safeguarded / stats.states
             << " %), most evaluations " << stats.mostEvaluations
             << ", most in the safeguarded search " << stats.mostSafeguardedEvaluations << "\n";
+}
+
+// Within a few 1e-5 K below Tc the saturation pressure lies above the top of
+// the isotherm's tiny loop: a vapour state there has its one root a little
+// above the critical density.
+TEST(Region3Density, JustBelowTheCriticalTemperature) {
+  const std::pair<double, double> states[] = {
+      {647.09599999999966, 220.64000000320385},
+      {647.0959999999, 220.64},
+      {647.096 - 3e-5, SaturationPressure(647.096 - 3e-5) - 1e-9},
+      {647.096 - 1e-6, SaturationPressure(647.096 - 1e-6)},
+      {647.096 - 1e-6, SaturationPressure(647.096 - 1e-6) + 1e-7},
+  };
+  SweepStatistics stats;
+  for (const auto& [T, p] : states) {
+    CheckState(T, p, stats);
+    EXPECT_NEAR(Region3Density(T, p), kRhoC, 1.0) << T << " K, " << p << " bar";
+  }
+  // Around the saturation pressure, closing in on Tc.
+  for (double below = 1e-3; below > 1e-9; below /= 2.0) {
+    const double T = kTc - below;
+    const double ps = SaturationPressure(T);
+    for (int k = -10; k <= 10; ++k) {
+      CheckState(T, ps * (1.0 + k * 1e-11), stats);
+      if (HasFatalFailure()) return;
+    }
+  }
+  EXPECT_LE(stats.mostSafeguardedEvaluations, 60);
 }
 
 TEST(Region3Density, SweepOfTheWholeRegionFindsTheStatesOwnRoot) {

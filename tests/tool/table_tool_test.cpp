@@ -137,6 +137,11 @@ std::vector<LineCase> LineCases() {
       {"TwoSigns", "+-300,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"HexNotAccepted", "0x10,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"CarriageReturnInsideLine", "300\r,1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      // Only one final "\r" belongs to the line ending.
+      {"TwoCarriageReturns",
+       "300,1\n\r\r\n",
+       {{300, 1}},
+       "<stdin>:2: expected 2 fields (temperature,pressure), found 1\n"},
       {"NaN", "nan,1\n", {}, "<stdin>:1: temperature is not finite\n"},
       {"Infinity", "300,-inf\n", {}, "<stdin>:1: pressure is not finite\n"},
       {"Overflow", "1e400,1\n", {}, "<stdin>:1: temperature is beyond the range of a double\n"},
