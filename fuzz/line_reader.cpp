@@ -1,0 +1,189 @@
+// Fuzz target: the batch tool's line reader and its stream, with arbitrary
+// bytes.
+//
+// The first byte picks the two units; the rest is the input. The input is
+// cut into lines here, independently of the tool, and each line goes through
+// ReadLine: it must give a state with a finite temperature and pressure, a
+// rejection with a one-line reason, or a skip (blank, comment, header). The
+// whole input then goes through ProcessStream, serially and on three
+// threads, which must write exactly one row per state line and one
+// "fuzz:LINE: reason" message per rejected line, in input order.
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "fuzz_input.hpp"
+#include "table.hpp"
+#include "units.hpp"
+
+namespace {
+
+namespace table = vapomatic::table;
+using vapomatic::fuzz::Require;
+using vapomatic::fuzz::SameBits;
+
+constexpr std::string_view kSourceName = "fuzz";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kBlanks = " \t";
+constexpr std::size_t kColumns = 12;
+
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+bool BlankOrComment(std::string_view line) {
+  line = WithoutCarriageReturn(line);
+  const auto first = line.find_first_not_of(kBlanks);
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+std::string_view Trimmed(std::string_view field) {
+  const auto first = field.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return field.substr(first, field.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Lines as the tool sees them: cut at "\n"; a last line needs no "\n"; a
+// byte order mark before the first line is not part of it.
+std::vector<std::string_view> Lines(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    lines.push_back(text.substr(0, newline));
+    if (newline == std::string_view::npos) break;
+    text.remove_prefix(newline + 1);
+  }
+  return lines;
+}
+
+// A field the reader took as a number in kelvin or bar must be a decimal
+// number that strtod reads to the very same double.
+void CheckNumber(std::string_view field, double value) {
+  std::string text(Trimmed(field));
+  Require(!text.empty(), "a number field is not empty");
+  if (text.front() == '+') text.erase(0, 1);
+  char* end = nullptr;
+  const double reread = std::strtod(text.c_str(), &end);
+  Require(end == text.c_str() + text.size(), "strtod reads the whole field");
+  Require(SameBits(reread, value), "strtod reads the same double");
+}
+
+void CheckState(std::string_view line, const table::StateLine& state, bool identityUnits) {
+  Require(std::isfinite(state.temperature) && std::isfinite(state.pressure), "a state is finite");
+  line = WithoutCarriageReturn(line);
+  const auto comma = line.find(',');
+  Require(comma != std::string_view::npos && line.find(',', comma + 1) == std::string_view::npos,
+          "a state line has two fields");
+  if (!identityUnits) return;
+  CheckNumber(line.substr(0, comma), state.temperature);
+  CheckNumber(line.substr(comma + 1), state.pressure);
+}
+
+// A reason goes after "FILE:LINE: " on one line of its own.
+void CheckReason(const std::string& reason) {
+  Require(!reason.empty(), "a reason is given");
+  Require(reason.find_first_of("\n\r") == std::string::npos, "a reason is one line");
+  Require(reason.back() != '.', "a reason ends without a full stop");
+}
+
+// A row holds twelve numbers that read back; the first two are the state.
+void CheckRow(std::string_view row, const table::StateLine& state) {
+  Require(row.ends_with('\n'), "a row ends its line");
+  row.remove_suffix(1);
+  std::vector<double> columns;
+  while (true) {
+    const auto comma = row.find(',');
+    const std::string_view field = row.substr(0, comma);
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    Require(error == std::errc() && stop == field.data() + field.size(), "a column reads back");
+    columns.push_back(value);
+    if (comma == std::string_view::npos) break;
+    row.remove_prefix(comma + 1);
+  }
+  Require(columns.size() == kColumns, "a row has twelve columns");
+  Require(SameBits(columns[0], state.temperature) && SameBits(columns[1], state.pressure),
+          "a row starts with its state");
+}
+
+struct Expected {
+  std::string rows;
+  std::string messages;
+  std::size_t rejected = 0;
+};
+
+Expected ReadEachLine(std::string_view text, const table::UnitNames& units, bool identityUnits) {
+  Expected expected;
+  bool seenData = false;
+  std::size_t number = 0;
+  for (const std::string_view line : Lines(text)) {
+    ++number;
+    const bool firstDataLine = !seenData;
+    const bool blankOrComment = BlankOrComment(line);
+    if (!blankOrComment) seenData = true;
+    const table::LineResult result = table::ReadLine(line, units, firstDataLine);
+    const bool holdsNul = line.find('\0') != std::string_view::npos;
+    if (const auto* state = std::get_if<table::StateLine>(&result)) {
+      Require(!blankOrComment && !holdsNul, "no state from a blank, comment or NUL line");
+      CheckState(line, *state, identityUnits);
+      const std::size_t start = expected.rows.size();
+      table::AppendRow(*state, expected.rows);
+      CheckRow(std::string_view(expected.rows).substr(start), *state);
+    } else if (const auto* rejection = std::get_if<table::RejectedLine>(&result)) {
+      CheckReason(rejection->reason);
+      ++expected.rejected;
+      expected.messages +=
+          std::string(kSourceName) + ":" + std::to_string(number) + ": " + rejection->reason + "\n";
+    } else {
+      // Only a blank line, a comment or a header is skipped, and only
+      // the first data line can be a header.
+      Require(!holdsNul, "a line with a NUL byte is rejected");
+      Require(blankOrComment || firstDataLine, "only the first data line is a header");
+    }
+    if (blankOrComment && !holdsNul) {
+      Require(std::holds_alternative<table::SkippedLine>(result),
+              "blank and comment lines are skipped");
+    }
+  }
+  return expected;
+}
+
+void CheckStream(std::string_view text, const table::UnitNames& units, unsigned jobs,
+                 const Expected& expected) {
+  std::istringstream in{std::string(text)};
+  std::ostringstream out;
+  std::ostringstream errors;
+  const table::StreamOptions options{units, jobs, kSourceName};
+  const std::size_t rejected = table::ProcessStream(in, out, errors, options);
+  Require(rejected == expected.rejected, "the stream counts the rejected lines");
+  Require(out.str() == expected.rows, "the stream writes one row per state line");
+  Require(errors.str() == expected.messages, "the stream writes one message per rejection");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  using vapomatic::units::PressureUnits;
+  using vapomatic::units::TemperatureUnits;
+  const std::uint8_t choice = data[0];
+  const std::size_t temperatureUnit = choice % TemperatureUnits.size();
+  const std::size_t pressureUnit = choice / TemperatureUnits.size() % PressureUnits.size();
+  const table::UnitNames units{TemperatureUnits[temperatureUnit], PressureUnits[pressureUnit]};
+  const bool identityUnits = temperatureUnit == 0 && pressureUnit == 0;  // Kelvin and Bar
+
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const Expected expected = ReadEachLine(text, units, identityUnits);
+  CheckStream(text, units, 1, expected);
+  CheckStream(text, units, 3, expected);
+  return 0;
+}
