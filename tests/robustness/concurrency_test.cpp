@@ -3,6 +3,7 @@
 // exactly what one thread gets alone, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ten_functions.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -29,27 +31,11 @@ struct State {
 using Results = std::array<std::uint64_t, 20>;
 
 Results Evaluate(const State& s) {
-  const StateProperties all = EvaluateState(s.T, s.p);
-  const double values[] = {IsobaricHeatCapacity(s.T, s.p),
-                           IsochoricHeatCapacity(s.T, s.p),
-                           Density(s.T, s.p),
-                           InternalEnergy(s.T, s.p),
-                           Enthalpy(s.T, s.p),
-                           Entropy(s.T, s.p),
-                           SaturationPressure(s.T),
-                           ThermalConductivity(s.T, s.p),
-                           SaturationTemperature(s.p),
-                           DynamicViscosity(s.T, s.p),
-                           all.isobaricHeatCapacity,
-                           all.isochoricHeatCapacity,
-                           all.density,
-                           all.internalEnergy,
-                           all.enthalpy,
-                           all.entropy,
-                           all.saturationPressure,
-                           all.thermalConductivity,
-                           all.saturationTemperature,
-                           all.dynamicViscosity};
+  const auto separate = test::TenFunctions(s.T, s.p);
+  const auto together = test::Fields(EvaluateState(s.T, s.p));
+  std::array<double, 20> values{};
+  std::copy(separate.begin(), separate.end(), values.begin());
+  std::copy(together.begin(), together.end(), values.begin() + 10);
   Results bits{};
   for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = std::bit_cast<std::uint64_t>(values[i]);
   return bits;
