@@ -24,11 +24,12 @@ namespace vapomatic::table {
 namespace {
 
 constexpr std::size_t ChunkBytes = std::size_t{64} << 10;
-// A batch closes at the end of the line that reaches either limit. A few
-// hundred microseconds of work per batch keeps the hand-over cost small;
-// small batches keep the bytes in flight small.
-constexpr std::size_t BatchLines = 256;
-constexpr std::size_t BatchBytes = std::size_t{16} << 10;
+// A batch closes at the end of the line that reaches either limit. About a
+// millisecond of work per batch keeps the hand-over to and from the workers
+// (which the reading thread does alone, once per batch) small next to the
+// work; small batches keep the bytes in flight small.
+constexpr std::size_t BatchLines = 512;
+constexpr std::size_t BatchBytes = std::size_t{32} << 10;
 // Batches in flight per job: one being evaluated, one waiting in the queue.
 constexpr std::size_t BatchesPerJob = 2;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
