@@ -1,16 +1,14 @@
 // Region 1 against IF97 Table 5 and its derivative values.
+#include "gibbs_cases.hpp"
 #include "support/digits.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
 namespace {
 
+using test::DerivativeCase;
 using test::SameDigits;
-
-struct StateCase {
-  double T, p;  // K, bar
-  double v, h, u, s, cp, cv;
-};
+using test::StateCase;
 
 // IF97 Table 5, pressures in bar, with cv at the same states.
 const StateCase kTable5[] = {
@@ -20,22 +18,9 @@ const StateCase kTable5[] = {
 };
 
 TEST(Region1, PropertiesMatchTable5) {
-  for (const StateCase& c : kTable5) {
-    SCOPED_TRACE(::testing::Message() << c.T << " K, " << c.p << " bar");
-    EXPECT_TRUE(SameDigits(Region1Volume(c.T, c.p), c.v));
-    EXPECT_TRUE(SameDigits(Region1Enthalpy(c.T, c.p), c.h));
-    EXPECT_TRUE(SameDigits(Region1InternalEnergy(c.T, c.p), c.u));
-    EXPECT_TRUE(SameDigits(Region1Entropy(c.T, c.p), c.s));
-    EXPECT_TRUE(SameDigits(Region1Cp(c.T, c.p), c.cp));
-    EXPECT_TRUE(SameDigits(Region1Cv(c.T, c.p), c.cv));
-  }
+  test::ExpectProperties(kTable5, {Region1Volume, Region1Enthalpy, Region1InternalEnergy,
+                                   Region1Entropy, Region1Cp, Region1Cv});
 }
-
-struct DerivativeCase {
-  const char* name;
-  double (*function)(double, double);
-  double expected;
-};
 
 // At 300 K and 30 bar: tau = 1386 / 300, pi = 3 / 16.53.
 constexpr double kTau = 4.62;
@@ -50,11 +35,7 @@ const DerivativeCase kDerivatives[] = {
 };
 
 TEST(Region1, DerivativesTakeTauFirst) {
-  for (const DerivativeCase& c : kDerivatives) {
-    SCOPED_TRACE(c.name);
-    EXPECT_TRUE(SameDigits(c.function(kTau, kPi), c.expected));
-    EXPECT_FALSE(SameDigits(c.function(kPi, kTau), c.expected, 3));
-  }
+  test::ExpectDerivativesTakeTauFirst(kDerivatives, kTau, kPi);
 }
 
 TEST(Region1, DensityIsTheInverseVolume) {

@@ -1,16 +1,14 @@
 // Region 2 against IF97 Table 15 and its derivative values.
+#include "gibbs_cases.hpp"
 #include "support/digits.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
 namespace {
 
+using test::DerivativeCase;
 using test::SameDigits;
-
-struct StateCase {
-  double T, p;  // K, bar
-  double v, h, u, s, cp, cv;
-};
+using test::StateCase;
 
 // IF97 Table 15, pressures in bar, with cv at the same states.
 const StateCase kTable15[] = {
@@ -20,22 +18,9 @@ const StateCase kTable15[] = {
 };
 
 TEST(Region2, PropertiesMatchTable15) {
-  for (const StateCase& c : kTable15) {
-    SCOPED_TRACE(::testing::Message() << c.T << " K, " << c.p << " bar");
-    EXPECT_TRUE(SameDigits(Region2Volume(c.T, c.p), c.v));
-    EXPECT_TRUE(SameDigits(Region2Enthalpy(c.T, c.p), c.h));
-    EXPECT_TRUE(SameDigits(Region2InternalEnergy(c.T, c.p), c.u));
-    EXPECT_TRUE(SameDigits(Region2Entropy(c.T, c.p), c.s));
-    EXPECT_TRUE(SameDigits(Region2Cp(c.T, c.p), c.cp));
-    EXPECT_TRUE(SameDigits(Region2Cv(c.T, c.p), c.cv));
-  }
+  test::ExpectProperties(kTable15, {Region2Volume, Region2Enthalpy, Region2InternalEnergy,
+                                    Region2Entropy, Region2Cp, Region2Cv});
 }
-
-struct DerivativeCase {
-  const char* name;
-  double (*function)(double, double);
-  double expected;
-};
 
 // At 700 K and 300 bar: tau = 540 / 700, pi = 30.
 constexpr double kTau = 0.7714285714285715;
@@ -55,11 +40,7 @@ const DerivativeCase kDerivatives[] = {
 };
 
 TEST(Region2, DerivativesTakeTauFirst) {
-  for (const DerivativeCase& c : kDerivatives) {
-    SCOPED_TRACE(c.name);
-    EXPECT_TRUE(SameDigits(c.function(kTau, kPi), c.expected));
-    EXPECT_FALSE(SameDigits(c.function(kPi, kTau), c.expected, 3));
-  }
+  test::ExpectDerivativesTakeTauFirst(kDerivatives, kTau, kPi);
 }
 
 TEST(Region2, IdealGasPartsDependOnOneVariableOnly) {
