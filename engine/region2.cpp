@@ -95,8 +95,8 @@ PiPowers PowersOfPi(double pi) { return detail::Powers<0, 24>(pi); }
 CPowers PowersOfC(double tau) { return detail::Powers<0, 58>(tau - 0.5); }
 
 template <detail::Derivative D>
-double Ideal(const TauPowers& t) {
-  return detail::DerivativeSum<Region2IdealPairs, D>(kOne, t);
+double Ideal(const TauPowers& t, double start = 0.0) {
+  return detail::DerivativeSum<Region2IdealPairs, D>(kOne, t, start);
 }
 
 template <detail::Derivative D>
@@ -112,7 +112,8 @@ double Residual(double tau, double pi) {
 }  // namespace
 
 double Region2Gamma0(double tau, double pi) {
-  return std::log(pi) + Ideal<kValue>(PowersOfTau(tau));
+  // The sum starts from ln(pi).
+  return Ideal<kValue>(PowersOfTau(tau), std::log(pi));
 }
 double Region2Gamma0Pi(double /*tau*/, double pi) { return 1.0 / pi; }
 double Region2Gamma0PiPi(double /*tau*/, double pi) { return -1.0 / (pi * pi); }
@@ -133,7 +134,7 @@ Region2Derivatives Region2AllDerivatives(double tau, double pi, double logPi) {
   const TauPowers t = PowersOfTau(tau);
   const PiPowers p = PowersOfPi(pi);
   const CPowers c = PowersOfC(tau);
-  return {logPi + Ideal<kValue>(t) + Residual<kValue>(p, c),
+  return {Ideal<kValue>(t, logPi) + Residual<kValue>(p, c),
           Ideal<kTau>(t) + Residual<kTau>(p, c),
           Ideal<kTauTau>(t) + Residual<kTauTau>(p, c),
           Residual<kPi>(p, c),
@@ -174,7 +175,7 @@ double Region2Entropy(double T, double p) {
   const TauPowers t = PowersOfTau(tau);
   const PiPowers powersOfPi = PowersOfPi(pi);
   const CPowers c = PowersOfC(tau);
-  const double gamma = Region2LogPi(p, pi) + Ideal<kValue>(t) + Residual<kValue>(powersOfPi, c);
+  const double gamma = Ideal<kValue>(t, Region2LogPi(p, pi)) + Residual<kValue>(powersOfPi, c);
   return Region2EntropyOf(tau, Ideal<kTau>(t) + Residual<kTau>(powersOfPi, c), gamma);
 }
 
