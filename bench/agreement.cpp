@@ -6,29 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/outputs.hpp"
 #include "pairs.hpp"
 #include "reference.hpp"
 
 namespace vapomatic::bench {
 namespace {
-
-struct Field {
-  const char* name;
-  double StateProperties::*member;
-};
-
-constexpr Field kFields[] = {
-    {"isobaricHeatCapacity", &StateProperties::isobaricHeatCapacity},
-    {"isochoricHeatCapacity", &StateProperties::isochoricHeatCapacity},
-    {"density", &StateProperties::density},
-    {"internalEnergy", &StateProperties::internalEnergy},
-    {"enthalpy", &StateProperties::enthalpy},
-    {"entropy", &StateProperties::entropy},
-    {"saturationPressure", &StateProperties::saturationPressure},
-    {"thermalConductivity", &StateProperties::thermalConductivity},
-    {"saturationTemperature", &StateProperties::saturationTemperature},
-    {"dynamicViscosity", &StateProperties::dynamicViscosity},
-};
 
 bool Agree(double fast, double reference) {
   if (std::isnan(fast) || std::isnan(reference)) return false;
@@ -48,8 +31,9 @@ class Checker {
 
   void CompareStates(const std::string& what, const Arguments& at, const StateProperties& fast,
                      const StateProperties& reference) {
-    for (const Field& field : kFields) {
-      Compare(what + "." + field.name, at, fast.*field.member, reference.*field.member);
+    for (const app::Output& output : app::kOutputs) {
+      Compare(what + "." + std::string(output.name), at, fast.*output.field,
+              reference.*output.field);
     }
   }
 

@@ -1,6 +1,7 @@
 // The engine functions that are timed against the plain evaluation.
 #include <string>
 
+#include "app/outputs.hpp"
 #include "inputs.hpp"
 #include "pairs.hpp"
 #include "reference.hpp"
@@ -11,16 +12,7 @@ namespace ref = vapomatic::reference;
 
 StateProperties EngineTenCallRequest(double T, double p) {
   StateProperties out{};
-  out.isobaricHeatCapacity = IsobaricHeatCapacity(T, p);
-  out.isochoricHeatCapacity = IsochoricHeatCapacity(T, p);
-  out.density = Density(T, p);
-  out.internalEnergy = InternalEnergy(T, p);
-  out.enthalpy = Enthalpy(T, p);
-  out.entropy = Entropy(T, p);
-  out.saturationPressure = SaturationPressure(T);
-  out.thermalConductivity = ThermalConductivity(T, p);
-  out.saturationTemperature = SaturationTemperature(p);
-  out.dynamicViscosity = DynamicViscosity(T, p);
+  for (const app::Output& output : app::kOutputs) out.*output.field = output.function(T, p);
   return out;
 }
 

@@ -11,16 +11,19 @@ namespace detail {
 Region RegionOf(double T, double p) { return RegionOf(T, p, SaturationPressure(T)); }
 
 Region RegionOf(double T, double p, double saturation) {
-  const bool liquidTemperatures = T >= 273.15 && T <= 623.15;
-  if (liquidTemperatures && p >= saturation && p <= 1000.0) return Region::One;
+  const bool liquidTemperatures = T >= kMinimumTemperature && T <= kRegion13Temperature;
+  if (liquidTemperatures && p >= saturation && p <= kMaximumPressure) return Region::One;
 
   const double b23 = B23Pressure(T);
   const bool belowSaturation = liquidTemperatures && p > 0.0 && p <= saturation;
-  const bool belowB23 = T >= 623.15 && T <= 863.15 && p > 0.0 && p <= b23;
-  const bool hot = T >= 863.15 && T <= 1073.15 && p > 0.0 && p <= 1000.0;
+  const bool belowB23 =
+      T >= kRegion13Temperature && T <= kB23MaximumTemperature && p > 0.0 && p <= b23;
+  const bool hot =
+      T >= kB23MaximumTemperature && T <= kMaximumTemperature && p > 0.0 && p <= kMaximumPressure;
   if (belowSaturation || belowB23 || hot) return Region::Two;
 
-  if (T >= 623.15 && T <= B23Temperature(p) && p >= b23 && p <= 1000.0) return Region::Three;
+  if (T >= kRegion13Temperature && T <= B23Temperature(p) && p >= b23 && p <= kMaximumPressure)
+    return Region::Three;
   return Region::None;
 }
 

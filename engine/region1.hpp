@@ -1,6 +1,8 @@
 // Region 1 internals shared by the property functions and EvaluateState.
 #pragma once
 
+#include "vapomatic/constants.hpp"
+
 namespace vapomatic::detail {
 
 // The region 1 derivatives of gamma at one (tau, pi), each from the same sum
@@ -25,21 +27,23 @@ inline double Region1Pi(double p) { return 0.1 * p / 16.53; }
 
 // The property relations of IF97 Table 3, for p in bar.
 inline double Region1VolumeOf(double T, double p, double pi, double gPi) {
-  return 461.526 * T * pi * gPi / (100000.0 * p);
+  return kGasConstantJoule * T * pi * gPi / (kPascalPerBar * p);
 }
 inline double Region1InternalEnergyOf(double T, double tau, double pi, double gTau, double gPi) {
-  return 0.461526 * T * (tau * gTau - pi * gPi);
+  return kGasConstant * T * (tau * gTau - pi * gPi);
 }
 inline double Region1EntropyOf(double tau, double gTau, double g) {
-  return 0.461526 * (tau * gTau - g);
+  return kGasConstant * (tau * gTau - g);
 }
 inline double Region1EnthalpyOf(double T, double tau, double gTau) {
-  return 0.461526 * T * tau * gTau;
+  return kGasConstant * T * tau * gTau;
 }
-inline double Region1CpOf(double tau, double gTauTau) { return -0.461526 * tau * tau * gTauTau; }
+inline double Region1CpOf(double tau, double gTauTau) {
+  return -kGasConstant * tau * tau * gTauTau;
+}
 inline double Region1CvOf(double tau, double gTauTau, double gPi, double gPiTau, double gPiPi) {
   const double x = gPi - tau * gPiTau;
-  return 0.461526 * (-tau * tau * gTauTau + x * x / gPiPi);
+  return kGasConstant * (-tau * tau * gTauTau + x * x / gPiPi);
 }
 
 }  // namespace vapomatic::detail

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "vapomatic/constants.hpp"
+
 namespace vapomatic::detail {
 
 // The derivatives of gamma = gamma0 + gammaR at one (tau, pi). Each field is
@@ -38,26 +40,28 @@ inline double Region2PiGammaPi(double pi, double rPi) { return 1.0 + pi * rPi; }
 
 // The property relations of IF97 Table 12, for p in bar.
 inline double Region2VolumeOf(double T, double p, double pi, double rPi) {
-  return 461.526 * T * Region2PiGammaPi(pi, rPi) / (100000.0 * p);
+  return kGasConstantJoule * T * Region2PiGammaPi(pi, rPi) / (kPascalPerBar * p);
 }
 // 1 / v, formed directly: v itself overflows below about 1e-303 bar.
 inline double Region2DensityOf(double T, double p, double pi, double rPi) {
-  return 100000.0 * p / (461.526 * T * Region2PiGammaPi(pi, rPi));
+  return kPascalPerBar * p / (kGasConstantJoule * T * Region2PiGammaPi(pi, rPi));
 }
 inline double Region2InternalEnergyOf(double T, double tau, double pi, double gTau, double rPi) {
-  return 0.461526 * T * (tau * gTau - Region2PiGammaPi(pi, rPi));
+  return kGasConstant * T * (tau * gTau - Region2PiGammaPi(pi, rPi));
 }
 inline double Region2EntropyOf(double tau, double gTau, double g) {
-  return 0.461526 * (tau * gTau - g);
+  return kGasConstant * (tau * gTau - g);
 }
 inline double Region2EnthalpyOf(double T, double tau, double gTau) {
-  return 0.461526 * T * tau * gTau;
+  return kGasConstant * T * tau * gTau;
 }
-inline double Region2CpOf(double tau, double gTauTau) { return -0.461526 * tau * tau * gTauTau; }
+inline double Region2CpOf(double tau, double gTauTau) {
+  return -kGasConstant * tau * tau * gTauTau;
+}
 inline double Region2CvOf(double tau, double pi, double gTauTau, double rPi, double rPiTau,
                           double rPiPi) {
   const double x = 1.0 + pi * rPi - tau * pi * rPiTau;
-  return 0.461526 * (-tau * tau * gTauTau - x * x / (1.0 - pi * pi * rPiPi));
+  return kGasConstant * (-tau * tau * gTauTau - x * x / (1.0 - pi * pi * rPiPi));
 }
 
 }  // namespace vapomatic::detail

@@ -2,6 +2,8 @@
 // and EvaluateState.
 #pragma once
 
+#include "vapomatic/constants.hpp"
+
 namespace vapomatic::detail {
 
 struct Region3Derivatives {
@@ -22,28 +24,28 @@ Region3Derivatives Region3DensityDerivatives(double tau, double delta);
 // phi_delta, phi_deltadelta and phi_deltatau: what the conductivity needs.
 Region3Derivatives Region3PressureDerivatives(double tau, double delta);
 
-inline double Region3Tau(double T) { return 647.096 / T; }
-inline double Region3Delta(double rho) { return rho / 322.0; }
+inline double Region3Tau(double T) { return kCriticalTemperature / T; }
+inline double Region3Delta(double rho) { return rho / kCriticalDensity; }
 
 // The property relations of IF97 Table 31, R = 0.461526 kJ/(kg K).
 inline double Region3InternalEnergyOf(double T, double tau, double phiTau) {
-  return 0.461526 * T * tau * phiTau;
+  return kGasConstant * T * tau * phiTau;
 }
 inline double Region3EntropyOf(double tau, double phiTau, double phi) {
-  return 0.461526 * (tau * phiTau - phi);
+  return kGasConstant * (tau * phiTau - phi);
 }
 inline double Region3EnthalpyOf(double T, double tau, double delta, double phiTau,
                                 double phiDelta) {
-  return 0.461526 * T * (tau * phiTau + delta * phiDelta);
+  return kGasConstant * T * (tau * phiTau + delta * phiDelta);
 }
 inline double Region3CpOf(double tau, double delta, double phiTauTau, double phiDelta,
                           double phiDeltaTau, double phiDeltaDelta) {
   const double x = delta * phiDelta - delta * tau * phiDeltaTau;
-  return 0.461526 * (-tau * tau * phiTauTau +
-                     x * x / (2.0 * delta * phiDelta + delta * delta * phiDeltaDelta));
+  return kGasConstant * (-tau * tau * phiTauTau +
+                         x * x / (2.0 * delta * phiDelta + delta * delta * phiDeltaDelta));
 }
 inline double Region3CvOf(double tau, double phiTauTau) {
-  return 0.461526 * (-tau * tau * phiTauTau);
+  return kGasConstant * (-tau * tau * phiTauTau);
 }
 
 }  // namespace vapomatic::detail

@@ -30,10 +30,7 @@
 namespace vapomatic {
 namespace {
 
-constexpr double kCriticalTemperature = 647.096;  // K
-constexpr double kCriticalDensity = 322.0;        // kg/m^3
-constexpr double kGasConstant = 461.526;          // J/(kg K): pressures come out in Pa
-constexpr double kTolerance = 5e-6;               // kg/m^3, bound on the last step
+constexpr double kTolerance = 5e-6;  // kg/m^3, bound on the last step
 constexpr int kNewtonCap = 1000;
 constexpr int kSafeguardedCap = 200;
 constexpr double kNotFound = -2.0;
@@ -54,7 +51,7 @@ struct PressurePoint {
 
 PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
   const auto d = detail::Region3DensityDerivatives(tau, rho / kCriticalDensity);
-  const double rt = kGasConstant * T / kCriticalDensity;
+  const double rt = kGasConstantJoule * T / kCriticalDensity;  // pressures come out in Pa
   const double pressure = d.phiDelta * rho * rho * rt;
   const double slope =
       rt * (2.0 * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / kCriticalDensity);
@@ -216,8 +213,8 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
   const Branch branch = !subcritical      ? Branch::Supercritical
                         : belowSaturation ? Branch::Vapour
                                           : Branch::Liquid;
-  const double tau = 647.096 / T;
-  const double pressurePa = 100000.0 * p;
+  const double tau = kCriticalTemperature / T;
+  const double pressurePa = kPascalPerBar * p;
 
   const NewtonEnd first = PlainNewton(tau, T, pressurePa, belowSaturation ? 100.0 : 600.0);
   if (OnBranch(branch, first.density, first.slope))

@@ -25,7 +25,7 @@ bool InRange(double x, double lo, double hi) { return x >= lo && x <= hi; }
 }  // namespace
 
 double SaturationPressure(double T) {
-  if (!InRange(T, 273.15, 647.096)) return -1.0;
+  if (!InRange(T, kMinimumTemperature, kCriticalTemperature)) return -1.0;
   const auto& n = SaturationCoefficients;
   const double theta = T + n[8] / (T - n[9]);
   const double A = theta * theta + n[0] * theta + n[1];
@@ -37,7 +37,7 @@ double SaturationPressure(double T) {
 }
 
 double SaturationTemperature(double p) {
-  if (!InRange(p, 0.00611213, 220.64)) return -1.0;
+  if (!InRange(p, kMinimumSaturationPressure, kCriticalPressure)) return -1.0;
   const auto& n = SaturationCoefficients;
   const double beta = std::sqrt(std::sqrt(0.1 * p));
   const double E = beta * beta + n[2] * beta + n[5];
@@ -49,13 +49,13 @@ double SaturationTemperature(double p) {
 }
 
 double B23Pressure(double T) {
-  if (!InRange(T, 623.15, 863.15)) return -1.0;
+  if (!InRange(T, kRegion13Temperature, kB23MaximumTemperature)) return -1.0;
   const auto& n = B23Coefficients;
   return 10.0 * (n[0] + n[1] * T + n[2] * T * T);
 }
 
 double B23Temperature(double p) {
-  if (!InRange(p, 165.292, 1000.0)) return -1.0;
+  if (!InRange(p, kB23MinimumPressure, kMaximumPressure)) return -1.0;
   const auto& n = B23Coefficients;
   return n[3] + std::sqrt((0.1 * p - n[4]) / n[2]);
 }

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "fuzz_input.hpp"
-#include "table.hpp"
-#include "units.hpp"
+#include "tools/table.hpp"
+#include "app/units.hpp"
 
 namespace {
 

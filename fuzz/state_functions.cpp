@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/outputs.hpp"
 #include "fuzz_input.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -104,16 +105,9 @@ void CheckEvaluateState(double T, double p) {
   const auto same = [](double together, double alone, const char* name) {
     if (!SameBits(together, alone)) Violation(name, "EvaluateState differs", together);
   };
-  same(s.isobaricHeatCapacity, vapomatic::IsobaricHeatCapacity(T, p), "isobaricHeatCapacity");
-  same(s.isochoricHeatCapacity, vapomatic::IsochoricHeatCapacity(T, p), "isochoricHeatCapacity");
-  same(s.density, vapomatic::Density(T, p), "density");
-  same(s.internalEnergy, vapomatic::InternalEnergy(T, p), "internalEnergy");
-  same(s.enthalpy, vapomatic::Enthalpy(T, p), "enthalpy");
-  same(s.entropy, vapomatic::Entropy(T, p), "entropy");
-  same(s.saturationPressure, vapomatic::SaturationPressure(T), "saturationPressure");
-  same(s.thermalConductivity, vapomatic::ThermalConductivity(T, p), "thermalConductivity");
-  same(s.saturationTemperature, vapomatic::SaturationTemperature(p), "saturationTemperature");
-  same(s.dynamicViscosity, vapomatic::DynamicViscosity(T, p), "dynamicViscosity");
+  for (const vapomatic::app::Output& output : vapomatic::app::kOutputs) {
+    same(s.*output.field, output.function(T, p), output.name.data());
+  }
 }
 
 // The solver takes any (T, p), inside region 3 or not, and must not run off

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "table.hpp"
-#include "units.hpp"
+#include "app/units.hpp"
 
 namespace vapomatic::table {
 namespace {

@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "table.hpp"
+#include "vapomatic/version.hpp"
 
-#ifndef VAPOMATIC_VERSION
-#error "VAPOMATIC_VERSION must be defined by the build"
-#endif
 
 namespace {
 

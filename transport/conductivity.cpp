@@ -1,6 +1,9 @@
-// Thermal conductivity: the IAPS 1985 correlation in its industrial form, a
-// dilute-gas term times a residual term, plus a critical enhancement that is
-// evaluated for every state (far from the critical point it is tiny, not 0).
+// Thermal conductivity: the IAPS Formulation 1985 for the Thermal
+// Conductivity of Ordinary Water Substance (IAPS release, September 1985), in
+// its industrial form, with the density and the two derivatives of the
+// critical enhancement taken from IAPWS-IF97: a dilute-gas term times a
+// residual term, plus a critical enhancement that is evaluated for every
+// state (far from the critical point it is tiny, not 0).
 #include <array>
 #include <cmath>
 
@@ -13,11 +16,13 @@
 namespace vapomatic {
 namespace {
 
-// L0 ... L3 of the dilute-gas term.
+// L0 ... L3 of the dilute-gas term (IAPS 1985 thermal conductivity release,
+// industrial form).
 constexpr std::array<double, 4> ConductivityDiluteCoefficients = {1.0, 6.978267, 2.599096,
                                                                   -0.998254};
 
-// b_ij, i the exponent of (tau - 1), j that of (delta - 1); zeros included.
+// b_ij of the residual term (the same release), i the exponent of (tau - 1),
+// j that of (delta - 1); zeros included.
 constexpr std::array<std::array<double, 6>, 5> ConductivityResidualCoefficients = {{
     {1.3293046, -0.40452437, 0.2440949, 0.018660751, -0.12961068, 0.044809953},
     {1.7018363, -2.2156845, 1.6511057, -0.76736002, 0.37283344, -0.1120316},
@@ -41,6 +46,13 @@ constexpr std::array<ConductivityRow, 30> ConductivityResidualRows = [] {
   }
   return rows;
 }();
+
+// Constants of the critical enhancement term, as the release gives them: its
+// coefficient, the exponent of the reduced isothermal compressibility and the
+// factor of the temperature exponential.
+constexpr double kEnhancementCoefficient = 0.0013848;
+constexpr double kCompressibilityExponent = 0.4678;
+constexpr double kTemperatureExponentFactor = -18.66;
 
 // Reference pressure p* = 22.115 MPa, in bar and in Pa.
 constexpr double kReferencePressureBar = 221.15;
@@ -138,9 +150,10 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
   // factor alone would overflow or underflow.
   const double reducedSlope = d.dT / (tau * delta);
   const double enhancement =
-      (0.0013848 / mu) * (reducedSlope * reducedSlope) * std::pow(compressibility, 0.4678) *
+      (kEnhancementCoefficient / mu) * (reducedSlope * reducedSlope) *
+      std::pow(compressibility, kCompressibilityExponent) *
       std::sqrt(delta) *
-      std::exp(-18.66 * (inverseT * inverseT) -
+      std::exp(kTemperatureExponentFactor * (inverseT * inverseT) -
                (densityExcess * densityExcess) * (densityExcess * densityExcess));
   return base + enhancement;
 }

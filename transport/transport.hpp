@@ -9,12 +9,16 @@
 #include "engine/region2.hpp"
 #include "engine/region3.hpp"
 #include "engine/sums.hpp"
+#include "vapomatic/constants.hpp"
 
 namespace vapomatic::detail {
 
-// The transport correlations' own reduced variables.
-inline double TransportTau(double T) { return 647.226 / T; }
-inline double TransportDelta(double rho) { return rho / 317.763; }
+// The reference state of both IAPS 1985 correlations, and their own reduced
+// variables (not those of the IF97 regions).
+inline constexpr double kReferenceTemperature = 647.226;  // K
+inline constexpr double kReferenceDensity = 317.763;      // kg/m^3
+inline double TransportTau(double T) { return kReferenceTemperature / T; }
+inline double TransportDelta(double rho) { return rho / kReferenceDensity; }
 
 // Both IAPS 1985 correlations share their shape. The dilute-gas term:
 // 1 / (sqrt(tau) * (c0 + c1 tau + c2 tau^2 + c3 tau^3)).
@@ -47,7 +51,7 @@ EnhancementDerivatives EnhancementDerivativesOf(Region region, double T, double 
 // derivative sums there are sums of their own.
 inline double ConductivityRegion1Pi(double p) { return p / 165.3; }
 inline double ConductivityRegion2Pi(double p) { return p / 10.0; }
-inline double ConductivityRegion3Density(double delta) { return 317.763 * delta; }
+inline double ConductivityRegion3Density(double delta) { return kReferenceDensity * delta; }
 
 // The two derivatives from a region's derivative sums, taken at tau = 1386 / T
 // and ConductivityRegion1Pi(p), at tau = 540 / T and pi = ConductivityRegion2Pi(p),
@@ -62,7 +66,7 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
 
 // Range of both transport properties: 273.15 K to 1073.15 K, above 0 up to 1000 bar.
 inline bool InTransportRange(double T, double p) {
-  return T >= 273.15 && T <= 1073.15 && p > 0.0 && p <= 1000.0;
+  return T >= kMinimumTemperature && T <= kMaximumTemperature && p > 0.0 && p <= kMaximumPressure;
 }
 
 inline constexpr double kReferenceViscosity = 0.000055071;  // Pa s

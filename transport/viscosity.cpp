@@ -1,6 +1,7 @@
-// Dynamic viscosity: the IAPS 1985 correlation in its industrial form, a
-// dilute-gas term in temperature times a residual term in temperature and
-// density, with no critical enhancement.
+// Dynamic viscosity: the IAPS Formulation 1985 for the Viscosity of Ordinary
+// Water Substance (IAPS release, September 1985), in its industrial form with
+// the density from IAPWS-IF97: a dilute-gas term in temperature times a
+// residual term in temperature and density, with no critical enhancement.
 #include <array>
 #include <cmath>
 
@@ -10,7 +11,7 @@
 namespace vapomatic {
 namespace {
 
-// H0 ... H3 of the dilute-gas term.
+// H0 ... H3 of the dilute-gas term (IAPS 1985 viscosity release).
 constexpr std::array<double, 4> ViscosityDiluteCoefficients = {1.0, 0.978197, 0.579829, -0.202354};
 
 struct ViscosityRow {
@@ -19,7 +20,8 @@ struct ViscosityRow {
   double n;
 };
 
-// The 19 non-zero H_ij, by ascending j and, within one j, ascending i.
+// The 19 non-zero H_ij of the residual term (the same release), by ascending
+// j and, within one j, ascending i.
 constexpr std::array<ViscosityRow, 19> ViscosityResidualCoefficients = {{
     {0, 0, 0.5132047},  {1, 0, 0.3205656},   {4, 0, -0.7782567},   {5, 0, 0.1885447},
     {0, 1, 0.2151778},  {1, 1, 0.7317883},   {2, 1, 1.241044},     {3, 1, 1.476783},

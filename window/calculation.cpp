@@ -4,7 +4,7 @@
 #include <string>
 #include <vapomatic/vapomatic.hpp>
 
-#include "units.hpp"
+#include "app/units.hpp"
 
 namespace vapomatic::window {
 
@@ -91,18 +91,5 @@ QString InputErrorAdvice(const QLocale& locale) {
              "Nothing was calculated: the results shown are those of the last calculation.")
       .arg(example);
 }
-
-const std::array<PropertyFunction, kPropertyCount> kPropertiesInWindowOrder = {
-    &IsobaricHeatCapacity,
-    &IsochoricHeatCapacity,
-    &Density,
-    &InternalEnergy,
-    &Enthalpy,
-    &Entropy,
-    [](double temperature, double) { return SaturationPressure(temperature); },
-    &ThermalConductivity,
-    [](double, double pressure) { return SaturationTemperature(pressure); },
-    &DynamicViscosity,
-};
 
 }  // namespace vapomatic::window

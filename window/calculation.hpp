@@ -1,6 +1,6 @@
 // One calculation request of the window, apart from the widgets: the two
-// inputs read and converted to kelvin and bar, and the ten engine functions in
-// the order the window fills its output boxes.
+// inputs read and converted to kelvin and bar. The ten engine functions it
+// then calls, in the order the window fills its boxes, are app::kOutputs.
 #pragma once
 
 #include <QLocale>
@@ -47,11 +47,5 @@ StateReading ReadStatePoint(const QuantityInput& temperature, const QuantityInpu
 // and why it cannot be used.
 QString InputErrorText(const InputError& error);
 QString InputErrorAdvice(const QLocale& locale);
-
-// The ten functions behind the output boxes Text3 ... Text12, in calling order.
-// The two saturation functions take only T or only p.
-using PropertyFunction = double (*)(double temperature, double pressure);
-inline constexpr std::size_t kPropertyCount = 10;
-extern const std::array<PropertyFunction, kPropertyCount> kPropertiesInWindowOrder;
 
 }  // namespace vapomatic::window

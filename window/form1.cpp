@@ -11,9 +11,11 @@
 #include <QShowEvent>
 #include <QStyleFactory>
 
+#include "app/outputs.hpp"
+#include "vapomatic/version.hpp"
+#include "app/units.hpp"
 #include "artwork.hpp"
 #include "picture_box.hpp"
-#include "units.hpp"
 
 namespace vapomatic::window {
 
@@ -101,26 +103,14 @@ QComboBox* AddUnitCombo(QWidget* parent, const QString& name,
   return combo;
 }
 
-struct OutputRow {
-  const char* caption;
-  const char* unit;
-  int unitWidthTwips;
-};
+// The width of each unit label; captions and units come from the shared list
+// of outputs, in its order.
+constexpr std::array<int, app::kOutputCount> kUnitWidthTwips = {735, 735, 735, 735, 735,
+                                                                735, 615, 735, 735, 615};
 
-// In the order of kPropertiesInWindowOrder; the captions are the program's
-// texts as they have always read.
-constexpr std::array<OutputRow, kPropertyCount> kOutputRows = {{
-    {"Isobaric Heat Capacity:", "kJ/(kg K)", 735},
-    {"Isochoric Heat Capacity:", "kJ/(kg K)", 735},
-    {"Density:", "kg/m^3", 735},
-    {"Internal Energy:", "kJ/kg", 735},
-    {"Enthalpy:", "kJ/kg", 735},
-    {"Entropy:", "kJ/(kg K)", 735},
-    {"Saturartion Pressure:", "bar", 615},
-    {"Thermal Conductivity:", "W/(m K)", 735},
-    {"Saturation Temperature:", "K", 735},
-    {"Dynamic Viscosity:", "Pa s", 615},
-}};
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QString Numbered(const char* kind, std::size_t number) {
   return QString::fromLatin1(kind) + QString::number(number);
@@ -196,15 +186,15 @@ void Form1::BuildOutputFrame() {
   frame->setObjectName(QStringLiteral("Frame1"));
   frame->setGeometry(FromTwips(120, 2400, 4815, 2775));
 
-  for (std::size_t k = 0; k < kOutputRows.size(); ++k) {
-    const OutputRow& row = kOutputRows[k];
+  for (std::size_t k = 0; k < app::kOutputCount; ++k) {
+    const app::Output& row = app::kOutputs[k];
     const int top = 240 + 240 * static_cast<int>(k);
-    AddLabel(frame, Numbered("Label", 8 + k), QString::fromLatin1(row.caption),
+    AddLabel(frame, Numbered("Label", 8 + k), Latin1(row.caption),
              FromTwips(120, top, 1815, 255), Qt::AlignRight);
     outputs_[k] = AddTextBox(frame, Numbered("Text", 3 + k), FromTwips(2040, top, 1815, 285));
     MakeOutputOnly(outputs_[k]);
-    AddLabel(frame, Numbered("Label", 18 + k), QString::fromLatin1(row.unit),
-             FromTwips(3960, top, row.unitWidthTwips, 255), Qt::AlignLeft);
+    AddLabel(frame, Numbered("Label", 18 + k), Latin1(row.unit),
+             FromTwips(3960, top, kUnitWidthTwips[k], 255), Qt::AlignLeft);
   }
 }
 
@@ -264,8 +254,8 @@ void Form1::Command1Click() {
 // in the engine's calling order.
 void Form1::ShowProperties(const StatePoint& state) {
   const QLocale locale;
-  for (std::size_t k = 0; k < kPropertyCount; ++k) {
-    const double value = kPropertiesInWindowOrder[k](state.temperature, state.pressure);
+  for (std::size_t k = 0; k < app::kOutputCount; ++k) {
+    const double value = app::kOutputs[k].function(state.temperature, state.pressure);
     outputs_[k]->setText(FormatNumber(value, locale));
   }
 }

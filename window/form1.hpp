@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "app/outputs.hpp"
 #include "calculation.hpp"
 
 class QApplication;
@@ -51,7 +52,7 @@ class Form1 : public QWidget {
   QComboBox* combo1_ = nullptr;
   QComboBox* combo2_ = nullptr;
   QPushButton* command1_ = nullptr;
-  std::array<QLineEdit*, kPropertyCount> outputs_{};  // Text3 ... Text12
+  std::array<QLineEdit*, app::kOutputCount> outputs_{};  // Text3 ... Text12
 
   QMessageBox* inputMessage_ = nullptr;  // created on the first wrong input
   QLineEdit* wrongField_ = nullptr;      // the box the message is about

@@ -1,94 +1,53 @@
-// Vapomatic: properties of water and steam.
+// Vapomatic: the properties of water and steam.
 //
-// IAPWS-IF97 regions 1, 2 and 3, the saturation line and the region 2-3
-// boundary, with the IAPS-1985 viscosity and thermal conductivity in their
-// industrial form.
+// IAPWS-IF97 (regions 1, 2 and 3, the saturation line and the region 2-3
+// boundary) with the IAPS 1985 viscosity and thermal conductivity in their
+// industrial form, over 273.15 K to 1073.15 K and pressures above 0 up to
+// 1000 bar.
+//
+//   #include <vapomatic/vapomatic.hpp>
+//
+//   double rho = vapomatic::Density(300.0, 30.0);          // 997.85 kg/m^3
+//   vapomatic::StateProperties s = vapomatic::EvaluateState(373.15, 1.0);
+//   double h = s.enthalpy;                                 // 2675.8 kJ/kg
 //
 // Units at every function boundary: temperature in K, pressure in bar,
-// density in kg/m^3, specific volume in m^3/kg, specific energies in kJ/kg,
-// specific entropy and heat capacities in kJ/(kg K), thermal conductivity in
-// W/(m K), dynamic viscosity in Pa s.
+// density in kg/m^3, specific energies in kJ/kg, specific entropy and heat
+// capacities in kJ/(kg K), thermal conductivity in W/(m K), dynamic
+// viscosity in Pa s. Every function is pure and safe to call from any
+// number of threads at once. Nothing throws.
 //
-// A function of state returns -1 for a state outside the range it serves;
-// Region3Density returns -2 when it cannot find a density. Nothing throws.
+// The functions of this header test their range: a state (or argument)
+// outside the range a function serves gives -1, which is never a valid
+// value; a region 3 state whose density cannot be found gives -1 too, and
+// Density passes on the solver's -2. The region-level building blocks, which
+// test nothing, are declared apart in <vapomatic/building_blocks.hpp>.
 #pragma once
+
+#include "vapomatic/building_blocks.hpp"
+#include "vapomatic/constants.hpp"
+#include "vapomatic/version.hpp"
 
 namespace vapomatic {
 
-// Saturation line (region 4) and region 2-3 boundary.
-double SaturationPressure(double T);     // 273.15 K <= T <= 647.096 K
-double SaturationTemperature(double p);  // 0.00611213 bar <= p <= 220.64 bar
-double B23Pressure(double T);            // 623.15 K <= T <= 863.15 K
-double B23Temperature(double p);         // 165.292 bar <= p <= 1000 bar
-
-// Region 1: dimensionless Gibbs free energy, tau = 1386 / T, pi = 0.1 p / 16.53.
-double Region1Gamma(double tau, double pi);
-double Region1GammaPi(double tau, double pi);
-double Region1GammaPiPi(double tau, double pi);
-double Region1GammaTau(double tau, double pi);
-double Region1GammaTauTau(double tau, double pi);
-double Region1GammaPiTau(double tau, double pi);
-
-double Region1Volume(double T, double p);
-double Region1InternalEnergy(double T, double p);
-double Region1Entropy(double T, double p);
-double Region1Enthalpy(double T, double p);
-double Region1Cp(double T, double p);
-double Region1Cv(double T, double p);
-
-// Region 2: ideal-gas part gamma0 and residual part gammaR,
-// tau = 540 / T, pi = 0.1 p.
-double Region2Gamma0(double tau, double pi);
-double Region2Gamma0Pi(double tau, double pi);
-double Region2Gamma0PiPi(double tau, double pi);
-double Region2Gamma0Tau(double tau, double pi);
-double Region2Gamma0TauTau(double tau, double pi);
-double Region2Gamma0PiTau(double tau, double pi);
-double Region2GammaR(double tau, double pi);
-double Region2GammaRPi(double tau, double pi);
-double Region2GammaRPiPi(double tau, double pi);
-double Region2GammaRTau(double tau, double pi);
-double Region2GammaRTauTau(double tau, double pi);
-double Region2GammaRPiTau(double tau, double pi);
-
-double Region2Volume(double T, double p);
-double Region2InternalEnergy(double T, double p);
-double Region2Entropy(double T, double p);
-double Region2Enthalpy(double T, double p);
-double Region2Cp(double T, double p);
-double Region2Cv(double T, double p);
-
-// Region 3: dimensionless Helmholtz free energy, tau = 647.096 / T,
-// delta = rho / 322. The property functions take (T, rho).
-double Region3Phi(double tau, double delta);
-double Region3PhiDelta(double tau, double delta);
-double Region3PhiDeltaDelta(double tau, double delta);
-double Region3PhiTau(double tau, double delta);
-double Region3PhiTauTau(double tau, double delta);
-double Region3PhiDeltaTau(double tau, double delta);
-
-double Region3InternalEnergy(double T, double rho);
-double Region3Entropy(double T, double rho);
-double Region3Enthalpy(double T, double rho);
-double Region3Cp(double T, double rho);
-double Region3Cv(double T, double rho);
-
-// Density of a region 3 state, or -2 when none can be found.
-double Region3Density(double T, double p);
-
 // Functions of state (T, p): region 1, 2 or 3 as the state lies, else -1.
-double Density(double T, double p);
-double InternalEnergy(double T, double p);
-double Entropy(double T, double p);
-double Enthalpy(double T, double p);
-double IsobaricHeatCapacity(double T, double p);
-double IsochoricHeatCapacity(double T, double p);
+double Density(double T, double p);                // kg/m^3
+double InternalEnergy(double T, double p);         // kJ/kg
+double Entropy(double T, double p);                // kJ/(kg K)
+double Enthalpy(double T, double p);               // kJ/kg
+double IsobaricHeatCapacity(double T, double p);   // kJ/(kg K)
+double IsochoricHeatCapacity(double T, double p);  // kJ/(kg K)
 
-// Transport properties. tau = 647.226 / T, delta = rho / 317.763.
-double ViscosityRatio(double tau, double delta);
-double DynamicViscosity(double T, double p);
-double ConductivityRatio(double T, double p, double tau, double delta);
-double ThermalConductivity(double T, double p);
+// The saturation line (region 4) and the region 2-3 boundary, each -1
+// outside the range given.
+double SaturationPressure(double T);     // bar, 273.15 K <= T <= 647.096 K
+double SaturationTemperature(double p);  // K, 0.00611213 bar <= p <= 220.64 bar
+double B23Pressure(double T);            // bar, 623.15 K <= T <= 863.15 K
+double B23Temperature(double p);         // K, 165.292 bar <= p <= 1000 bar
+
+// Transport properties, 273.15 K to 1073.15 K, above 0 up to 1000 bar.
+double DynamicViscosity(double T, double p);     // Pa s
+double ThermalConductivity(double T, double p);  // W/(m K)
 
 // All ten outputs of one state, in the window's order. Each field equals, bit
 // for bit, the function of the same name called on its own.

@@ -14,7 +14,8 @@
 
 #include "support/ten_functions.hpp"
 #include "tool_runner.hpp"
-#include "units.hpp"
+#include "vapomatic/version.hpp"
+#include "app/units.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::tooltest {

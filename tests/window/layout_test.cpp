@@ -10,6 +10,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
+#include "vapomatic/version.hpp"
 #include "window_fixture.hpp"
 
 namespace vapomatic::window::test {

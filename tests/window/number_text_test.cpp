@@ -1,6 +1,6 @@
 // The window's number text, on its own: results written and inputs read in a
 // point locale that groups digits (English) and in a comma locale (German).
-#include "number_text.hpp"
+#include "window/number_text.hpp"
 
 #include <gtest/gtest.h>
 

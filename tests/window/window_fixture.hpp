@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "form1.hpp"
+#include "window/form1.hpp"
 
 namespace vapomatic::window::test {
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "form1.hpp"
+#include "window/form1.hpp"
 
 int main(int argc, char* argv[]) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,82 @@
+// Vapomatic's building blocks: the region-level equations of IAPWS-IF97 and
+// the reduced forms of the transport correlations, for those who assemble
+// states of their own. Most users want the functions of
+// <vapomatic/vapomatic.hpp> instead, which include this header.
+//
+// None of these functions tests its range. Each evaluates its equation for
+// whatever arguments it gets, and a result is a property of water only for a
+// state of the region (or the range) that the equation belongs to: the region
+// test of the functions of state is what picks the right one. The -1 of the
+// functions of state does not apply here.
+#pragma once
+
+namespace vapomatic {
+
+// Region 1: dimensionless Gibbs free energy, tau = 1386 / T, pi = 0.1 p / 16.53.
+double Region1Gamma(double tau, double pi);
+double Region1GammaPi(double tau, double pi);
+double Region1GammaPiPi(double tau, double pi);
+double Region1GammaTau(double tau, double pi);
+double Region1GammaTauTau(double tau, double pi);
+double Region1GammaPiTau(double tau, double pi);
+
+double Region1Volume(double T, double p);
+double Region1InternalEnergy(double T, double p);
+double Region1Entropy(double T, double p);
+double Region1Enthalpy(double T, double p);
+double Region1Cp(double T, double p);
+double Region1Cv(double T, double p);
+
+// Region 2: ideal-gas part gamma0 and residual part gammaR,
+// tau = 540 / T, pi = 0.1 p.
+double Region2Gamma0(double tau, double pi);
+double Region2Gamma0Pi(double tau, double pi);
+double Region2Gamma0PiPi(double tau, double pi);
+double Region2Gamma0Tau(double tau, double pi);
+double Region2Gamma0TauTau(double tau, double pi);
+double Region2Gamma0PiTau(double tau, double pi);
+double Region2GammaR(double tau, double pi);
+double Region2GammaRPi(double tau, double pi);
+double Region2GammaRPiPi(double tau, double pi);
+double Region2GammaRTau(double tau, double pi);
+double Region2GammaRTauTau(double tau, double pi);
+double Region2GammaRPiTau(double tau, double pi);
+
+double Region2Volume(double T, double p);
+double Region2InternalEnergy(double T, double p);
+double Region2Entropy(double T, double p);
+double Region2Enthalpy(double T, double p);
+double Region2Cp(double T, double p);
+double Region2Cv(double T, double p);
+
+// Region 3: dimensionless Helmholtz free energy, tau = 647.096 / T,
+// delta = rho / 322. The property functions take (T, rho).
+double Region3Phi(double tau, double delta);
+double Region3PhiDelta(double tau, double delta);
+double Region3PhiDeltaDelta(double tau, double delta);
+double Region3PhiTau(double tau, double delta);
+double Region3PhiTauTau(double tau, double delta);
+double Region3PhiDeltaTau(double tau, double delta);
+
+double Region3InternalEnergy(double T, double rho);
+double Region3Entropy(double T, double rho);
+double Region3Enthalpy(double T, double rho);
+double Region3Cp(double T, double rho);
+double Region3Cv(double T, double rho);
+
+// The density of (T, p) from the region 3 equation, or -2 when its
+// iteration finds none. Meaningful only for a state of region 3: for any
+// other (T, p) it returns some root of the region 3 pressure relation, which
+// is not the state's density (300 K and 1 bar give about 800 kg/m^3, not
+// the liquid's 996.5). Density() tests the region first.
+double Region3Density(double T, double p);
+
+// Transport correlations in their reduced variables, tau = 647.226 / T and
+// delta = rho / 317.763: mu / mu* (mu* = 55.071e-6 Pa s) and lambda / lambda*
+// (lambda* = 0.4945 W/(m K)). Both return -1 only for a non-finite argument
+// or tau <= 0; the conductivity's critical enhancement takes its derivatives
+// from the region that holds (T, p).
+double ViscosityRatio(double tau, double delta);
+double ConductivityRatio(double T, double p, double tau, double delta);
+
+}  // namespace vapomatic
