@@ -14,8 +14,7 @@ const std::array<Output, kOutputCount> kOutputs = {{
     {"Entropy:", "entropy", "kJ/(kg K)", &Entropy, &StateProperties::entropy},
     // "Saturartion" is the window's own spelling.
     {"Saturartion Pressure:", "saturation pressure", "bar",
-     [](double T, double) { return SaturationPressure(T); },
-     &StateProperties::saturationPressure},
+     [](double T, double) { return SaturationPressure(T); }, &StateProperties::saturationPressure},
     {"Thermal Conductivity:", "thermal conductivity", "W/(m K)", &ThermalConductivity,
      &StateProperties::thermalConductivity},
     {"Saturation Temperature:", "saturation temperature", "K",

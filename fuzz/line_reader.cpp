@@ -19,9 +19,9 @@
 #include <variant>
 #include <vector>
 
+#include "app/units.hpp"
 #include "fuzz_input.hpp"
 #include "tools/table.hpp"
-#include "app/units.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 # need, skipping those already present. Safe to run again.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+packages=(cmake g++ make python3 libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
   libgl-dev xvfb xauth fonts-dejavu-core "$@")
 
 missing=()

@@ -25,7 +25,8 @@ cmake -S . -B "$build" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
   -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
   -DVAPOMATIC_BUILD_BENCH=OFF \
-  -DVAPOMATIC_BUILD_WINDOW="$window"
+  -DVAPOMATIC_BUILD_WINDOW="$window" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${VAPOMATIC_WERROR:-OFF}"
 cmake --build "$build" --parallel "$jobs"
 
 # halt_on_error with -fno-sanitize-recover makes every report fatal;

@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
-#include "table.hpp"
 #include "app/units.hpp"
+#include "table.hpp"
 
 namespace vapomatic::table {
 namespace {

@@ -14,7 +14,6 @@
 #include "table.hpp"
 #include "vapomatic/version.hpp"
 
-
 namespace {
 
 namespace table = vapomatic::table;

@@ -151,8 +151,7 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
   const double reducedSlope = d.dT / (tau * delta);
   const double enhancement =
       (kEnhancementCoefficient / mu) * (reducedSlope * reducedSlope) *
-      std::pow(compressibility, kCompressibilityExponent) *
-      std::sqrt(delta) *
+      std::pow(compressibility, kCompressibilityExponent) * std::sqrt(delta) *
       std::exp(kTemperatureExponentFactor * (inverseT * inverseT) -
                (densityExcess * densityExcess) * (densityExcess * densityExcess));
   return base + enhancement;

@@ -12,10 +12,10 @@
 #include <QStyleFactory>
 
 #include "app/outputs.hpp"
-#include "vapomatic/version.hpp"
 #include "app/units.hpp"
 #include "artwork.hpp"
 #include "picture_box.hpp"
+#include "vapomatic/version.hpp"
 
 namespace vapomatic::window {
 
@@ -189,8 +189,8 @@ void Form1::BuildOutputFrame() {
   for (std::size_t k = 0; k < app::kOutputCount; ++k) {
     const app::Output& row = app::kOutputs[k];
     const int top = 240 + 240 * static_cast<int>(k);
-    AddLabel(frame, Numbered("Label", 8 + k), Latin1(row.caption),
-             FromTwips(120, top, 1815, 255), Qt::AlignRight);
+    AddLabel(frame, Numbered("Label", 8 + k), Latin1(row.caption), FromTwips(120, top, 1815, 255),
+             Qt::AlignRight);
     outputs_[k] = AddTextBox(frame, Numbered("Text", 3 + k), FromTwips(2040, top, 1815, 285));
     MakeOutputOnly(outputs_[k]);
     AddLabel(frame, Numbered("Label", 18 + k), Latin1(row.unit),

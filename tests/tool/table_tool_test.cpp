@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/units.hpp"
 #include "support/ten_functions.hpp"
 #include "tool_runner.hpp"
-#include "vapomatic/version.hpp"
-#include "app/units.hpp"
 #include "vapomatic/vapomatic.hpp"
+#include "vapomatic/version.hpp"
 
 namespace vapomatic::tooltest {
 namespace {
