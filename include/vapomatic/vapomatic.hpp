@@ -11,7 +11,12 @@
 //
 // A function of state returns -1 for a state outside the range it serves;
 // Region3Density returns -2 when it cannot find a density. Nothing throws.
+//
+// The full state of water, with every property and errors as values instead
+// of -1, is in vapomatic/state.hpp (included here).
 #pragma once
+
+#include "vapomatic/state.hpp"
 
 namespace vapomatic {
 
