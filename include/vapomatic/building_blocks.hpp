@@ -26,6 +26,7 @@ double Region1Entropy(double T, double p);
 double Region1Enthalpy(double T, double p);
 double Region1Cp(double T, double p);
 double Region1Cv(double T, double p);
+double Region1SpeedOfSound(double T, double p);  // m/s
 
 // Region 2: ideal-gas part gamma0 and residual part gammaR,
 // tau = 540 / T, pi = 0.1 p.
@@ -48,6 +49,7 @@ double Region2Entropy(double T, double p);
 double Region2Enthalpy(double T, double p);
 double Region2Cp(double T, double p);
 double Region2Cv(double T, double p);
+double Region2SpeedOfSound(double T, double p);  // m/s
 
 // Region 3: dimensionless Helmholtz free energy, tau = 647.096 / T,
 // delta = rho / 322. The property functions take (T, rho).
@@ -63,6 +65,31 @@ double Region3Entropy(double T, double rho);
 double Region3Enthalpy(double T, double rho);
 double Region3Cp(double T, double rho);
 double Region3Cv(double T, double rho);
+double Region3SpeedOfSound(double T, double rho);  // m/s
+
+// Region 5, 1073.15 K to 2273.15 K up to 500 bar: ideal-gas part gamma0
+// and residual part gammaR, tau = 1000 / T, pi = 0.1 p. Served by the full
+// state (vapomatic/state.hpp); the functions of state end at 1073.15 K.
+double Region5Gamma0(double tau, double pi);
+double Region5Gamma0Pi(double tau, double pi);
+double Region5Gamma0PiPi(double tau, double pi);
+double Region5Gamma0Tau(double tau, double pi);
+double Region5Gamma0TauTau(double tau, double pi);
+double Region5Gamma0PiTau(double tau, double pi);
+double Region5GammaR(double tau, double pi);
+double Region5GammaRPi(double tau, double pi);
+double Region5GammaRPiPi(double tau, double pi);
+double Region5GammaRTau(double tau, double pi);
+double Region5GammaRTauTau(double tau, double pi);
+double Region5GammaRPiTau(double tau, double pi);
+
+double Region5Volume(double T, double p);
+double Region5InternalEnergy(double T, double p);
+double Region5Entropy(double T, double p);
+double Region5Enthalpy(double T, double p);
+double Region5Cp(double T, double p);
+double Region5Cv(double T, double p);
+double Region5SpeedOfSound(double T, double p);  // m/s
 
 // The density of (T, p) from the region 3 equation, or -2 when its
 // iteration finds none. Meaningful only for a state of region 3: for any

@@ -22,10 +22,15 @@
 // value; a region 3 state whose density cannot be found gives -1 too, and
 // Density passes on the solver's -2. The region-level building blocks, which
 // test nothing, are declared apart in <vapomatic/building_blocks.hpp>.
+//
+// The full state of water (region 5 up to 2273.15 K, saturated liquid and
+// vapour, the speed of sound and every derived and transport property, with
+// errors as values instead of -1) is in <vapomatic/state.hpp>, included here.
 #pragma once
 
 #include "vapomatic/building_blocks.hpp"
 #include "vapomatic/constants.hpp"
+#include "vapomatic/state.hpp"
 #include "vapomatic/version.hpp"
 
 namespace vapomatic {
