@@ -148,7 +148,17 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   return line;
 }
 
+// Qt's own debug messages and warnings (such as a missing XDG_RUNTIME_DIR)
+// are not the tool's to report; its critical and fatal ones still are.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::cerr << Program << ": " << message.toStdString() << '\n';
+  }
+}
+
 int Run(int argc, char** argv, const CommandLine& line) {
+  qInstallMessageHandler(QuietQtMessages);
   // Painting text needs a QGuiApplication, and that a platform; the
   // offscreen one needs no display.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

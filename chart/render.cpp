@@ -201,8 +201,13 @@ void PaintStates(QPainter& painter, const Scene& scene) {
 
 void PaintAxes(QPainter& painter, const Scene& scene) {
   const Rect& plot = scene.frame.Plot();
-  painter.setPen(QPen(QColor(kFrameColour), std::max(1.0, std::round(scene.scale))));
-  painter.drawRect(ToQt(plot));
+  // The frame's lines lie just outside the plot, whose edges are the ends of
+  // the axes: a whole-pixel line on whole-pixel edges stays crisp.
+  const double frameWidth = std::max(1.0, std::round(scene.scale));
+  painter.setPen(
+      QPen(QColor(kFrameColour), frameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawRect(
+      ToQt(plot).adjusted(-frameWidth / 2, -frameWidth / 2, frameWidth / 2, frameWidth / 2));
 
   const QFont font = FontOf(13.0 * scene.scale);
   painter.setFont(font);
@@ -402,6 +407,9 @@ QByteArray RenderSvg(const Scene& scene) {
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
+  // At the 96 dots per inch of CSS pixels a browser shows the SVG at the
+  // size of the PNG.
+  generator.setResolution(96);
   generator.setSize(QSize(scene.options.width, scene.options.height));
   generator.setViewBox(QRectF(0, 0, scene.options.width, scene.options.height));
   generator.setTitle(Text(scene.diagram.title));

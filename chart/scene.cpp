@@ -57,8 +57,8 @@ Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
       if (value > high) high = std::pow(10.0, std::ceil(std::log10(value)));
     } else {
       const double margin = kWideningMargin * (spec.maximum - spec.minimum);
-      low = std::min(low, value - margin);
-      high = std::max(high, value + margin);
+      if (value < low) low = value - margin;
+      if (value > high) high = value + margin;
     }
   }
   const Limits limits = LimitsOf(spec.quantity);
