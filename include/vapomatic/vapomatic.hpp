@@ -26,6 +26,10 @@ double SaturationTemperature(double p);  // 0.00611213 bar <= p <= 220.64 bar
 double B23Pressure(double T);            // 623.15 K <= T <= 863.15 K
 double B23Temperature(double p);         // 165.292 bar <= p <= 1000 bar
 
+// Surface tension of water against its vapour in N/m (IAPWS 1994, revised
+// 2014): 273.15 K <= T <= 647.096 K, 0 at the critical point.
+double SurfaceTension(double T);
+
 // Region 1: dimensionless Gibbs free energy, tau = 1386 / T, pi = 0.1 p / 16.53.
 double Region1Gamma(double tau, double pi);
 double Region1GammaPi(double tau, double pi);
