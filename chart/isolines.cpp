@@ -11,8 +11,6 @@
 namespace vapomatic::chart {
 namespace {
 
-// Region 5 serves up to 500 bar; above, the states end at 1073.15 K.
-constexpr double kRegion5MaximumPressure = 500.0;  // bar
 // On diagrams without a pressure axis the lines of constant temperature,
 // enthalpy or entropy are followed down to this pressure, where the vapour's
 // entropy lies beyond every view.

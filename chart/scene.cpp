@@ -22,8 +22,7 @@ constexpr double kLabelStep = 10.0;
 // The share of an axis added beyond a user state that lies outside the view.
 constexpr double kWideningMargin = 0.05;
 // The widest view of each quantity: what the states can reach.
-constexpr double kHighestTemperature = 2273.15;  // K (region 5)
-constexpr double kLowestPressure = 1e-6;         // bar
+constexpr double kLowestPressure = 1e-6;  // bar
 
 double ScaleFor(int width, int height) {
   return std::clamp(std::min(width / kReferenceWidth, height / kReferenceHeight), 0.5, 4.0);
@@ -37,7 +36,7 @@ struct Limits {
 Limits LimitsOf(Quantity quantity) {
   switch (quantity) {
     case Quantity::Temperature:
-      return {kMinimumTemperature, kHighestTemperature};
+      return {kMinimumTemperature, kRegion5MaximumTemperature};
     case Quantity::Pressure:
       return {kLowestPressure, kMaximumPressure};
     case Quantity::Enthalpy:
