@@ -260,6 +260,12 @@ Curve Isentrope(const Diagram& diagram, const Frame& frame, double s) {
                 std::log(LowestPressure(diagram)), std::log(kMaximumPressure))};
 }
 
+std::vector<std::vector<Point>> IsobarPath(const Diagram& diagram, const Frame& frame, double p,
+                                           double hFrom, double hTo) {
+  return Trace(
+      diagram, frame, [p](double h) { return water::StateFromPH(p, h); }, hFrom, hTo);
+}
+
 std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame) {
   std::vector<Curve> curves;
   // Regions 1 and 3 meet at 623.15 K from the saturation line up.

@@ -74,6 +74,11 @@ Curve QualityLine(const Diagram& diagram, const Frame& frame, double x);
 Curve Isenthalp(const Diagram& diagram, const Frame& frame, double h);
 Curve Isentrope(const Diagram& diagram, const Frame& frame, double s);
 
+// The isobar p between two of its enthalpies, in either order: the path of
+// a heat exchanger, through the dome where it crosses it.
+std::vector<std::vector<Point>> IsobarPath(const Diagram& diagram, const Frame& frame, double p,
+                                           double hFrom, double hTo);
+
 // The region boundaries: 623.15 K (regions 1 and 3, from the saturation
 // line up), the B23 line (regions 2 and 3) and 1073.15 K (regions 2 and 5).
 std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame);

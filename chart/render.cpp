@@ -171,9 +171,9 @@ void PaintCriticalPoint(QPainter& painter, const Scene& scene, std::vector<QRect
 void PaintStates(QPainter& painter, const Scene& scene) {
   if (scene.states.empty()) return;
   const QColor colour{kStateColour};
-  if (scene.options.joinStates && scene.states.size() > 1) {
-    QPainterPath path(ToQt(scene.states.front().pixel));
-    for (const MarkedState& state : scene.states) path.lineTo(ToQt(state.pixel));
+  if (scene.statePath.size() > 1) {
+    QPainterPath path(ToQt(scene.statePath.front()));
+    for (const Point& point : scene.statePath) path.lineTo(ToQt(point));
     painter.setPen(QPen(colour, 2.0 * scene.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(path);
   }
@@ -189,6 +189,7 @@ void PaintStates(QPainter& painter, const Scene& scene) {
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   for (const MarkedState& state : scene.states) {
+    if (state.label.empty()) continue;
     const QString text = Text(state.label);
     const QPointF where = ToQt(state.pixel) + QPointF(radius + metrics.horizontalAdvance(text) / 2,
                                                       -radius - metrics.height() / 2);

@@ -19,6 +19,10 @@ constexpr double kBottomMargin = 75.0;
 // A line's label sits this far inside the plot's edges at scale 1.
 constexpr double kLabelInset = 28.0;
 constexpr double kLabelStep = 10.0;
+// Marks closer than this (pixels at scale 1) are one mark to the eye.
+constexpr double kSameMark = 3.0;
+// Pressures that agree to this share are one pressure.
+constexpr double kSamePressure = 1e-9;
 // The share of an axis added beyond a user state that lies outside the view.
 constexpr double kWideningMargin = 0.05;
 // The widest view of each quantity: what the states can reach.
@@ -119,6 +123,28 @@ std::string CriticalPointText(const WaterState& state) {
          FormatNumber(state.pressure, 2) + " bar";
 }
 
+// Two states of one pressure, to the rounding of a number read from a file.
+bool SamePressure(const WaterState& a, const WaterState& b) {
+  return std::fabs(a.pressure - b.pressure) <= kSamePressure * std::fmax(a.pressure, b.pressure);
+}
+
+std::vector<Point> StatePath(const Diagram& diagram, const Frame& frame,
+                             const std::vector<UserState>& states) {
+  std::vector<Point> path;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const WaterState& to = states[i].state;
+    if (i > 0 && SamePressure(states[i - 1].state, to)) {
+      const auto runs =
+          IsobarPath(diagram, frame, to.pressure, states[i - 1].state.enthalpy, to.enthalpy);
+      if (runs.size() == 1) {
+        for (const Point& point : runs.front()) path.push_back(frame.ToPixel(point));
+      }
+    }
+    path.push_back(frame.ToPixel(Coordinates(diagram, to)));
+  }
+  return path;
+}
+
 }  // namespace
 
 Rect PlotArea(int width, int height, double scale) {
@@ -144,6 +170,7 @@ Scene BuildScene(const Diagram& diagram, const std::vector<UserState>& states,
               {},
               std::nullopt,
               {},
+              {},
               LegendCorner(diagram.kind)};
   for (const Curve& curve : scene.curves) {
     if (curve.label.empty()) continue;
@@ -159,9 +186,21 @@ Scene BuildScene(const Diagram& diagram, const std::vector<UserState>& states,
         MarkedState{frame.ToPixel(Coordinates(diagram, *critical)), CriticalPointText(*critical)};
   }
   for (const UserState& user : states) {
-    scene.states.push_back(
-        {frame.ToPixel(Coordinates(diagram, user.state)), std::to_string(user.line)});
+    const Point pixel = frame.ToPixel(Coordinates(diagram, user.state));
+    // States that share their mark (a cycle's first state repeated at its
+    // end, a pump's inlet and outlet) share one label: "1, 2, 5".
+    const auto same = std::find_if(scene.states.begin(), scene.states.end(), [&](const auto& m) {
+      return !m.label.empty() &&
+             std::hypot(m.pixel.x - pixel.x, m.pixel.y - pixel.y) <= kSameMark * scale;
+    });
+    if (same != scene.states.end()) {
+      same->label += ", " + std::to_string(user.line);
+      scene.states.push_back({pixel, {}});
+    } else {
+      scene.states.push_back({pixel, std::to_string(user.line)});
+    }
   }
+  if (options.joinStates) scene.statePath = StatePath(diagram, frame, states);
   return scene;
 }
 

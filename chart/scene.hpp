@@ -38,7 +38,7 @@ struct CurveLabel {
 
 struct MarkedState {
   Point pixel;
-  std::string label;
+  std::string label;  // empty for a state that shares an earlier state's label
 };
 
 enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -55,7 +55,11 @@ struct Scene {
   std::vector<CurveLabel> labels;
   std::optional<MarkedState> criticalPoint;
   std::vector<MarkedState> states;  // the user's, in input order
-  Corner legendCorner;              // the corner of the plot the legend sits in
+  // With joinStates, the line through them in pixels: along the isobar
+  // between two states of one pressure (a heat exchanger's path), straight
+  // between others.
+  std::vector<Point> statePath;
+  Corner legendCorner;  // the corner of the plot the legend sits in
 };
 
 // The image's plot area for a size and scale: room left for the title
