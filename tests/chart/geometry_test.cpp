@@ -145,7 +145,8 @@ TEST_F(TemperatureEntropyScene, IsobarsAreContinuousAcrossTheDomeEdges) {
     ASSERT_EQ(isobar.pieces.size(), 1u);
     const std::vector<Point>& run = isobar.pieces.front();
     EXPECT_EQ(run.front().y, kMinimumTemperature);
-    EXPECT_EQ(run.back().y, p <= kRegion5MaximumPressure ? kRegion5MaximumTemperature : kMaximumTemperature);
+    EXPECT_EQ(run.back().y,
+              p <= kRegion5MaximumPressure ? kRegion5MaximumTemperature : kMaximumTemperature);
     if (p >= kCriticalPressure) continue;
     const double Ts = SaturationTemperature(p);
     const Point edges[] = {{Region1Entropy(Ts, p), Ts}, {Region2Entropy(Ts, p), Ts}};

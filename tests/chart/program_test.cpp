@@ -71,6 +71,11 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
       {{"--width", "12x"},
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
+      {{"--input", "hx"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps"},
+      {{"--pressure-unit", "bar"},
+       "vapomatic-chart: unknown pressure unit \"bar\"; valid names: \"Bar\", \"atm\", "
+       "\"mm Hg\", \"kPa\", \"psi\", \"torrs\""},
       {{"--output", "@/missing/chart.png"},
        "vapomatic-chart: cannot write @/missing/chart.png: No such file or directory"},
       {{"--output", "@/plain.txt/chart.svg"},
@@ -92,6 +97,28 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), message);
     EXPECT_TRUE(run.out.empty());
   }
+}
+
+// The states of a file are drawn and its bad lines reported; the chart is
+// still written, and the exit status says that lines were left out.
+TEST(ChartProgram, DrawsTheGoodLinesAndReportsTheBadOnes) {
+  const ScratchDirectory files;
+  const auto input = files.Write("cycle.csv", "T,p\n300,1\n300;1\n823.15,100\n");
+  const auto png = files.Path() / "cycle.png";
+  const ChartRun run = RunChart({"--line", "--labels", "--output", png.string(), input.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, input.string() + ":3: expected 2 fields (temperature,pressure), found 1\n");
+  EXPECT_EQ(LoadPng(png).size(), QSize(1200, 800));
+
+  const ChartRun fromStdin = RunChart({"--output", png.string(), "-"}, "300,1\n823.15,100\n");
+  EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+  EXPECT_TRUE(fromStdin.err.empty());
+
+  const ChartRun missing =
+      RunChart({"--output", png.string(), (files.Path() / "none.csv").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "vapomatic-chart: " + (files.Path() / "none.csv").string() +
+                             ": No such file or directory\n");
 }
 
 }  // namespace
