@@ -57,7 +57,7 @@ class Tracer {
   }
 
  private:
-  Sample At(double t) const {
+  [[nodiscard]] Sample At(double t) const {
     const StateResult state = stateAt_(t);
     if (!state) return {t, std::nullopt, {0.0, 0.0}};
     const Point point = Coordinates(diagram_, *state);
@@ -74,7 +74,7 @@ class Tracer {
            (p.y < -0.05 && q.y < -0.05) || (p.y > 1.05 && q.y > 1.05);
   }
 
-  bool Smooth(const Sample& a, const Sample& middle, const Sample& b) const {
+  [[nodiscard]] static bool Smooth(const Sample& a, const Sample& middle, const Sample& b) {
     if (!middle.point) return false;
     if (BothOutside(a, b)) return true;
     const Point chordMiddle{0.5 * (a.fraction.x + b.fraction.x),

@@ -147,7 +147,7 @@ class LineReader {
     return {*result, {}};
   }
 
-  LineState InputLine(const std::vector<std::string_view>& fields) const {
+  [[nodiscard]] LineState InputLine(const std::vector<std::string_view>& fields) const {
     const auto [firstName, secondName] = FieldNames(options_.pair);
     if (fields.size() != 2) {
       return Rejected("expected 2 fields (" + std::string(firstName) + "," +
