@@ -136,10 +136,11 @@ struct BracketEnd {
 // The middle of a narrow bracket is therefore taken only where the isotherm
 // rises; otherwise the branch is treated as turning before it reaches p. A
 // Newton step needs no such check: it ends within the tolerance of a point
-// with a rising slope, and with excesses that are multiples of an ulp of p
-// (some 1e-9 Pa) a step that short needs a slope of at least about 1e-3 Pa
-// per kg/m^3, far more than the slope can change over the step (p'' is
-// about -0.12 Pa per (kg/m^3)^2 at the spinodal).
+// with a rising slope, and as the excess is 0 or at least an ulp of p in Pa
+// (2e-9 to 4e-9 Pa), a step that short needs a slope of at least 4e-4 Pa per
+// kg/m^3. Near Tc, the only place where a root comes that close to a
+// spinodal, p'' is about -0.12 Pa per (kg/m^3)^2, so over the step the slope
+// changes by less than 1e-6.
 detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
                                            BracketEnd below, BracketEnd above, double start) {
   double rho = start;
