@@ -68,12 +68,16 @@ WaterState FromPart(double T, double p, double ps, int region, Phase phase,
   const Transport transport = TransportOf(T, p, part);
   s.dynamicViscosity = IfServed(transport.viscosity);
   s.thermalConductivity = IfServed(transport.conductivity);
-  if (s.dynamicViscosity) s.kinematicViscosity = *s.dynamicViscosity / thermo.density;
+  // At pressures of a few subnormal units the density is so small that the
+  // quotients by it overflow: they are absent there.
+  if (s.dynamicViscosity) s.kinematicViscosity = IfFinite(*s.dynamicViscosity / thermo.density);
   if (s.thermalConductivity && s.isobaricHeatCapacity) {
     // cp in J/(kg K).
     const double cp = 1000.0 * *s.isobaricHeatCapacity;
-    s.thermalDiffusivity = *s.thermalConductivity / (thermo.density * cp);
-    if (s.dynamicViscosity) s.prandtlNumber = *s.dynamicViscosity * cp / *s.thermalConductivity;
+    s.thermalDiffusivity = IfFinite(*s.thermalConductivity / (thermo.density * cp));
+    if (s.dynamicViscosity) {
+      s.prandtlNumber = IfFinite(*s.dynamicViscosity * cp / *s.thermalConductivity);
+    }
   }
 
   s.saturationPressure = IfServed(ps);
@@ -203,7 +207,11 @@ StateResult StateFromTP(double T, double p) noexcept {
   // region 3 of IF97.
   if (region == Region::None) region = Region::Three;
   const RegionPart part = InRegion<Extent::Full>(region, T, p);
-  if (!(part.thermo.density > 0.0)) return NoSolutionAt("no region 3 density found", T, p);
+  // (A region 2 density of 0 is the rounding of one below the smallest
+  // double, at pressures of a few subnormal units.)
+  if (region == Region::Three && !(part.thermo.density > 0.0)) {
+    return NoSolutionAt("no region 3 density found", T, p);
+  }
   const int number = region == Region::One ? 1 : region == Region::Two ? 2 : 3;
   return FromPart(T, p, ps, number, PhaseOf(T, p, ps), part);
 }
