@@ -6,5 +6,6 @@
 
 PYBIND11_MODULE(_core, module) {
   module.doc() = "Compiled core of vapomatic; use the vapomatic package itself.";
+  module.attr("__version__") = VAPOMATIC_VERSION;
   vapomatic::python::AddUfuncs(module);
 }

@@ -8,6 +8,7 @@ pressure in bar; a state without a value gives NaN, never an exception.
 """
 
 from ._core import (
+    __version__,
     conductivity,
     cp,
     cv,
