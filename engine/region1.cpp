@@ -129,4 +129,12 @@ double Region1Cv(double T, double p) {
   return Region1CvOf(tau, Sum<kTauTau>(a, b), Sum<kPi>(a, b), Sum<kPiTau>(a, b), Sum<kPiPi>(a, b));
 }
 
+double Region1SpeedOfSound(double T, double p) {
+  const double tau = Region1Tau(T);
+  const APowers a = PowersOfA(Region1Pi(p));
+  const BPowers b = PowersOfB(tau);
+  return Region1SpeedOfSoundOf(T, tau, Sum<kPi>(a, b), Sum<kPiPi>(a, b), Sum<kTauTau>(a, b),
+                               Sum<kPiTau>(a, b));
+}
+
 }  // namespace vapomatic

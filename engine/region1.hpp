@@ -1,6 +1,8 @@
 // Region 1 internals shared by the property functions and EvaluateState.
 #pragma once
 
+#include <cmath>
+
 namespace vapomatic::detail {
 
 // The region 1 derivatives of gamma at one (tau, pi), each from the same sum
@@ -41,5 +43,20 @@ inline double Region1CvOf(double tau, double gTauTau, double gPi, double gPiTau,
   const double x = gPi - tau * gPiTau;
   return 0.461526 * (-tau * tau * gTauTau + x * x / gPiPi);
 }
+
+// The speed of sound in m/s (R = 461.526 J/(kg K)).
+inline double Region1SpeedOfSoundOf(double T, double tau, double gPi, double gPiPi, double gTauTau,
+                                    double gPiTau) {
+  const double x = gPi - tau * gPiTau;
+  return std::sqrt(461.526 * T * gPi * gPi / (x * x / (tau * tau * gTauTau) - gPiPi));
+}
+
+// alpha_v = (1/v) (dv/dT)_p in 1/K, from v proportional to T gamma_pi(tau).
+inline double Region1ExpansionOf(double T, double tau, double gPi, double gPiTau) {
+  return (1.0 - tau * gPiTau / gPi) / T;
+}
+
+// kappa_T = -(1/v) (dv/dp)_T in 1/MPa: -gamma_pipi / (p* gamma_pi), p* = 16.53 MPa.
+inline double Region1CompressibilityOf(double gPi, double gPiPi) { return -gPiPi / (16.53 * gPi); }
 
 }  // namespace vapomatic::detail

@@ -201,4 +201,15 @@ double Region2Cv(double T, double p) {
                      Residual<kPiPi>(powersOfPi, c));
 }
 
+double Region2SpeedOfSound(double T, double p) {
+  const double tau = Region2Tau(T);
+  const double pi = Region2Pi(p);
+  const PiPowers powersOfPi = PowersOfPi(pi);
+  const CPowers c = PowersOfC(tau);
+  return Region2SpeedOfSoundOf(T, tau, pi,
+                               Ideal<kTauTau>(PowersOfTau(tau)) + Residual<kTauTau>(powersOfPi, c),
+                               Residual<kPi>(powersOfPi, c), Residual<kPiTau>(powersOfPi, c),
+                               Residual<kPiPi>(powersOfPi, c));
+}
+
 }  // namespace vapomatic

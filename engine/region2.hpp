@@ -60,4 +60,26 @@ inline double Region2CvOf(double tau, double pi, double gTauTau, double rPi, dou
   return 0.461526 * (-tau * tau * gTauTau - x * x / (1.0 - pi * pi * rPiPi));
 }
 
+// The speed of sound in m/s (R = 461.526 J/(kg K)), with the ideal-gas
+// pressure derivatives taken exactly as in the relations above.
+inline double Region2SpeedOfSoundOf(double T, double tau, double pi, double gTauTau, double rPi,
+                                    double rPiTau, double rPiPi) {
+  const double piRPi = pi * rPi;
+  const double x = 1.0 + piRPi - tau * pi * rPiTau;
+  const double numerator = 1.0 + 2.0 * piRPi + piRPi * piRPi;
+  const double denominator = (1.0 - pi * pi * rPiPi) + x * x / (tau * tau * gTauTau);
+  return std::sqrt(461.526 * T * numerator / denominator);
+}
+
+// alpha_v = (1/v) (dv/dT)_p in 1/K.
+inline double Region2ExpansionOf(double T, double tau, double pi, double rPi, double rPiTau) {
+  const double piGammaPi = Region2PiGammaPi(pi, rPi);
+  return (piGammaPi - tau * pi * rPiTau) / (piGammaPi * T);
+}
+
+// kappa_T = -(1/v) (dv/dp)_T in 1/MPa (p* = 1 MPa, so pi is p in MPa).
+inline double Region2CompressibilityOf(double pi, double rPi, double rPiPi) {
+  return (1.0 - pi * pi * rPiPi) / (Region2PiGammaPi(pi, rPi) * pi);
+}
+
 }  // namespace vapomatic::detail

@@ -139,6 +139,14 @@ double Region3Cp(double T, double rho) {
                      Sum<kDeltaTau>(d, t, delta), Sum<kDeltaDelta>(d, t, delta));
 }
 
+double Region3SpeedOfSound(double T, double rho) {
+  const double tau = Region3Tau(T);
+  const double delta = Region3Delta(rho);
+  const auto f = Region3AllDerivatives(tau, delta);
+  return Region3SpeedOfSoundOf(T, tau, delta, f.phiDelta, f.phiDeltaDelta, f.phiTauTau,
+                               f.phiDeltaTau);
+}
+
 double Region3Cv(double T, double rho) {
   const double tau = Region3Tau(T);
   return Region3CvOf(tau, Region3PhiTauTau(tau, Region3Delta(rho)));

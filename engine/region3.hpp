@@ -2,6 +2,8 @@
 // and EvaluateState.
 #pragma once
 
+#include <cmath>
+
 namespace vapomatic::detail {
 
 struct Region3Derivatives {
@@ -44,6 +46,28 @@ inline double Region3CpOf(double tau, double delta, double phiTauTau, double phi
 }
 inline double Region3CvOf(double tau, double phiTauTau) {
   return 0.461526 * (-tau * tau * phiTauTau);
+}
+
+// The speed of sound in m/s (R = 461.526 J/(kg K)).
+inline double Region3SpeedOfSoundOf(double T, double tau, double delta, double phiDelta,
+                                    double phiDeltaDelta, double phiTauTau, double phiDeltaTau) {
+  const double x = delta * phiDelta - delta * tau * phiDeltaTau;
+  return std::sqrt(
+      461.526 * T *
+      (2.0 * delta * phiDelta + delta * delta * phiDeltaDelta - x * x / (tau * tau * phiTauTau)));
+}
+
+// alpha_v = kappa_T (dp/dT)_rho in 1/K.
+inline double Region3ExpansionOf(double T, double tau, double delta, double phiDelta,
+                                 double phiDeltaDelta, double phiDeltaTau) {
+  return (phiDelta - tau * phiDeltaTau) / (T * (2.0 * phiDelta + delta * phiDeltaDelta));
+}
+
+// kappa_T = 1 / (rho (dp/drho)_T) in 1/MPa; (dp/drho)_T comes out in Pa per kg/m^3.
+inline double Region3CompressibilityOf(double T, double rho, double delta, double phiDelta,
+                                       double phiDeltaDelta) {
+  const double slope = 461.526 * T * (2.0 * delta * phiDelta + delta * delta * phiDeltaDelta);
+  return 1e6 / (rho * slope);
 }
 
 }  // namespace vapomatic::detail

@@ -1,6 +1,6 @@
 // Vapomatic: properties of water and steam.
 //
-// IAPWS-IF97 regions 1, 2 and 3, the saturation line and the region 2-3
+// IAPWS-IF97 regions 1, 2, 3 and 5, the saturation line and the region 2-3
 // boundary, with the IAPS-1985 viscosity and thermal conductivity in their
 // industrial form.
 //
@@ -11,7 +11,12 @@
 //
 // A function of state returns -1 for a state outside the range it serves;
 // Region3Density returns -2 when it cannot find a density. Nothing throws.
+//
+// The full state of water, with every property and errors as values instead
+// of -1, is in vapomatic/state.hpp (included here).
 #pragma once
+
+#include "vapomatic/state.hpp"
 
 namespace vapomatic {
 
@@ -20,6 +25,10 @@ double SaturationPressure(double T);     // 273.15 K <= T <= 647.096 K
 double SaturationTemperature(double p);  // 0.00611213 bar <= p <= 220.64 bar
 double B23Pressure(double T);            // 623.15 K <= T <= 863.15 K
 double B23Temperature(double p);         // 165.292 bar <= p <= 1000 bar
+
+// Surface tension of water against its vapour in N/m (IAPWS 1994, revised
+// 2014): 273.15 K <= T <= 647.096 K, 0 at the critical point.
+double SurfaceTension(double T);
 
 // Region 1: dimensionless Gibbs free energy, tau = 1386 / T, pi = 0.1 p / 16.53.
 double Region1Gamma(double tau, double pi);
@@ -35,6 +44,7 @@ double Region1Entropy(double T, double p);
 double Region1Enthalpy(double T, double p);
 double Region1Cp(double T, double p);
 double Region1Cv(double T, double p);
+double Region1SpeedOfSound(double T, double p);  // m/s
 
 // Region 2: ideal-gas part gamma0 and residual part gammaR,
 // tau = 540 / T, pi = 0.1 p.
@@ -57,6 +67,7 @@ double Region2Entropy(double T, double p);
 double Region2Enthalpy(double T, double p);
 double Region2Cp(double T, double p);
 double Region2Cv(double T, double p);
+double Region2SpeedOfSound(double T, double p);  // m/s
 
 // Region 3: dimensionless Helmholtz free energy, tau = 647.096 / T,
 // delta = rho / 322. The property functions take (T, rho).
@@ -72,6 +83,31 @@ double Region3Entropy(double T, double rho);
 double Region3Enthalpy(double T, double rho);
 double Region3Cp(double T, double rho);
 double Region3Cv(double T, double rho);
+double Region3SpeedOfSound(double T, double rho);  // m/s
+
+// Region 5, 1073.15 K to 2273.15 K up to 500 bar: ideal-gas part gamma0
+// and residual part gammaR, tau = 1000 / T, pi = 0.1 p. Served by the full
+// state (vapomatic/state.hpp); the functions of state below end at 1073.15 K.
+double Region5Gamma0(double tau, double pi);
+double Region5Gamma0Pi(double tau, double pi);
+double Region5Gamma0PiPi(double tau, double pi);
+double Region5Gamma0Tau(double tau, double pi);
+double Region5Gamma0TauTau(double tau, double pi);
+double Region5Gamma0PiTau(double tau, double pi);
+double Region5GammaR(double tau, double pi);
+double Region5GammaRPi(double tau, double pi);
+double Region5GammaRPiPi(double tau, double pi);
+double Region5GammaRTau(double tau, double pi);
+double Region5GammaRTauTau(double tau, double pi);
+double Region5GammaRPiTau(double tau, double pi);
+
+double Region5Volume(double T, double p);
+double Region5InternalEnergy(double T, double p);
+double Region5Entropy(double T, double p);
+double Region5Enthalpy(double T, double p);
+double Region5Cp(double T, double p);
+double Region5Cv(double T, double p);
+double Region5SpeedOfSound(double T, double p);  // m/s
 
 // Density of a region 3 state, or -2 when none can be found.
 double Region3Density(double T, double p);

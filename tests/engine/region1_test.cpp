@@ -17,6 +17,24 @@ const StateCase kTable5[] = {
     {500.0, 30.0, 0.00120241800, 975.542239, 971.934985, 2.58041912, 4.65580682, 3.22139223},
 };
 
+struct SpeedCase {
+  double T, p;  // K, bar
+  double w;     // m/s
+};
+
+// IF97 Table 5, the speed of sound.
+const SpeedCase kTable5Speed[] = {
+    {300.0, 30.0, 1507.73921},
+    {300.0, 800.0, 1634.69054},
+    {500.0, 30.0, 1240.71337},
+};
+
+TEST(Region1, SpeedOfSoundMatchesTable5) {
+  for (const SpeedCase& c : kTable5Speed) {
+    EXPECT_TRUE(SameDigits(Region1SpeedOfSound(c.T, c.p), c.w)) << c.T << " K, " << c.p << " bar";
+  }
+}
+
 TEST(Region1, PropertiesMatchTable5) {
   test::ExpectProperties(kTable5, {Region1Volume, Region1Enthalpy, Region1InternalEnergy,
                                    Region1Entropy, Region1Cp, Region1Cv});

@@ -17,6 +17,24 @@ const StateCase kTable15[] = {
     {700.0, 300.0, 0.00542946619, 2631.49474, 2468.61076, 5.17540298, 10.3505092, 2.97553837},
 };
 
+struct SpeedCase {
+  double T, p;  // K, bar
+  double w;     // m/s
+};
+
+// IF97 Table 15, the speed of sound.
+const SpeedCase kTable15Speed[] = {
+    {300.0, 0.035, 427.920172},
+    {700.0, 0.035, 644.289068},
+    {700.0, 300.0, 480.386523},
+};
+
+TEST(Region2, SpeedOfSoundMatchesTable15) {
+  for (const SpeedCase& c : kTable15Speed) {
+    EXPECT_TRUE(SameDigits(Region2SpeedOfSound(c.T, c.p), c.w)) << c.T << " K, " << c.p << " bar";
+  }
+}
+
 TEST(Region2, PropertiesMatchTable15) {
   test::ExpectProperties(kTable15, {Region2Volume, Region2Enthalpy, Region2InternalEnergy,
                                     Region2Entropy, Region2Cp, Region2Cv});

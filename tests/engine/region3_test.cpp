@@ -39,6 +39,15 @@ TEST(Region3, PropertiesMatchTable33) {
   }
 }
 
+// IF97 Table 33, the speed of sound, m/s.
+TEST(Region3, SpeedOfSoundMatchesTable33) {
+  const double w[] = {502.005554, 383.444594, 760.696041};
+  for (int i = 0; i < 3; ++i) {
+    const StateCase& c = kTable33[i];
+    EXPECT_TRUE(SameDigits(Region3SpeedOfSound(c.T, c.rho), w[i])) << c.T << " K, " << c.rho;
+  }
+}
+
 struct SumCase {
   const char* name;
   double (*function)(double, double);

@@ -1,0 +1,166 @@
+// The full state of water: every property at one state, and failure as a
+// value instead of the -1 of the single functions.
+//
+//   #include <vapomatic/state.hpp>
+//
+//   const vapomatic::StateResult state = vapomatic::StateFromTP(373.15, 1.01325);
+//   if (state) {
+//     double h = state->enthalpy;                  // kJ/kg
+//     if (state->speedOfSound) use(*state->speedOfSound);  // m/s
+//   } else {
+//     report(state.error().message());  // "pressure 1200 bar is above 1000 bar"
+//   }
+//
+// Units as everywhere in Vapomatic: T in K, p in bar, density in kg/m^3,
+// specific volume in m^3/kg, u and h in kJ/kg, s, cp and cv in kJ/(kg K),
+// speed of sound in m/s, expansion coefficient in 1/K, compressibility in
+// 1/MPa, viscosity in Pa s, conductivity in W/(m K), kinematic viscosity and
+// thermal diffusivity in m^2/s, surface tension in N/m.
+//
+// Within the range of the single functions (273.15 K to 1073.15 K, above 0 up
+// to 1000 bar), the ten properties that a state shares with them (cp, cv,
+// density, u, h, s, the saturation pressure at T, the conductivity, the
+// saturation temperature at p, the viscosity) are the very doubles that those
+// functions return, wherever they return a value.
+//
+// Nothing here throws and nothing allocates: an error's message lives in a
+// fixed buffer inside the error value.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+namespace vapomatic {
+
+enum class Phase {
+  Liquid,         // below Tc at or above the saturation pressure, or above pc at or below Tc
+  Vapour,         // below the saturation pressure, or above Tc at or below pc
+  Supercritical,  // above Tc and above pc
+  TwoPhase,       // a mixture of saturated liquid and vapour
+};
+
+// One state of water. Properties that the state does not have are empty:
+// cp, cv, speed of sound and the derived properties of a two-phase mixture,
+// the transport properties above 1073.15 K (their correlations end there),
+// the surface tension away from saturation, and any property whose relation
+// has no finite value at the state (cp and the compressibility at the
+// critical point).
+struct WaterState {
+  double temperature;  // K
+  double pressure;     // bar
+  int region;          // IAPWS-IF97 region: 1, 2, 3 or 5; 4 for a two-phase mixture
+  Phase phase;
+  // Vapour mass fraction, on saturation states only: 0 for the saturated
+  // liquid, 1 for the saturated vapour, between them for a mixture.
+  std::optional<double> quality;
+
+  double density;         // kg/m^3
+  double specificVolume;  // m^3/kg
+  double internalEnergy;  // kJ/kg
+  double enthalpy;        // kJ/kg
+  double entropy;         // kJ/(kg K)
+
+  std::optional<double> isobaricHeatCapacity;   // kJ/(kg K)
+  std::optional<double> isochoricHeatCapacity;  // kJ/(kg K)
+  std::optional<double> speedOfSound;           // m/s
+  std::optional<double> expansion;              // alpha_v = (1/v) (dv/dT)_p, 1/K
+  std::optional<double> compressibility;        // kappa_T = -(1/v) (dv/dp)_T, 1/MPa
+  std::optional<double> isentropicExponent;     // -(v/p) (dp/dv)_s = w^2 / (p v)
+
+  std::optional<double> dynamicViscosity;     // Pa s
+  std::optional<double> thermalConductivity;  // W/(m K)
+  std::optional<double> kinematicViscosity;   // m^2/s
+  std::optional<double> thermalDiffusivity;   // m^2/s
+  std::optional<double> prandtlNumber;
+
+  std::optional<double> surfaceTension;         // N/m, saturation states only
+  std::optional<double> saturationPressure;     // bar, at T (273.15 K to 647.096 K)
+  std::optional<double> saturationTemperature;  // K, at p (0.00611213 bar to 220.64 bar)
+};
+
+// Why a state could not be made: which input, which limit. The message is
+// the system's own text, such as "pressure 1200 bar is above 1000 bar".
+class StateError {
+ public:
+  enum class Input { Temperature, Pressure, Quality, Enthalpy, Entropy };
+  enum class Kind {
+    NotANumber,  // the input is NaN
+    BelowRange,  // below (or, for a limit that is excluded, at) the lowest value served
+    AboveRange,  // above the highest value served
+    NoSolution,  // inside the range, but the equations gave no state
+  };
+
+  // The message is cut to the buffer's length if it is longer.
+  StateError(Kind kind, Input input, std::string_view message) noexcept
+      : kind_(kind), input_(input), length_(std::min(message.size(), kCapacity)) {
+    std::copy_n(message.data(), length_, text_.data());
+  }
+
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] Input input() const noexcept { return input_; }
+  [[nodiscard]] std::string_view message() const noexcept { return {text_.data(), length_}; }
+
+ private:
+  static constexpr std::size_t kCapacity = 120;
+  Kind kind_;
+  Input input_;
+  std::size_t length_;
+  std::array<char, kCapacity> text_{};
+};
+
+// A value or the error that took its place. value(), operator* and
+// operator-> require has_value(); error() requires !has_value().
+template <class T>
+class Result {
+  static_assert(std::is_nothrow_copy_constructible_v<T>);
+
+ public:
+  // Implicit, so that a function returns its state or its error directly.
+  Result(const T& value) noexcept : content_(value) {}
+  Result(const StateError& error) noexcept : content_(error) {}
+
+  [[nodiscard]] bool has_value() const noexcept { return content_.index() == 0; }
+  [[nodiscard]] explicit operator bool() const noexcept { return has_value(); }
+
+  [[nodiscard]] const T& value() const noexcept { return *std::get_if<0>(&content_); }
+  [[nodiscard]] const T& operator*() const noexcept { return value(); }
+  [[nodiscard]] const T* operator->() const noexcept { return std::get_if<0>(&content_); }
+  [[nodiscard]] const StateError& error() const noexcept { return *std::get_if<1>(&content_); }
+
+ private:
+  std::variant<T, StateError> content_;
+};
+
+using StateResult = Result<WaterState>;
+
+// The state at a temperature and a pressure: 273.15 K to 1073.15 K above 0
+// up to 1000 bar (IF97 regions 1, 2, 3), and 1073.15 K to 2273.15 K above 0
+// up to 500 bar (region 5). A state exactly on the saturation line up to
+// 623.15 K is the liquid, as in the single functions.
+[[nodiscard]] StateResult StateFromTP(double T, double p) noexcept;
+
+// The saturated liquid (quality 0) and the saturated vapour (quality 1) at a
+// temperature from 273.15 K to 647.096 K, or at a pressure from
+// 0.00611213 bar to 220.64 bar. Up to 623.15 K they come from regions 1 and
+// 2 at the saturation line; above, from the two roots of the region 3
+// pressure relation at the saturation pressure, which meet at the critical
+// point.
+[[nodiscard]] StateResult SaturatedLiquidAtTemperature(double T) noexcept;
+[[nodiscard]] StateResult SaturatedVapourAtTemperature(double T) noexcept;
+[[nodiscard]] StateResult SaturatedLiquidAtPressure(double p) noexcept;
+[[nodiscard]] StateResult SaturatedVapourAtPressure(double p) noexcept;
+
+// A saturation state of quality x from 0 to 1 at a temperature or a
+// pressure (the ranges above). x = 0 and x = 1 give the saturated liquid and
+// vapour; between them the mixture (region 4), whose v, u, h and s are mixed
+// by mass and which has no cp, cv, speed of sound, derived or transport
+// properties.
+[[nodiscard]] StateResult StateFromTX(double T, double x) noexcept;
+[[nodiscard]] StateResult StateFromPX(double p, double x) noexcept;
+
+}  // namespace vapomatic

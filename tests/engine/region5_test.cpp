@@ -1,0 +1,83 @@
+// Region 5 against IF97 Table 42 (2007 revision).
+#include <cmath>
+
+#include "support/digits.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+using test::SameDigits;
+
+struct Table42Case {
+  double T, p;  // K, bar
+  double v, h, u, s, cp, w;
+};
+
+// IF97 Table 42, pressures in bar (0.5 MPa and 30 MPa).
+const Table42Case kTable42[] = {
+    {1500.0, 5.0, 1.38455090, 5219.76855, 4527.49310, 9.65408875, 2.61609445, 917.068690},
+    {1500.0, 300.0, 0.0230761299, 5167.23514, 4474.95124, 7.72970133, 2.72724317, 928.548002},
+    {2000.0, 300.0, 0.0311385219, 6571.22604, 5637.07038, 8.53640523, 2.88569882, 1067.36948},
+};
+
+TEST(Region5, PropertiesMatchTable42) {
+  for (const Table42Case& c : kTable42) {
+    SCOPED_TRACE(::testing::Message() << c.T << " K, " << c.p << " bar");
+    EXPECT_TRUE(SameDigits(Region5Volume(c.T, c.p), c.v));
+    EXPECT_TRUE(SameDigits(Region5Enthalpy(c.T, c.p), c.h));
+    EXPECT_TRUE(SameDigits(Region5InternalEnergy(c.T, c.p), c.u));
+    EXPECT_TRUE(SameDigits(Region5Entropy(c.T, c.p), c.s));
+    EXPECT_TRUE(SameDigits(Region5Cp(c.T, c.p), c.cp));
+    EXPECT_TRUE(SameDigits(Region5SpeedOfSound(c.T, c.p), c.w));
+  }
+}
+
+// The public derivative functions, called (tau, pi), give the printed
+// properties through the relations of IF97 Table 39; called in the
+// standard's order (pi, tau) they do not.
+struct Gibbs {
+  double g, gPi, gTau, gTauTau;
+};
+
+Gibbs DerivativesAt(double tau, double pi) {
+  return {Region5Gamma0(tau, pi) + Region5GammaR(tau, pi),
+          Region5Gamma0Pi(tau, pi) + Region5GammaRPi(tau, pi),
+          Region5Gamma0Tau(tau, pi) + Region5GammaRTau(tau, pi),
+          Region5Gamma0TauTau(tau, pi) + Region5GammaRTauTau(tau, pi)};
+}
+
+TEST(Region5, DerivativesTakeTauFirst) {
+  for (const Table42Case& c : kTable42) {
+    SCOPED_TRACE(::testing::Message() << c.T << " K, " << c.p << " bar");
+    const double tau = 1000.0 / c.T;
+    const double pi = 0.1 * c.p;
+    const Gibbs d = DerivativesAt(tau, pi);
+    EXPECT_TRUE(SameDigits(0.461526 * c.T * pi * d.gPi / (100.0 * c.p), c.v));
+    EXPECT_TRUE(SameDigits(0.461526 * c.T * tau * d.gTau, c.h));
+    EXPECT_TRUE(SameDigits(0.461526 * (tau * d.gTau - d.g), c.s));
+    EXPECT_TRUE(SameDigits(-0.461526 * tau * tau * d.gTauTau, c.cp));
+    const Gibbs swapped = DerivativesAt(pi, tau);
+    EXPECT_FALSE(SameDigits(0.461526 * c.T * tau * swapped.gTau, c.h, 3));
+  }
+}
+
+TEST(Region5, IdealGasPartsDependOnOneVariableOnly) {
+  EXPECT_EQ(Region5Gamma0PiTau(0.6, 30.0), 0.0);
+  EXPECT_EQ(Region5Gamma0Pi(0.6, 30.0), 1.0 / 30.0);
+  EXPECT_EQ(Region5Gamma0PiPi(0.6, 30.0), -1.0 / 900.0);
+  EXPECT_EQ(Region5Gamma0Tau(0.6, 30.0), Region5Gamma0Tau(0.6, 0.5));
+  EXPECT_EQ(Region5Gamma0TauTau(0.6, 30.0), Region5Gamma0TauTau(0.6, 0.5));
+}
+
+// cv from the relation of Table 39, which has no printed value: at low
+// pressure region 5 is nearly an ideal gas, cp - cv -> R.
+TEST(Region5, CvApproachesCpMinusRAtLowPressure) {
+  for (double T : {1100.0, 1500.0, 2200.0}) {
+    EXPECT_NEAR(Region5Cp(T, 1e-7) - Region5Cv(T, 1e-7), 0.461526, 1e-9) << T;
+    EXPECT_LT(Region5Cv(T, 300.0), Region5Cp(T, 300.0)) << T;
+  }
+}
+
+}  // namespace
+}  // namespace vapomatic
