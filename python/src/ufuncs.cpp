@@ -15,6 +15,7 @@
 #include <numpy/arrayobject.h>
 #include <numpy/ufuncobject.h>
 
+#include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::python {
@@ -75,6 +76,14 @@ void TwoInputLoop(char** args, const npy_intp* dimensions, const npy_intp* steps
   }
 }
 
+// The speed of sound has no function of its own: it is read from the full
+// state, which serves region 5 too.
+double SpeedOfSound(double T, double p) {
+  const StateResult state = StateFromTP(T, p);
+  return state ? state->speedOfSound.value_or(std::numeric_limits<double>::quiet_NaN())
+               : std::numeric_limits<double>::quiet_NaN();
+}
+
 // What every ufunc of (T, p) does beyond its own property.
 #define VAPOMATIC_STATE_TAIL                                                     \
   "\n"                                                                           \
@@ -128,6 +137,29 @@ constexpr const char kCpDoc[] =
 constexpr const char kCvDoc[] =
     "Specific isochoric heat capacity cv of water and steam at (T, p), in kJ/(kg "
     "K).\n" VAPOMATIC_STATE_TAIL;
+
+constexpr const char kSpeedOfSoundDoc[] =
+    "Speed of sound in water and steam at (T, p), in m/s.\n"
+    "\n"
+    "Parameters\n"
+    "----------\n"
+    "T : array_like\n"
+    "    Temperature in K (NumPy's signature line calls it x1).\n"
+    "p : array_like\n"
+    "    Pressure in bar, 1 bar = 0.1 MPa (x2 in the signature line).\n"
+    "out, where, ... : as for every NumPy ufunc.\n"
+    "\n"
+    "Range\n"
+    "-----\n"
+    "IAPWS-IF97 regions 1, 2 and 3 (273.15 K to 1073.15 K, above 0 up to\n"
+    "1000 bar) and region 5 (1073.15 K to 2273.15 K, above 0 up to 500 bar).\n"
+    "The result is NaN outside that range, where the equations give no value,\n"
+    "and where T or p is NaN. Nothing is raised for such states.\n"
+    "\n"
+    "Notes\n"
+    "-----\n"
+    "A NumPy ufunc, as vapomatic.density. The value is the full state's, the\n"
+    "one that vapomatic.props('tp', T, p) gives; the loop runs without the GIL.\n";
 
 constexpr const char kViscosityDoc[] =
     "Dynamic viscosity of water and steam at (T, p), in Pa s.\n"
@@ -205,6 +237,7 @@ Ufunc ufuncs[] = {
     OfState("entropy", kEntropyDoc, TwoInputLoop<Entropy>),
     OfState("cp", kCpDoc, TwoInputLoop<IsobaricHeatCapacity>),
     OfState("cv", kCvDoc, TwoInputLoop<IsochoricHeatCapacity>),
+    OfState("speed_of_sound", kSpeedOfSoundDoc, TwoInputLoop<SpeedOfSound>),
     OfState("viscosity", kViscosityDoc, TwoInputLoop<DynamicViscosity>),
     OfState("conductivity", kConductivityDoc, TwoInputLoop<ThermalConductivity>),
     OfOneInput("saturation_pressure", kSaturationPressureDoc, OneInputLoop<SaturationPressure>),

@@ -1,8 +1,11 @@
 """Fixtures shared by the Python tests.
 
-The C++ reference is the batch tool vapomatic-table: the path in
-VAPOMATIC_TABLE (ctest sets it), else build/tools/vapomatic-table of this
-checkout. Tests that need it are skipped when neither exists.
+Two C++ references, each run as a program over text: the batch tool
+vapomatic-table (the path in VAPOMATIC_TABLE, else build/tools/ of this
+checkout) for the functions of state, and the test helper
+python_state_reference (VAPOMATIC_STATE_REFERENCE, else build/python/) for
+the full states. ctest sets both; tests that need one are skipped when it
+is missing.
 """
 
 import os
@@ -37,11 +40,20 @@ def pytest_configure(config):
     )
 
 
-def table_tool_path():
-    named = os.environ.get("VAPOMATIC_TABLE")
-    if named:
-        return Path(named)
-    return REPOSITORY / "build" / "tools" / "vapomatic-table"
+def program_path(variable, default):
+    named = os.environ.get(variable)
+    return Path(named) if named else REPOSITORY / "build" / default
+
+
+def run_program(command, lines):
+    """Runs a program over lines of input and returns its CSV rows after the
+    header, as lists of fields."""
+    result = subprocess.run(
+        [str(part) for part in command], input=lines, capture_output=True, text=True, check=False
+    )
+    assert result.returncode == 0, result.stderr
+    header, *body = result.stdout.splitlines()
+    return header.split(","), [line.split(",") for line in body]
 
 
 class TableTool:
@@ -57,25 +69,53 @@ class TableTool:
 
     def _run(self, options, a, b):
         lines = "".join(f"{x!r},{y!r}\n" for x, y in zip(a.tolist(), b.tolist()))
-        result = subprocess.run(
-            [str(self.path), "--jobs", "2", *options],
-            input=lines,
-            capture_output=True,
-            text=True,
-            check=False,
-        )
-        assert result.returncode == 0, result.stderr
-        body = result.stdout.splitlines()[1:]
-        assert len(body) == len(a), "the tool wrote a row for every input"
-        return np.array([[float(field) for field in line.split(",")] for line in body])
+        _, rows = run_program([self.path, "--jobs", "2", *options], lines)
+        assert len(rows) == len(a), "the tool wrote a row for every input"
+        return np.array([[float(field) for field in row] for row in rows])
+
+
+class StateReference:
+    """Runs python_state_reference: the library's full states, as text."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def states(self, pair, a, b):
+        """Every output of the states of a pair, as props gives them: NaN for
+        an empty number, "" and 0 for the phase and region of no state."""
+        a, b = np.broadcast_arrays(np.asarray(a, float), np.asarray(b, float))
+        lines = "".join(f"{pair},{x!r},{y!r}\n" for x, y in zip(a.ravel(), b.ravel()))
+        names, rows = run_program([self.path], lines)
+        assert len(rows) == a.size, "a row for every state"
+        columns = dict(zip(names, zip(*rows))) if rows else {name: () for name in names}
+        result = {}
+        for name, fields in columns.items():
+            if name == "phase":
+                result[name] = np.array(fields, dtype=str)
+            elif name == "region":
+                result[name] = np.array([int(field or 0) for field in fields], dtype=np.int64)
+            else:
+                result[name] = np.array([float(field or "nan") for field in fields])
+        return names, result
+
+
+def program_fixture(variable, default, kind):
+    path = program_path(variable, default)
+    if not path.is_file():
+        pytest.skip(f"no {path} to compare with (build it, or set {variable})")
+    return kind(path)
 
 
 @pytest.fixture(scope="session")
 def table_tool():
-    path = table_tool_path()
-    if not path.is_file():
-        pytest.skip(f"no batch tool at {path} to compare with (build it, or set VAPOMATIC_TABLE)")
-    return TableTool(path)
+    return program_fixture("VAPOMATIC_TABLE", "tools/vapomatic-table", TableTool)
+
+
+@pytest.fixture(scope="session")
+def state_reference():
+    return program_fixture(
+        "VAPOMATIC_STATE_REFERENCE", "python/python_state_reference", StateReference
+    )
 
 
 def assert_same_doubles(actual, expected, label, inputs=()):

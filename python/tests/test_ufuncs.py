@@ -21,6 +21,7 @@ STATE_UFUNCS = [
     "entropy",
     "cp",
     "cv",
+    "speed_of_sound",
     "viscosity",
     "conductivity",
 ]
@@ -34,6 +35,7 @@ RESULT_UNITS = {
     "entropy": "kJ/(kg K)",
     "cp": "kJ/(kg K)",
     "cv": "kJ/(kg K)",
+    "speed_of_sound": "m/s",
     "viscosity": "Pa s",
     "conductivity": "W/(m K)",
     "saturation_pressure": "in bar",
@@ -61,8 +63,9 @@ def test_each_function_is_a_float64_numpy_ufunc(name):
 
 
 class TestAgainstTheLibrary:
-    """Every ufunc against the batch tool (the C++ library's EvaluateState,
-    which equals the single functions bit for bit) over states of every kind."""
+    """Every ufunc against the C++ library over states of every kind: the
+    batch tool's ten outputs (EvaluateState, which equals the single
+    functions bit for bit), and the full state's speed of sound."""
 
     @pytest.fixture(scope="class")
     def reference(self, table_tool):
@@ -75,11 +78,19 @@ class TestAgainstTheLibrary:
         assert_same_doubles(columns["T"], T, "T")
         assert_same_doubles(columns["p"], p, "p")
 
-    @pytest.mark.parametrize("name", ALL_UFUNCS)
+    @pytest.mark.parametrize("name", [name for name in ALL_UFUNCS if name != "speed_of_sound"])
     def test_bit_for_bit_with_nan_where_the_library_has_no_value(self, reference, name):
         T, p, columns = reference
         expected = np.where(columns[name] == -1.0, np.nan, columns[name])
         assert_same_doubles(call(name, T, p), expected, name, (T, p))
+
+    def test_the_speed_of_sound_of_the_full_state(self, state_reference):
+        T, p = states.reference_states(vapomatic.saturation_pressure)
+        T, p = np.concatenate([T, T + 1000.0]), np.concatenate([p, p / 2])
+        _, expected = state_reference.states("tp", T, p)
+        speed = vapomatic.speed_of_sound(T, p)
+        assert_same_doubles(speed, expected["speed_of_sound"], "speed of sound", (T, p))
+        assert np.isfinite(speed[T > 1073.15]).sum() > 1000
 
     def test_the_states_hold_values_and_states_without(self, reference):
         T, p, _ = reference
@@ -128,6 +139,9 @@ class TestStatesWithoutValue:
     @pytest.mark.parametrize("name", STATE_UFUNCS)
     def test_outside_the_range_is_nan_without_a_warning(self, name):
         T, p = np.array(states.OUTSIDE_STATES).T
+        if name == "speed_of_sound":  # the full state serves region 5
+            outside = (T < 1073.15) | (T > 2273.15)
+            T, p = T[outside], p[outside]
         with np.errstate(all="raise"):
             assert np.isnan(call(name, T, p)).all()
 
