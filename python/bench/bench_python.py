@@ -58,14 +58,21 @@ def bench_ufuncs(vapomatic, direct, count, repeats):
     out = np.empty(count)
     names = [name for name in vapomatic.__all__ if isinstance(getattr(vapomatic, name), np.ufunc)]
     worst = 0.0
+    # One core for both, so that neither gains from a move between cores.
+    cores = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {min(cores)})
     for name in names:
         ufunc = getattr(vapomatic, name)
         inputs = (T,) if name == "saturation_pressure" else (p,) if ufunc.nin == 1 else (T, p)
-        cpp = min(direct.seconds(name, T, p) for _ in range(repeats))
-        numpy = best_seconds(lambda: ufunc(*inputs, out=out), repeats)
+        # Alternated, so that a change in the machine's load falls on both.
+        cpp = numpy = float("inf")
+        for _ in range(repeats):
+            cpp = min(cpp, direct.seconds(name, T, p))
+            numpy = min(numpy, best_seconds(lambda: ufunc(*inputs, out=out), 1))
         ratio = numpy / cpp
         worst = max(worst, ratio)
         print(f"{name:24}{cpp / count * 1e9:10.1f}{numpy / count * 1e9:10.1f}{ratio:8.3f}")
+    os.sched_setaffinity(0, cores)
     print(f"largest ratio {worst:.3f} (target <= 1.15)")
 
 

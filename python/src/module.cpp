@@ -48,7 +48,7 @@ const Output& FindOutput(std::string_view name) {
 py::array NewBuffer(OutputKind kind, py::ssize_t size) {
   switch (kind) {
     case OutputKind::Phase:
-      return py::array_t<std::uint8_t>(size);
+      return py::array(py::dtype("U" + std::to_string(kPhaseWidth)), size);
     case OutputKind::Region:
       return py::array_t<std::int64_t>(size);
     case OutputKind::Number:
@@ -58,8 +58,8 @@ py::array NewBuffer(OutputKind kind, py::ssize_t size) {
 }
 
 // a and b: one-dimensional, of one length (vapomatic.props broadcasts them).
-// Returns one array per output, in the order asked: float64, the phase codes
-// as uint8 (indexes into phase_names()), the region as int64.
+// Returns one array per output, in the order asked: float64, the phase as
+// str, the region as int64.
 py::list Evaluate(std::string_view pairName, const Doubles& a, const Doubles& b,
                   const std::vector<std::string>& outputNames, unsigned threads) {
   const InputPair& pair = FindPair(pairName);
@@ -91,12 +91,6 @@ std::vector<std::string> Names(std::span<const Row> rows) {
   return names;
 }
 
-std::vector<std::string> PhaseNameList() {
-  std::vector<std::string> names;
-  for (const std::string_view name : PhaseNames()) names.emplace_back(name);
-  return names;
-}
-
 }  // namespace
 }  // namespace vapomatic::python
 
@@ -117,5 +111,4 @@ PYBIND11_MODULE(_core, module) {
     }
     return units;
   });
-  module.def("phase_names", &python::PhaseNameList);
 }

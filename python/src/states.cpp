@@ -3,7 +3,6 @@
 #include "states.hpp"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -63,9 +62,12 @@ constexpr Output kOutputs[] = {
      WhereHeld<&WaterState::saturationTemperature>},
 };
 
-// As the batch tool writes them; the empty name stands for no state.
-constexpr std::array<std::string_view, 5> kPhaseNames = {"", "liquid", "vapour", "supercritical",
-                                                         "two-phase"};
+static_assert(std::string_view("supercritical").size() == kPhaseWidth, "the longest phase name");
+
+void WritePhase(char32_t* at, std::string_view name) {
+  const auto end = std::copy(name.begin(), name.end(), at);
+  std::fill(end, at + kPhaseWidth, U'\0');
+}
 
 void Write(const Output& output, void* buffer, std::size_t i, const StateResult& state) {
   switch (output.kind) {
@@ -73,7 +75,8 @@ void Write(const Output& output, void* buffer, std::size_t i, const StateResult&
       static_cast<double*>(buffer)[i] = state ? output.number(*state) : kNaN;
       return;
     case OutputKind::Phase:
-      static_cast<std::uint8_t*>(buffer)[i] = state ? PhaseCode(state->phase) : 0;
+      WritePhase(static_cast<char32_t*>(buffer) + i * kPhaseWidth,
+                 state ? PhaseName(state->phase) : std::string_view());
       return;
     case OutputKind::Region:
       static_cast<std::int64_t*>(buffer)[i] = state ? state->region : 0;
@@ -112,20 +115,18 @@ unsigned ThreadsFor(std::size_t states, unsigned requested) {
 
 std::span<const InputPair> InputPairs() { return kInputPairs; }
 std::span<const Output> Outputs() { return kOutputs; }
-std::span<const std::string_view> PhaseNames() { return kPhaseNames; }
-
-std::uint8_t PhaseCode(Phase phase) {
+std::string_view PhaseName(Phase phase) {
   switch (phase) {
     case Phase::Liquid:
-      return 1;
+      return "liquid";
     case Phase::Vapour:
-      return 2;
+      return "vapour";
     case Phase::Supercritical:
-      return 3;
+      return "supercritical";
     case Phase::TwoPhase:
-      return 4;
+      return "two-phase";
   }
-  return 0;
+  return {};
 }
 
 void EvaluateStates(const InputPair& pair, std::span<const double> a, std::span<const double> b,

@@ -21,7 +21,7 @@ struct InputPair {
 };
 
 // How an output is stored: a double (NaN where the state lacks it), the
-// phase as a small code (see PhaseCode), or the region as an integer.
+// phase as text, or the region as an integer.
 enum class OutputKind { Number, Phase, Region };
 
 // One output: its name as the batch tool writes it, its unit, and how it is
@@ -36,21 +36,24 @@ struct Output {
 std::span<const InputPair> InputPairs();
 std::span<const Output> Outputs();
 
-// The names of the phases, indexed by PhaseCode; code 0, the empty name, is
-// a state that could not be made.
-std::span<const std::string_view> PhaseNames();
-std::uint8_t PhaseCode(Phase phase);
+// The phase as the batch tool writes it: "liquid", "vapour",
+// "supercritical" or "two-phase".
+std::string_view PhaseName(Phase phase);
+
+// Phases are stored as NumPy stores str arrays of this width: UCS-4 code
+// points, padded with zeros.
+inline constexpr std::size_t kPhaseWidth = 13;  // "supercritical"
 
 // Where the outputs of one evaluation go: one buffer per requested output,
 // each with room for every state, of the type its kind needs.
 struct OutputBuffers {
   std::vector<const Output*> outputs;
-  std::vector<void*> buffers;  // double*, std::uint8_t* or std::int64_t*
+  std::vector<void*> buffers;  // double*, char32_t* (kPhaseWidth each) or std::int64_t*
 };
 
 // Makes the state of every (a[i], b[i]) once and writes each requested
-// output of it at index i. A state that cannot be made gives NaN, phase code
-// 0 and region 0. The states are shared out among the threads in blocks;
+// output of it at index i. A state that cannot be made gives NaN, the empty
+// phase and region 0. The states are shared out among the threads in blocks;
 // every state is computed alone, so the results are the same bit for bit
 // whatever the number of threads. threads == 0 chooses by the size: one
 // thread for small arrays, every core for large ones.

@@ -23,13 +23,14 @@ namespace {
 
 namespace py = pybind11;
 
-// The engine marks a state without a value by -1 (-2 for a region 3 density
-// it cannot find). No property has such a value inside the range served:
+// The functions of state mark a state without a value by -1 (the -2 of a
+// region 3 density that cannot be found is Region3Density's own, which they
+// turn into -1). No property has that value inside the range served:
 // densities, heat capacities, transport and saturation values are positive,
 // and the lowest internal energy, enthalpy and entropy (at 273.15 K and high
 // pressure) lie above -0.3.
 double ValueOrNaN(double value) {
-  return value == -1.0 || value == -2.0 ? std::numeric_limits<double>::quiet_NaN() : value;
+  return value == -1.0 ? std::numeric_limits<double>::quiet_NaN() : value;
 }
 
 double Load(const char* at) {
@@ -55,12 +56,28 @@ class KeepFloatingPointFlags {
   std::fexcept_t flags_{};
 };
 
+// NumPy hands most calls over contiguous arrays; indexing them lets the
+// compiler drop the stride arithmetic from the loop.
+bool Contiguous(const npy_intp* steps, int operands) {
+  for (int i = 0; i < operands; ++i) {
+    if (steps[i] != static_cast<npy_intp>(sizeof(double))) return false;
+  }
+  return true;
+}
+
 template <double (*Function)(double)>
 void OneInputLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* /*data*/) {
   const KeepFloatingPointFlags flags;
+  const npy_intp n = dimensions[0];
+  if (Contiguous(steps, 2)) {
+    const auto* x = reinterpret_cast<const double*>(args[0]);
+    auto* out = reinterpret_cast<double*>(args[1]);
+    for (npy_intp i = 0; i < n; ++i) out[i] = ValueOrNaN(Function(x[i]));
+    return;
+  }
   const char* x = args[0];
   char* out = args[1];
-  for (npy_intp i = 0; i < dimensions[0]; ++i, x += steps[0], out += steps[1]) {
+  for (npy_intp i = 0; i < n; ++i, x += steps[0], out += steps[1]) {
     Store(out, ValueOrNaN(Function(Load(x))));
   }
 }
@@ -68,10 +85,18 @@ void OneInputLoop(char** args, const npy_intp* dimensions, const npy_intp* steps
 template <double (*Function)(double, double)>
 void TwoInputLoop(char** args, const npy_intp* dimensions, const npy_intp* steps, void* /*data*/) {
   const KeepFloatingPointFlags flags;
+  const npy_intp n = dimensions[0];
+  if (Contiguous(steps, 3)) {
+    const auto* T = reinterpret_cast<const double*>(args[0]);
+    const auto* p = reinterpret_cast<const double*>(args[1]);
+    auto* out = reinterpret_cast<double*>(args[2]);
+    for (npy_intp i = 0; i < n; ++i) out[i] = ValueOrNaN(Function(T[i], p[i]));
+    return;
+  }
   const char* T = args[0];
   const char* p = args[1];
   char* out = args[2];
-  for (npy_intp i = 0; i < dimensions[0]; ++i, T += steps[0], p += steps[1], out += steps[2]) {
+  for (npy_intp i = 0; i < n; ++i, T += steps[0], p += steps[1], out += steps[2]) {
     Store(out, ValueOrNaN(Function(Load(T), Load(p))));
   }
 }

@@ -60,8 +60,6 @@ UNITS = dict(_core.output_units())
 # h in kJ/kg, s in kJ/(kg K).
 _INPUT_NAMES = {"t": "T", "p": "p", "x": "x", "h": "h", "s": "s"}
 
-_PHASES = _np.array(_core.phase_names())
-
 
 def _pair_name(pair):
     if not isinstance(pair, str):
@@ -170,8 +168,6 @@ def props(pair, a, b, outputs=None, threads=None):
     arrays = _core.evaluate(pair, flat[0], flat[1], names, count)
     result = {}
     for name, array in zip(names, arrays):
-        if name == "phase":
-            array = _PHASES[array]
         array = array.reshape(shape)
         result[name] = array[()] if shape == () else array
     return result
