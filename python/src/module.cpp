@@ -48,7 +48,7 @@ const Output& FindOutput(std::string_view name) {
 py::array NewBuffer(OutputKind kind, py::ssize_t size) {
   switch (kind) {
     case OutputKind::Phase:
-      return py::array(py::dtype("U" + std::to_string(kPhaseWidth)), size);
+      return {py::dtype("U" + std::to_string(kPhaseWidth)), size};
     case OutputKind::Region:
       return py::array_t<std::int64_t>(size);
     case OutputKind::Number:

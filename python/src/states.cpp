@@ -65,7 +65,7 @@ constexpr Output kOutputs[] = {
 static_assert(std::string_view("supercritical").size() == kPhaseWidth, "the longest phase name");
 
 void WritePhase(char32_t* at, std::string_view name) {
-  const auto end = std::copy(name.begin(), name.end(), at);
+  auto* const end = std::copy(name.begin(), name.end(), at);
   std::fill(end, at + kPhaseWidth, U'\0');
 }
 

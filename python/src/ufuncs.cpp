@@ -241,18 +241,18 @@ constexpr const char kSaturationTemperatureDoc[] =
 struct Ufunc {
   const char* name;
   const char* doc;
-  int inputs;
   PyUFuncGenericFunction loops[1];
   void* data[1];
+  int inputs;
   char types[3];
 };
 
 constexpr Ufunc OfState(const char* name, const char* doc, PyUFuncGenericFunction loop) {
-  return {name, doc, 2, {loop}, {nullptr}, {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}};
+  return {name, doc, {loop}, {nullptr}, 2, {NPY_DOUBLE, NPY_DOUBLE, NPY_DOUBLE}};
 }
 
 constexpr Ufunc OfOneInput(const char* name, const char* doc, PyUFuncGenericFunction loop) {
-  return {name, doc, 1, {loop}, {nullptr}, {NPY_DOUBLE, NPY_DOUBLE}};
+  return {name, doc, {loop}, {nullptr}, 1, {NPY_DOUBLE, NPY_DOUBLE}};
 }
 
 Ufunc ufuncs[] = {
