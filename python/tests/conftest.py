@@ -10,6 +10,8 @@ is missing.
 
 import os
 import subprocess
+import threading
+import time
 from pathlib import Path
 
 import numpy as np
@@ -132,3 +134,28 @@ def assert_same_doubles(actual, expected, label, inputs=()):
             f"{label}: {int((~same).sum())} values differ; first at ({at}): "
             f"{actual.ravel()[i]!r} instead of {expected.ravel()[i]!r}"
         )
+
+
+def longest_pause_beside(work):
+    """Runs work on a second thread and returns the longest pause that this
+    thread saw meanwhile, and how long work took. A call that holds the GIL
+    pauses this thread for all of its time; one that releases it, hardly."""
+    finished = threading.Event()
+    duration = []
+
+    def run():
+        start = time.perf_counter()
+        work()
+        duration.append(time.perf_counter() - start)
+        finished.set()
+
+    worker = threading.Thread(target=run)
+    last = time.perf_counter()
+    longest = 0.0
+    worker.start()
+    while not finished.is_set():
+        now = time.perf_counter()
+        longest = max(longest, now - last)
+        last = now
+    worker.join()
+    return longest, duration[0]

@@ -6,7 +6,7 @@ import pytest
 
 import states
 import vapomatic
-from conftest import assert_same_doubles
+from conftest import assert_same_doubles, longest_pause_beside
 
 NUMBER_OUTPUTS = [name for name in vapomatic.OUTPUTS if name not in ("phase", "region")]
 
@@ -177,6 +177,13 @@ def test_the_results_are_the_same_whatever_the_threads(pair):
         for name in NUMBER_OUTPUTS:
             assert_same_doubles(other[name], one[name], f"{name}, {threads} threads")
         assert (other["phase"] == one["phase"]).all() and (other["region"] == one["region"]).all()
+
+
+def test_the_evaluation_runs_without_the_gil():
+    T, p = states.reference_states(vapomatic.saturation_pressure)
+    T, p = np.resize(T, 300_000), np.resize(p, 300_000)
+    pause, duration = longest_pause_beside(lambda: vapomatic.props("tp", T, p, threads=1))
+    assert pause < 0.5 * duration, (pause, duration)
 
 
 def test_every_output_has_a_unit():

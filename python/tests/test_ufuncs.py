@@ -3,8 +3,6 @@ documented units, and NumPy's ufunc behaviour with every kind of input."""
 
 import ast
 import pydoc
-import threading
-import time
 from pathlib import Path
 
 import numpy as np
@@ -12,7 +10,7 @@ import pytest
 
 import states
 import vapomatic
-from conftest import assert_same_doubles
+from conftest import assert_same_doubles, longest_pause_beside
 
 STATE_UFUNCS = [
     "density",
@@ -259,30 +257,11 @@ class TestDocumentation:
     ["contiguous float64", "float32, cast in buffers", "strided"],
 )
 def test_the_loops_run_without_the_gil(layout):
-    """While one thread evaluates a large array, another keeps running: the
-    longest pause it sees is far shorter than the call, which it would not
-    be if the loop held the GIL."""
+    """While one thread evaluates a large array, another keeps running."""
     n = 3_000_000
     T = np.full(2 * n if layout == "strided" else n, 300.0)
     T = {"contiguous float64": T, "float32, cast in buffers": T.astype(np.float32)}.get(
         layout, T[::2]
     )
-    finished = threading.Event()
-    duration = []
-
-    def evaluate():
-        start = time.perf_counter()
-        vapomatic.density(T, 30.0)
-        duration.append(time.perf_counter() - start)
-        finished.set()
-
-    worker = threading.Thread(target=evaluate)
-    last = time.perf_counter()
-    longest_pause = 0.0
-    worker.start()
-    while not finished.is_set():
-        now = time.perf_counter()
-        longest_pause = max(longest_pause, now - last)
-        last = now
-    worker.join()
-    assert longest_pause < 0.5 * duration[0], (longest_pause, duration[0])
+    pause, duration = longest_pause_beside(lambda: vapomatic.density(T, 30.0))
+    assert pause < 0.5 * duration, (pause, duration)
