@@ -125,6 +125,7 @@ double SpeedOfSound(double T, double p) {
   "IAPWS-IF97 regions 1, 2 and 3: 273.15 K to 1073.15 K, above 0 up to\n"        \
   "1000 bar. The result is NaN outside that range, where the equations give\n"   \
   "no value, and where T or p is NaN. Nothing is raised for such states.\n"      \
+  "vapomatic.props(\"tp\", T, p) serves region 5 (up to 2273.15 K) too.\n"       \
   "\n"                                                                           \
   "Notes\n"                                                                      \
   "-----\n"                                                                      \
@@ -140,7 +141,9 @@ constexpr const char kDensityDoc[] =
     "Examples\n"
     "--------\n"
     ">>> vapomatic.density(300.0, 30.0)      # liquid at 300 K, 30 bar\n"
-    ">>> vapomatic.density([373.15, 500.0], 1.0)\n";
+    "997.852940098482\n"
+    ">>> vapomatic.density([373.15, 500.0], 1.0)\n"
+    "array([0.58963675, 0.4351309 ])\n";
 
 constexpr const char kInternalEnergyDoc[] =
     "Specific internal energy of water and steam at (T, p), in kJ/kg.\n"
@@ -214,7 +217,8 @@ constexpr const char kSaturationPressureDoc[] =
     "\n"
     "Examples\n"
     "--------\n"
-    ">>> vapomatic.saturation_pressure(373.15)   # about 1.0142 bar\n";
+    ">>> vapomatic.saturation_pressure(373.15)\n"
+    "1.0141797792130998\n";
 
 constexpr const char kSaturationTemperatureDoc[] =
     "Saturation temperature of water at a pressure, in K.\n"
@@ -232,7 +236,8 @@ constexpr const char kSaturationTemperatureDoc[] =
     "\n"
     "Examples\n"
     "--------\n"
-    ">>> vapomatic.saturation_temperature(1.01325)   # about 373.124 K\n";
+    ">>> vapomatic.saturation_temperature(1.01325)\n"
+    "373.12430000048056\n";
 
 #undef VAPOMATIC_STATE_TAIL
 

@@ -2,6 +2,7 @@
 documented units, and NumPy's ufunc behaviour with every kind of input."""
 
 import ast
+import doctest
 import pydoc
 from pathlib import Path
 
@@ -230,6 +231,16 @@ class TestDocumentation:
             inputs = inputs[1:]
         for text in inputs + ["NaN", "Range"]:
             assert text in doc
+
+    def test_the_examples_of_the_docstrings_run(self):
+        examples = [vapomatic, vapomatic.props] + [getattr(vapomatic, n) for n in ALL_UFUNCS]
+        for item in examples:
+            runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+            for test in doctest.DocTestFinder(recurse=False).find(
+                item, "vapomatic", globs={"vapomatic": vapomatic, "np": np}
+            ):
+                runner.run(test)
+            assert runner.failures == 0, item
 
     def test_help_shows_the_docstring(self):
         text = pydoc.render_doc(vapomatic.density, renderer=pydoc.plaintext)

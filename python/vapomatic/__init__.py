@@ -6,7 +6,9 @@ props() gives every property of whole states from any input pair at once.
 
 >>> import numpy as np, vapomatic
 >>> vapomatic.density(np.array([300.0, 500.0]), 30.0)      # kg/m^3
+array([997.8529401 , 831.65754105])
 >>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]          # kJ/kg
+2675.5720292208343
 """
 
 import numbers
@@ -157,6 +159,9 @@ def props(pair, a, b, outputs=None, threads=None):
     --------
     >>> s = vapomatic.props("tp", [300.0, 700.0], 10.0, outputs=["phase", "enthalpy"])
     >>> s["phase"], s["enthalpy"]
+    (array(['liquid', 'vapour'], dtype='<U13'), array([ 113.49230208, 3321.63421019]))
+    >>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]        # h'' at 100 °C, kJ/kg
+    2675.5720292208343
     """
     pair = _pair_name(pair)
     names = _output_names(outputs)
