@@ -34,18 +34,20 @@ std::optional<double> IfServed(double x) {
   return x >= 0.0 && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
 }
 
-// Liquid from the saturation pressure up at and below Tc (where the region
-// test puts the saturation line itself), vapour below it; above Tc,
-// supercritical above pc.
-Phase PhaseOf(double T, double p) {
+// Liquid from the saturation pressure ps (at T) up at and below Tc (where
+// the region test puts the saturation line itself), vapour below it; above
+// Tc, supercritical above pc.
+Phase PhaseOf(double T, double p, double ps) {
   if (T > kHighestSaturationTemperature) {
     return p > kCriticalPressure ? Phase::Supercritical : Phase::Vapour;
   }
-  return p >= SaturationPressure(T) || p > kCriticalPressure ? Phase::Liquid : Phase::Vapour;
+  return p >= ps || p > kCriticalPressure ? Phase::Liquid : Phase::Vapour;
 }
 
-// Everything a single-phase part gives, with its transport properties.
-WaterState FromPart(double T, double p, int region, Phase phase, const RegionPart& part) {
+// Everything a single-phase part gives, with its transport properties; ps
+// is SaturationPressure(T).
+WaterState FromPart(double T, double p, double ps, int region, Phase phase,
+                    const RegionPart& part) {
   const Thermodynamics& thermo = part.thermo;
   const Mechanics& mechanics = part.mechanics;
   // Where the isotherm does not rise, which happens only at the critical
@@ -76,15 +78,19 @@ WaterState FromPart(double T, double p, int region, Phase phase, const RegionPar
   const Transport transport = TransportOf(T, p, part);
   s.dynamicViscosity = IfServed(transport.viscosity);
   s.thermalConductivity = IfServed(transport.conductivity);
-  if (s.dynamicViscosity) s.kinematicViscosity = *s.dynamicViscosity / thermo.density;
+  // At pressures of a few subnormal units the density is so small that the
+  // quotients by it overflow: they are absent there.
+  if (s.dynamicViscosity) s.kinematicViscosity = IfFinite(*s.dynamicViscosity / thermo.density);
   if (s.thermalConductivity && s.isobaricHeatCapacity) {
     // cp in J/(kg K).
     const double cp = 1000.0 * *s.isobaricHeatCapacity;
-    s.thermalDiffusivity = *s.thermalConductivity / (thermo.density * cp);
-    if (s.dynamicViscosity) s.prandtlNumber = *s.dynamicViscosity * cp / *s.thermalConductivity;
+    s.thermalDiffusivity = IfFinite(*s.thermalConductivity / (thermo.density * cp));
+    if (s.dynamicViscosity) {
+      s.prandtlNumber = IfFinite(*s.dynamicViscosity * cp / *s.thermalConductivity);
+    }
   }
 
-  s.saturationPressure = IfServed(SaturationPressure(T));
+  s.saturationPressure = IfServed(ps);
   s.saturationTemperature = IfServed(SaturationTemperature(p));
   return s;
 }
@@ -152,7 +158,8 @@ StateResult Saturated(Side side, double T, double p, Input input) {
     }
     part = InRegion3AtDensity<Extent::Full>(T, liquid ? densities.liquid : densities.vapour);
   }
-  WaterState s = FromPart(T, p, region, liquid ? Phase::Liquid : Phase::Vapour, part);
+  const double ps = input == Input::Temperature ? p : SaturationPressure(T);
+  WaterState s = FromPart(T, p, ps, region, liquid ? Phase::Liquid : Phase::Vapour, part);
   s.quality = liquid ? 0.0 : 1.0;
   s.surfaceTension = IfServed(SurfaceTension(T));
   return s;
@@ -199,16 +206,23 @@ StateResult Mixture(double x, const StateResult& liquid, const StateResult& vapo
 
 StateResult StateFromTP(double T, double p) noexcept {
   if (auto error = CheckTemperatureAndPressure(T, p)) return *error;
-  if (T > kRegion2HighestTemperature) return FromPart(T, p, 5, PhaseOf(T, p), InRegion5(T, p));
-  Region region = RegionOf(T, p);
+  if (T > kRegion2HighestTemperature) {
+    return FromPart(T, p, -1.0, 5, PhaseOf(T, p, -1.0), InRegion5(T, p));
+  }
+  const double ps = SaturationPressure(T);
+  Region region = RegionOf(T, p, ps);
   // What the region test leaves out inside the range is the sliver just
   // above the B23 line below 165.292 bar, where B23Temperature ends: it is
   // region 3 of IF97.
   if (region == Region::None) region = Region::Three;
   const RegionPart part = InRegion<Extent::Full>(region, T, p);
-  if (!(part.thermo.density > 0.0)) return NoSolutionAt("no region 3 density found", T, p);
+  // (A region 2 density of 0 is the rounding of one below the smallest
+  // double, at pressures of a few subnormal units.)
+  if (region == Region::Three && !(part.thermo.density > 0.0)) {
+    return NoSolutionAt("no region 3 density found", T, p);
+  }
   const int number = region == Region::One ? 1 : region == Region::Two ? 2 : 3;
-  return FromPart(T, p, number, PhaseOf(T, p), part);
+  return FromPart(T, p, ps, number, PhaseOf(T, p, ps), part);
 }
 
 StateResult SaturatedLiquidAtTemperature(double T) noexcept {

@@ -82,7 +82,8 @@ TEST(StateAndTheTenFunctions, AgreeBitForBitOnBoundariesAndOddStates) {
                                                    {nan, 1.0},
                                                    {1.0, nan},
                                                    {373.15, 1.0132500000164},
-                                                   {300.0, 1e-300}};
+                                                   {300.0, 1e-300},
+                                                   {623.2, 4.9406564584124654e-324}};
   for (double T = 273.15; T <= 623.15; T += 7.0) states.emplace_back(T, SaturationPressure(T));
   for (double T = 623.15; T <= 863.15; T += 4.0) {
     states.emplace_back(T, B23Pressure(T));
