@@ -115,6 +115,7 @@ unsigned ThreadsFor(std::size_t states, unsigned requested) {
 
 std::span<const InputPair> InputPairs() { return kInputPairs; }
 std::span<const Output> Outputs() { return kOutputs; }
+
 std::string_view PhaseName(Phase phase) {
   switch (phase) {
     case Phase::Liquid:

@@ -172,7 +172,7 @@ def test_the_results_are_the_same_whatever_the_threads(pair):
     a, b = pair_states(pair)
     a, b = np.resize(a, 60_000), np.resize(b[::-1], 60_000)
     one = vapomatic.props(pair, a, b, threads=1)
-    for threads in [2, 3, 8, None, 100_000]:
+    for threads in [2, 3, 8, None, 10**12]:
         other = vapomatic.props(pair, a, b, threads=threads)
         for name in NUMBER_OUTPUTS:
             assert_same_doubles(other[name], one[name], f"{name}, {threads} threads")
@@ -181,7 +181,7 @@ def test_the_results_are_the_same_whatever_the_threads(pair):
 
 def test_the_evaluation_runs_without_the_gil():
     T, p = states.reference_states(vapomatic.saturation_pressure)
-    T, p = np.resize(T, 300_000), np.resize(p, 300_000)
+    T, p = np.resize(T, 600_000), np.resize(p, 600_000)
     pause, duration = longest_pause_beside(lambda: vapomatic.props("tp", T, p, threads=1))
     assert pause < 0.5 * duration, (pause, duration)
 

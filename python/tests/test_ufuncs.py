@@ -269,7 +269,7 @@ class TestDocumentation:
 )
 def test_the_loops_run_without_the_gil(layout):
     """While one thread evaluates a large array, another keeps running."""
-    n = 3_000_000
+    n = 6_000_000
     T = np.full(2 * n if layout == "strided" else n, 300.0)
     T = {"contiguous float64": T, "float32, cast in buffers": T.astype(np.float32)}.get(
         layout, T[::2]

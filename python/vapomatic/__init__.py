@@ -92,6 +92,10 @@ def _output_names(outputs):
     return names
 
 
+# More threads than this are a mistake, not a wish: each costs a stack.
+_MOST_THREADS = 1024
+
+
 def _thread_count(threads):
     if threads is None:
         return 0
@@ -99,7 +103,7 @@ def _thread_count(threads):
         raise TypeError(f"vapomatic.props: threads must be an int or None, not {threads!r}")
     if threads < 1:
         raise ValueError(f"vapomatic.props: threads must be at least 1, not {threads}")
-    return int(threads)
+    return min(int(threads), _MOST_THREADS)
 
 
 def _real_numbers(pair, position, values):
@@ -128,8 +132,9 @@ def props(pair, a, b, outputs=None, threads=None):
         The outputs to return (a str may list them comma-separated, as the
         batch tool's --outputs); all of vapomatic.OUTPUTS by default.
     threads : int, optional
-        Threads to evaluate on. By default one for small arrays and every core
-        for large ones. The results are the same bit for bit for every value.
+        Threads to evaluate on (at most 1024). By default one for small arrays
+        and every core for large ones. The results are the same bit for bit
+        for every value.
 
     Returns
     -------
