@@ -1,11 +1,11 @@
-"""The examples of README.md run, and print what it shows."""
+"""The Python examples of the repository's README.md run, and print what it shows."""
 
 import doctest
 from pathlib import Path
 
 import pytest
 
-README = Path(__file__).resolve().parents[1] / "README.md"
+README = Path(__file__).resolve().parents[2] / "README.md"
 
 
 def test_the_readme_examples():
