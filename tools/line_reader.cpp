@@ -151,13 +151,14 @@ LineResult ReadLine(std::string_view line, const UnitNames& units, bool firstDat
                         std::to_string(fields)};
   }
   const auto comma = line.find(',');
-  const Quantity temperature = ReadQuantity(
-      line.substr(0, comma), "temperature", "K",
-      [&](double value) { return units::TemperatureToKelvin(value, units.temperature); });
+  const Quantity temperature =
+      ReadQuantity(line.substr(0, comma), "temperature", "K", [&](double value) {
+        return units::ToKelvin(value, *units::FindTemperatureUnit(units.temperature));
+      });
   if (!temperature.problem.empty()) return RejectedLine{temperature.problem};
-  const Quantity pressure =
-      ReadQuantity(line.substr(comma + 1), "pressure", "bar",
-                   [&](double value) { return units::PressureToBar(value, units.pressure); });
+  const Quantity pressure = ReadQuantity(
+      line.substr(comma + 1), "pressure", "bar",
+      [&](double value) { return units::ToBar(value, *units::FindPressureUnit(units.pressure)); });
   if (!pressure.problem.empty()) return RejectedLine{pressure.problem};
   return StateLine{temperature.value, pressure.value};
 }

@@ -208,7 +208,7 @@ TEST(UnitOptions, TemperatureConvertsAsTheWindowDoes) {
     std::vector<State> converted;
     for (const double number : numbers) {
       inputs.push_back({number, 10});
-      converted.push_back({units::TemperatureToKelvin(number, unit), 10});
+      converted.push_back({units::ToKelvin(number, *units::FindTemperatureUnit(unit)), 10});
     }
     const ToolRun run = RunTool({"--temperature-unit", std::string(unit)}, LinesOf(inputs));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -224,7 +224,7 @@ TEST(UnitOptions, PressureConvertsAsTheWindowDoes) {
     std::vector<State> converted;
     for (const double number : numbers) {
       inputs.push_back({450, number});
-      converted.push_back({450, units::PressureToBar(number, unit)});
+      converted.push_back({450, units::ToBar(number, *units::FindPressureUnit(unit))});
     }
     const ToolRun run = RunTool({"--pressure-unit=" + std::string(unit)}, LinesOf(inputs));
     EXPECT_EQ(run.status, 0) << run.err;
