@@ -1,4 +1,5 @@
 // The CSV header and the row of one state.
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -16,30 +17,70 @@ void AppendNumber(double value, std::string& row) {
   row.append(text, result.ptr);
 }
 
-}  // namespace
+constexpr std::size_t Columns = 12;
 
-std::string HeaderLine() {
-  return "temperature [K],pressure [bar],"
-         "isobaric heat capacity [kJ/(kg K)],isochoric heat capacity [kJ/(kg K)],"
-         "density [kg/m^3],internal energy [kJ/kg],enthalpy [kJ/kg],entropy [kJ/(kg K)],"
-         "saturation pressure [bar],thermal conductivity [W/(m K)],"
-         "saturation temperature [K],dynamic viscosity [Pa s]\n";
+// The saturation functions give -1 outside the line's range: a marker, not
+// a pressure or a temperature, so no unit applies to it.
+constexpr double OutsideTheRange = -1.0;
+
+double SaturationPressureIn(double bar, const units::PressureUnit& unit) {
+  return bar == OutsideTheRange ? bar : units::FromBar(bar, unit);
 }
 
-void AppendRow(const StateLine& state, std::string& row) {
+double SaturationTemperatureIn(double kelvin, const units::TemperatureUnit& unit) {
+  return kelvin == OutsideTheRange ? kelvin : units::FromKelvin(kelvin, unit);
+}
+
+}  // namespace
+
+std::string HeaderLine(const OutputFormat& format) {
+  std::string kelvin;
+  kelvin.append(" [").append(format.temperature->symbol).append("]");
+  std::string bar;
+  bar.append(" [").append(format.pressure->symbol).append("]");
+  std::string header;
+  if (format.fileNames) header += "file,";
+  if (format.lineNumbers) header += "line,";
+  header.append("temperature")
+      .append(kelvin)
+      .append(",pressure")
+      .append(bar)
+      .append(
+          ",isobaric heat capacity [kJ/(kg K)],isochoric heat capacity [kJ/(kg K)],"
+          "density [kg/m^3],internal energy [kJ/kg],enthalpy [kJ/kg],entropy [kJ/(kg K)],"
+          "saturation pressure")
+      .append(bar)
+      .append(",thermal conductivity [W/(m K)],saturation temperature")
+      .append(kelvin)
+      .append(",dynamic viscosity [Pa s]\n");
+  return header;
+}
+
+void AppendRow(const StateLine& state, const InputFormat& input, const OutputFormat& output,
+               std::string& row) {
   const StateProperties properties = EvaluateState(state.temperature, state.pressure);
-  const double columns[] = {state.temperature,
-                            state.pressure,
-                            properties.isobaricHeatCapacity,
-                            properties.isochoricHeatCapacity,
-                            properties.density,
-                            properties.internalEnergy,
-                            properties.enthalpy,
-                            properties.entropy,
-                            properties.saturationPressure,
-                            properties.thermalConductivity,
-                            properties.saturationTemperature,
-                            properties.dynamicViscosity};
+  const units::TemperatureUnit& kelvin = *output.temperature;
+  const units::PressureUnit& bar = *output.pressure;
+  // A number given in the output's unit is written as given, not converted
+  // there and back ((25 + 273.15) - 273.15 is not 25 in doubles).
+  const double temperature = &kelvin == input.temperature
+                                 ? state.givenTemperature
+                                 : units::FromKelvin(state.temperature, kelvin);
+  const double pressure =
+      &bar == input.pressure ? state.givenPressure : units::FromBar(state.pressure, bar);
+  const std::array<double, Columns> columns = {
+      temperature,
+      pressure,
+      properties.isobaricHeatCapacity,
+      properties.isochoricHeatCapacity,
+      properties.density,
+      properties.internalEnergy,
+      properties.enthalpy,
+      properties.entropy,
+      SaturationPressureIn(properties.saturationPressure, bar),
+      properties.thermalConductivity,
+      SaturationTemperatureIn(properties.saturationTemperature, kelvin),
+      properties.dynamicViscosity};
   bool first = true;
   for (const double value : columns) {
     if (!first) row += ',';
@@ -47,6 +88,27 @@ void AppendRow(const StateLine& state, std::string& row) {
     AppendNumber(value, row);
   }
   row += '\n';
+}
+
+void AppendRow(const StateLine& state, std::string& row) {
+  // No input unit to compare with: the engine's own values are written.
+  constexpr InputFormat UnknownUnits{nullptr, nullptr};
+  AppendRow(state, UnknownUnits, OutputFormat{}, row);
+}
+
+void AppendEmptyRow(std::string& row) { row.append(Columns - 1, ',').append("\n"); }
+
+void AppendField(std::string_view text, std::string& row) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    row.append(text);
+    return;
+  }
+  row += '"';
+  for (const char c : text) {
+    if (c == '"') row += '"';
+    row += c;
+  }
+  row += '"';
 }
 
 }  // namespace vapomatic::table

@@ -29,7 +29,12 @@ struct PressureUnit {
   std::string_view symbol;
   std::span<const std::string_view> aliases;
   bool inWindow;
-  double barPerUnit;  // the pressure in bar is the number times this factor
+  // The pressure in bar is the number times factor, divided by divisor:
+  // the window's units multiply by its own factor, while the pascal divides
+  // by 1e5 (which 1e-5 as a double would not give to the last digit), so
+  // that both ways round once.
+  double factor;
+  double divisor = 1.0;
 };
 
 // The window's rules, kept to their last digit (see units.cpp).
@@ -69,7 +74,7 @@ inline constexpr std::array<PressureUnit, 8> PressureTable = {{
     {"psi", "psi", {}, true, 0.068947572932926},
     {"torrs", "torr", TorrAliases, true, 0.0013332236845521},
     {"MPa", "MPa", {}, false, 10.0},
-    {"Pa", "Pa", {}, false, 1e-5},
+    {"Pa", "Pa", {}, false, 1.0, 1e5},
 }};
 
 inline constexpr const TemperatureUnit& Kelvin = TemperatureTable[0];
@@ -89,8 +94,12 @@ inline double ToKelvin(double value, const TemperatureUnit& unit) { return unit.
 inline double FromKelvin(double kelvin, const TemperatureUnit& unit) {
   return unit.fromKelvin(kelvin);
 }
-inline double ToBar(double value, const PressureUnit& unit) { return value * unit.barPerUnit; }
-inline double FromBar(double bar, const PressureUnit& unit) { return bar / unit.barPerUnit; }
+inline double ToBar(double value, const PressureUnit& unit) {
+  return value * unit.factor / unit.divisor;
+}
+inline double FromBar(double bar, const PressureUnit& unit) {
+  return bar * unit.divisor / unit.factor;
+}
 
 // "Bar, atm, mm Hg, kPa, psi, torrs": the window's names, for a message.
 std::string WindowTemperatureNames();

@@ -65,7 +65,7 @@ TEST(PressureTable, FactorsAreTheDefinitionsUpToEachRowsStatedDifference) {
     SCOPED_TRACE(std::string(row.unit) + ": " + row.why);
     const PressureUnit& unit = PressureNamed(row.unit);
     const Long defined = row.pascals / 1e5L;
-    const Long stored = unit.barPerUnit;
+    const Long stored = static_cast<Long>(unit.factor) / unit.divisor;
     // Within one unit in the last place of the stated value: every digit counts.
     EXPECT_LE(std::abs(stored - (defined + row.difference)), Ulp(defined + row.difference))
         << "stored " << static_cast<double>(stored) << ", defined " << static_cast<double>(defined);
@@ -93,6 +93,11 @@ TEST(PressureTable, ConversionsAgreeWithTheDefinitionsBothWays) {
       EXPECT_LE(std::abs(FromBar(bar, unit) - value), 2 * Ulp(value));
     }
   }
+  // Exact where the definitions are: 1 bar is 100 000 Pa, 0.1 MPa, 100 kPa.
+  EXPECT_EQ(FromBar(1.0, PressureNamed("Pa")), 1e5);
+  EXPECT_EQ(ToBar(1e5, PressureNamed("Pa")), 1.0);
+  EXPECT_EQ(FromBar(1.0, PressureNamed("kPa")), 100.0);
+  EXPECT_EQ(ToBar(0.1, PressureNamed("MPa")), 1.0);
   EXPECT_EQ(ToBar(-0.0, Bar), 0.0);
   EXPECT_TRUE(std::signbit(ToBar(-0.0, Bar)));  // bar passes the number on as it is
 }
