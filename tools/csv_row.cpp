@@ -56,21 +56,18 @@ std::string HeaderLine(const OutputFormat& format) {
   return header;
 }
 
-void AppendRow(const StateLine& state, const InputFormat& input, const OutputFormat& output,
-               std::string& row) {
+namespace {
+
+// The twelve columns; a temperature or pressure "as given" is the number of
+// the input line, which is in the output's unit already.
+void AppendColumns(const StateLine& state, bool temperatureAsGiven, bool pressureAsGiven,
+                   const OutputFormat& output, std::string& row) {
   const StateProperties properties = EvaluateState(state.temperature, state.pressure);
   const units::TemperatureUnit& kelvin = *output.temperature;
   const units::PressureUnit& bar = *output.pressure;
-  // A number given in the output's unit is written as given, not converted
-  // there and back ((25 + 273.15) - 273.15 is not 25 in doubles).
-  const double temperature = &kelvin == input.temperature
-                                 ? state.givenTemperature
-                                 : units::FromKelvin(state.temperature, kelvin);
-  const double pressure =
-      &bar == input.pressure ? state.givenPressure : units::FromBar(state.pressure, bar);
   const std::array<double, Columns> columns = {
-      temperature,
-      pressure,
+      temperatureAsGiven ? state.givenTemperature : units::FromKelvin(state.temperature, kelvin),
+      pressureAsGiven ? state.givenPressure : units::FromBar(state.pressure, bar),
       properties.isobaricHeatCapacity,
       properties.isochoricHeatCapacity,
       properties.density,
@@ -90,10 +87,18 @@ void AppendRow(const StateLine& state, const InputFormat& input, const OutputFor
   row += '\n';
 }
 
+}  // namespace
+
+// A number given in the output's unit is written as given, not converted
+// there and back ((25 + 273.15) - 273.15 is not 25 in doubles).
+void AppendRow(const StateLine& state, const InputFormat& input, const OutputFormat& output,
+               std::string& row) {
+  AppendColumns(state, output.temperature == input.temperature, output.pressure == input.pressure,
+                output, row);
+}
+
 void AppendRow(const StateLine& state, std::string& row) {
-  // No input unit to compare with: the engine's own values are written.
-  constexpr InputFormat UnknownUnits{nullptr, nullptr};
-  AppendRow(state, UnknownUnits, OutputFormat{}, row);
+  AppendColumns(state, false, false, OutputFormat{}, row);
 }
 
 void AppendEmptyRow(std::string& row) { row.append(Columns - 1, ',').append("\n"); }

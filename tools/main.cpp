@@ -196,6 +196,22 @@ class ArgumentCursor {
   std::size_t next_ = 0;
 };
 
+// The options that take no value.
+bool TakeFlag(CommandLine& line, std::string_view option) {
+  if (option == "--line-numbers") {
+    line.output.lineNumbers = true;
+  } else if (option == "--keep-rejected") {
+    line.output.keepRejected = true;
+  } else if (option == "--help" || option == "-h") {
+    line.help = true;
+  } else if (option == "--version") {
+    line.version = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   std::string_view option = argument;
   std::optional<std::string_view> inlineValue;
@@ -216,18 +232,8 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     line.output.pressure = PressureUnit(option, value());
   } else if (option == "--delimiter") {
     line.input.delimiter = ParseDelimiter(value());
-  } else if (inlineValue) {
-    return false;  // the options below take no value
-  } else if (option == "--line-numbers") {
-    line.output.lineNumbers = true;
-  } else if (option == "--keep-rejected") {
-    line.output.keepRejected = true;
-  } else if (option == "--help" || option == "-h") {
-    line.help = true;
-  } else if (option == "--version") {
-    line.version = true;
   } else {
-    return false;
+    return !inlineValue && TakeFlag(line, option);
   }
   return true;
 }

@@ -118,7 +118,7 @@ class BatchReader {
     return Fill::kBytes;
   }
 
-  std::chrono::milliseconds TimeLeft() const {
+  [[nodiscard]] std::chrono::milliseconds TimeLeft() const {
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *unflushedSince_);
     return std::max(stallDelay_ - waited, std::chrono::milliseconds(0));
@@ -127,7 +127,7 @@ class BatchReader {
   // The longest a line may grow in the batch before its bytes are dropped:
   // one more than allowed for a final "\r", and the input's byte order mark
   // is no part of its first line.
-  std::size_t LineLimit(const Batch& batch, std::size_t start) const {
+  [[nodiscard]] std::size_t LineLimit(const Batch& batch, std::size_t start) const {
     const std::size_t limit = MaxLineBytes + 1;
     if (lineNumber_ != 0) return limit;
     const std::string_view bytes(batch.text.data() + start, batch.text.size() - start);

@@ -30,8 +30,10 @@ bool Names(const Unit& unit, std::string_view text) {
 
 template <typename Unit, std::size_t N>
 const Unit* Find(const std::array<Unit, N>& table, std::string_view text) {
-  const auto found = std::ranges::find_if(table, [text](const Unit& u) { return Names(u, text); });
-  return found == table.end() ? nullptr : &*found;
+  for (const Unit& unit : table) {
+    if (Names(unit, text)) return &unit;
+  }
+  return nullptr;
 }
 
 template <std::size_t N>

@@ -39,23 +39,23 @@ const TemperatureUnit& TemperatureNamed(std::string_view name) {
 }
 
 struct PressureDefinition {
-  const char* unit;
   Long pascals;     // one unit in Pa, as defined
   Long difference;  // the stored factor minus the defined one, in bar
+  const char* unit;
   const char* why;
 };
 
 const PressureDefinition kPressureDefinitions[] = {
-    {"Bar", 1e5L, 0, "defined"},
-    {"kPa", 1e3L, 0, "defined"},
-    {"MPa", 1e6L, 0, "defined"},
-    {"Pa", 1, 0, "defined"},
-    {"atm", 101325, 1.64e-11L, "the window's 1.0132500000164 instead of 1.01325"},
-    {"psi", 6894.757293168L, 1.246e-12L,
+    {1e5L, 0, "Bar", "defined"},
+    {1e3L, 0, "kPa", "defined"},
+    {1e6L, 0, "MPa", "defined"},
+    {1, 0, "Pa", "defined"},
+    {101325, 1.64e-11L, "atm", "the window's 1.0132500000164 instead of 1.01325"},
+    {6894.757293168L, 1.246e-12L, "psi",
      "the window's 0.068947572932926 instead of 0.06894757293168"},
-    {"mm Hg", 133.322387415L, -1.895979e-10L,
+    {133.322387415L, -1.895979e-10L, "mm Hg",
      "the window's 0.0013332236845521 is the torr to 10 digits, not the conventional mm Hg"},
-    {"torrs", 101325.0L / 760.0L, 3.415736842105263e-13L,
+    {101325.0L / 760.0L, 3.415736842105263e-13L, "torrs",
      "the window's 0.0013332236845521 instead of 101325/760e5 = 0.00133322368421053"},
 };
 
@@ -103,18 +103,18 @@ TEST(PressureTable, ConversionsAgreeWithTheDefinitionsBothWays) {
 }
 
 struct TemperatureDefinition {
-  const char* unit;
   Long factor;      // kelvin per degree, as defined
   Long offset;      // T/K = (t + offset) × factor
   Long difference;  // the stored factor minus the defined one
+  const char* unit;
   const char* why;
 };
 
 const TemperatureDefinition kTemperatureDefinitions[] = {
-    {"Kelvin", 1, 0, 0, "defined"},
-    {"Celsius", 1, 273.15L, 0, "defined"},
-    {"Fahrenheit", 5.0L / 9.0L, 459.67L, 0, "defined, as (t - 32) x 5/9 + 273.15"},
-    {"Rankine", 5.0L / 9.0L, 0, -1.4e-13L / 9.0L,
+    {1, 0, 0, "Kelvin", "defined"},
+    {1, 273.15L, 0, "Celsius", "defined"},
+    {5.0L / 9.0L, 459.67L, 0, "Fahrenheit", "defined, as (t - 32) x 5/9 + 273.15"},
+    {5.0L / 9.0L, 0, -1.4e-13L / 9.0L, "Rankine",
      "the window's 0.55555555555554 instead of 5/9 = 0.555555555555556"},
 };
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,12 +14,11 @@
 
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "support/ten_functions.hpp"
-
-extern char** environ;
 
 namespace vapomatic::tooltest {
 namespace {
@@ -73,7 +71,7 @@ class Reader {
   [[nodiscard]] const std::string& Text() const { return text_; }
 
  private:
-  bool HasLine(const std::string& wanted) const {
+  [[nodiscard]] bool HasLine(const std::string& wanted) const {
     for (std::size_t at = text_.find(wanted); at != std::string::npos;
          at = text_.find(wanted, at + 1)) {
       if (at == 0 || text_[at - 1] == '\n') return true;

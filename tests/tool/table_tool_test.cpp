@@ -347,7 +347,7 @@ std::vector<LineCase> LineCases() {
        {{300, 1}},
        "<stdin>:2: expected 2 fields (temperature<TAB>pressure), found 1\n",
        {"--delimiter", "tab"}},
-      {"TabDelimiterAsBackslashT", "300\t1\n", {{300, 1}}, "", {"--delimiter", "\\t"}},
+      {"TabDelimiterAsBackslashT", "300\t1\n", {{300, 1}}, "", {"--delimiter", R"(\t)"}},
 
       // Rows matched back to input lines.
       {"LineNumbers",
@@ -375,7 +375,7 @@ std::vector<LineCase> LineCases() {
       {"FileColumnWhenSeveralFilesAreRead",
        "350,3\n",
        {Row::Prefixed("a.csv,1,", 300, 1), Row::Prefixed("<stdin>,1,", 350, 3),
-        Row::Prefixed("\"b,\"\"2\"\".csv\",2,", 400, 2)},
+        Row::Prefixed(R"("b,""2"".csv",2,)", 400, 2)},
        "",
        {"--line-numbers", "a.csv", "-", "b,\"2\".csv"},
        kFileAndLineColumns,
@@ -792,7 +792,7 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "MPa",
                            "°C",
                            "any letter case",
-                           "(\"300\",\"1\")",
+                           R"x(("300","1"))x",
                            "Ctrl-D",
                            "kJ/(kg K)",
                            "kg/m^3",

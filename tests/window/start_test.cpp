@@ -4,12 +4,12 @@
 // variables set for each case.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -50,6 +48,7 @@ Started Start(const std::vector<std::string>& settings) {
                    ("vapomatic-start-" + std::to_string(getpid()) + ".txt");
   std::vector<std::string> environment = Environment(settings);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = VAPOMATIC_WINDOW_EXECUTABLE;
