@@ -101,7 +101,8 @@ double Converted(std::string_view name, double value, const InputOptions& option
   if (name == "temperature") {
     return units::ToKelvin(value, *units::FindTemperatureUnit(options.temperatureUnit));
   }
-  if (name == "pressure") return units::ToBar(value, *units::FindPressureUnit(options.pressureUnit));
+  if (name == "pressure")
+    return units::ToBar(value, *units::FindPressureUnit(options.pressureUnit));
   return value;
 }
 
