@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/lines.hpp"
+#include "app/outputs.hpp"
 #include "table.hpp"
 
 namespace vapomatic::table {
@@ -36,7 +38,6 @@ constexpr std::size_t BatchLines = 512;
 constexpr std::size_t BatchBytes = std::size_t{32} << 10;
 // Batches in flight per job: one being evaluated, one waiting in the queue.
 constexpr std::size_t BatchesPerJob = 2;
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 struct LineRecord {
   std::size_t offset;  // into Batch::text
@@ -128,10 +129,10 @@ class BatchReader {
   // one more than allowed for a final "\r", and the input's byte order mark
   // is no part of its first line.
   [[nodiscard]] std::size_t LineLimit(const Batch& batch, std::size_t start) const {
-    const std::size_t limit = MaxLineBytes + 1;
+    const std::size_t limit = app::kMaxLineBytes + 1;
     if (lineNumber_ != 0) return limit;
     const std::string_view bytes(batch.text.data() + start, batch.text.size() - start);
-    return bytes.starts_with(ByteOrderMark) ? limit + ByteOrderMark.size() : limit;
+    return bytes.starts_with(app::kByteOrderMark) ? limit + app::kByteOrderMark.size() : limit;
   }
 
   ReadStatus ReadLineInto(Batch& batch) {
@@ -180,14 +181,14 @@ class BatchReader {
   void Record(Batch& batch, std::size_t start, bool tooLong) {
     LineRecord line{start, batch.text.size() - start, ++lineNumber_, !seenLine_, tooLong};
     std::string_view bytes(batch.text.data() + line.offset, line.length);
-    if (line.number == 1 && bytes.starts_with(ByteOrderMark)) {
-      line.offset += ByteOrderMark.size();
-      line.length -= ByteOrderMark.size();
-      bytes.remove_prefix(ByteOrderMark.size());
+    if (line.number == 1 && bytes.starts_with(app::kByteOrderMark)) {
+      line.offset += app::kByteOrderMark.size();
+      line.length -= app::kByteOrderMark.size();
+      bytes.remove_prefix(app::kByteOrderMark.size());
     }
     // Any line but a skipped blank or comment, a rejected one included, is
     // the input's first line: no later line can be its header.
-    if (tooLong || !IsBlankOrComment(bytes)) seenLine_ = true;
+    if (tooLong || !app::IsBlankOrComment(bytes)) seenLine_ = true;
     batch.lines.push_back(line);
   }
 
@@ -204,17 +205,23 @@ class BatchReader {
   std::optional<Clock::time_point> unflushedSince_;
 };
 
-// What EvaluateBatch needs beside the options: the file and line columns'
-// start, made once per input.
+// What EvaluateBatch needs beside the options, made once per input: the
+// file and line columns' start, and the full state's outputs when the rows
+// are of those.
 struct RowPrefix {
   std::string fileField;  // "NAME," or empty
   bool lineNumbers = false;
+  std::vector<const app::StateOutput*> outputs;  // empty for the window's ten
+  std::size_t columns = 0;                       // without the file and line columns
 
   void Append(const LineRecord& line, std::string& rows) const {
     rows.append(fileField);
     if (lineNumbers) rows.append(std::to_string(line.number)).append(",");
   }
 };
+
+// The temperature, the pressure and the window's ten.
+constexpr std::size_t TenOutputColumns = 2 + app::kOutputCount;
 
 RowPrefix MakeRowPrefix(const StreamOptions& options) {
   RowPrefix prefix;
@@ -223,6 +230,8 @@ RowPrefix MakeRowPrefix(const StreamOptions& options) {
     prefix.fileField += ',';
   }
   prefix.lineNumbers = options.output.lineNumbers;
+  prefix.outputs = StateOutputsOf(options.input.pair, options.output);
+  prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
   return prefix;
 }
 
@@ -238,22 +247,39 @@ void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
   batch.messageEnds.push_back(batch.messages.size());
   if (options.output.keepRejected) {
     prefix.Append(line, batch.rows);
-    AppendEmptyRow(batch.rows);
+    AppendEmptyRow(prefix.columns, batch.rows);
   }
+}
+
+// The row of a line that holds its pair's two inputs: the window's ten, or
+// the full state's outputs when its state can be made.
+void WriteInputLine(Batch& batch, const LineRecord& line, const app::InputLine& input,
+                    const StreamOptions& options, const RowPrefix& prefix) {
+  if (prefix.outputs.empty()) {
+    prefix.Append(line, batch.rows);
+    AppendRow(input, options.input, options.output, batch.rows);
+    return;
+  }
+  const StateResult state = StateOfLine(options.input.pair, input);
+  if (!state) {
+    Reject(batch, line, state.error().message(), options, prefix);
+    return;
+  }
+  prefix.Append(line, batch.rows);
+  AppendStateRow(*state, input, options.input, options.output, prefix.outputs, batch.rows);
 }
 
 void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
   for (const LineRecord& line : batch.lines) {
     if (line.tooLong) {
-      Reject(batch, line, LongLineReason, options, prefix);
+      Reject(batch, line, app::kLongLineReason, options, prefix);
       continue;
     }
     const std::string_view bytes(batch.text.data() + line.offset, line.length);
-    const LineResult result = ReadLine(bytes, options.input, line.firstLine);
-    if (const auto* state = std::get_if<StateLine>(&result)) {
-      prefix.Append(line, batch.rows);
-      AppendRow(*state, options.input, options.output, batch.rows);
-    } else if (const auto* rejection = std::get_if<RejectedLine>(&result)) {
+    const app::LineResult result = app::ReadLine(bytes, options.input, line.firstLine);
+    if (const auto* input = std::get_if<app::InputLine>(&result)) {
+      WriteInputLine(batch, line, *input, options, prefix);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&result)) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
   }

@@ -69,6 +69,14 @@ const std::vector<ReaderCase>& Cases() {
        {InputPair::TP, "Celsius", "psi"},
        {{2, 373.15, 1.0}},
        {"cycle.csv:3: expected 12 fields (the batch tool's columns), found 2"}},
+      // 100 °C is 373.15 K and 101.325 kPa 1.01325 bar by the units'
+      // definitions; a row that is not a state is named by its column.
+      {"the batch tool's --outputs, in their units, after the line column",
+       "line,phase,T [°C],p [kPa],enthalpy [kJ/kg]\n2,liquid,100,101.325,419\n"
+       "3,liquid,x,100,2\n4,,,,\n",
+       {InputPair::PH},
+       {{2, 373.15, 1.01325}},
+       {"cycle.csv:3: temperature is not a number", "cycle.csv:4: temperature is empty"}},
   };
   return cases;
 }
@@ -99,6 +107,23 @@ TEST(ChartReader, TwoPhaseStatesKeepTheirQuality) {
   ASSERT_EQ(fromEntropy.states.size(), 1u);
   ASSERT_TRUE(fromEntropy.states.front().state.quality.has_value());
   EXPECT_NEAR(*fromEntropy.states.front().state.quality, 0.8, 1e-6);
+}
+
+// The batch tool's rows of saturation states (--input tx) lie on the line,
+// where T and p alone give the liquid: the quality column tells the vapour.
+TEST(ChartReader, OutputRowsWithAQualityAreSaturationStates) {
+  const ReadStates read = Read(
+      "T [K],p [bar],quality\n373.15,1.0141797792130998,0\n373.15,1.0141797792130998,1\n"
+      "700,1,\n");
+  ASSERT_EQ(read.states.size(), 3u);
+  EXPECT_EQ(read.states[0].state.phase, Phase::Liquid);
+  EXPECT_EQ(read.states[1].state.phase, Phase::Vapour);
+  ASSERT_TRUE(read.states[1].state.quality.has_value());
+  EXPECT_EQ(*read.states[1].state.quality, 1.0);
+  EXPECT_LT(read.states[1].state.density, read.states[0].state.density / 1000);
+  EXPECT_EQ(read.states[2].state.phase, Phase::Vapour);
+  EXPECT_FALSE(read.states[2].state.quality.has_value());
+  EXPECT_TRUE(read.problems.empty());
 }
 
 }  // namespace
