@@ -756,14 +756,17 @@ std::vector<StateCase> StateCases() {
       // The README's saturation table: the liquid and the vapour at each
       // temperature of a column.
       {"SaturationTable",
-       {"--input", "tx", "--outputs", "T,p,quality,volume,enthalpy,entropy"},
-       "300,0\n300,1\n350,0\n350,1\n400,0\n400,1\n450,0\n450,1\n",
-       "T [K],p [bar],quality,volume [m^3/kg],enthalpy [kJ/kg],entropy [kJ/(kg K)]",
+       {"--input", "tx", "--temperature-unit", "C", "--output-temperature-unit", "C", "--outputs",
+        "T,p,quality,volume,enthalpy,entropy"},
+       "20,0\n20,1\n100,0\n100,1\n180,0\n180,1\n",
+       "T [°C],p [bar],quality,volume [m^3/kg],enthalpy [kJ/kg],entropy [kJ/(kg K)]",
        {"T", "p", "quality", "volume", "enthalpy", "entropy"},
-       {Of(SaturatedLiquidAtTemperature(300)), Of(SaturatedVapourAtTemperature(300)),
-        Of(SaturatedLiquidAtTemperature(350)), Of(SaturatedVapourAtTemperature(350)),
-        Of(SaturatedLiquidAtTemperature(400)), Of(SaturatedVapourAtTemperature(400)),
-        Of(SaturatedLiquidAtTemperature(450)), Of(SaturatedVapourAtTemperature(450))}},
+       {{{}, *SaturatedLiquidAtTemperature(20 + 273.15), 20},
+        {{}, *SaturatedVapourAtTemperature(20 + 273.15), 20},
+        {{}, *SaturatedLiquidAtTemperature(100 + 273.15), 100},
+        {{}, *SaturatedVapourAtTemperature(100 + 273.15), 100},
+        {{}, *SaturatedLiquidAtTemperature(180 + 273.15), 180},
+        {{}, *SaturatedVapourAtTemperature(180 + 273.15), 180}}},
   };
 }
 
