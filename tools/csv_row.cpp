@@ -46,8 +46,9 @@ std::string_view UnitOf(app::Quantity quantity, std::string_view unit, const Out
 
 // The twelve columns; a temperature or pressure "as given" is the number of
 // the input line, which is in the output's unit already.
-void AppendColumns(const app::InputLine& line, bool temperatureAsGiven, bool pressureAsGiven,
-                   const OutputFormat& output, std::string& row) {
+void AppendColumns(const app::InputLine& line, const StateProperties& properties,
+                   bool temperatureAsGiven, bool pressureAsGiven, const OutputFormat& output,
+                   std::string& row) {
   const double temperature = line.values[0];
   const double pressure = line.values[1];
   app::AppendShortest(
@@ -56,7 +57,6 @@ void AppendColumns(const app::InputLine& line, bool temperatureAsGiven, bool pre
   row += ',';
   app::AppendShortest(pressureAsGiven ? line.given[1] : units::FromBar(pressure, *output.pressure),
                       row);
-  const StateProperties properties = EvaluateState(temperature, pressure);
   for (const app::Output& column : app::kOutputs) {
     row += ',';
     app::AppendShortest(InOutputUnit(properties.*column.field, column.quantity, output), row);
@@ -152,12 +152,18 @@ std::string HeaderLine(const OutputFormat& format, app::InputPair pair) {
 // there and back ((25 + 273.15) - 273.15 is not 25 in doubles).
 void AppendRow(const app::InputLine& line, const app::LineFormat& input, const OutputFormat& output,
                std::string& row) {
-  AppendColumns(line, output.temperature == input.temperature, output.pressure == input.pressure,
-                output, row);
+  AppendRow(line, EvaluateState(line.values[0], line.values[1]), input, output, row);
+}
+
+void AppendRow(const app::InputLine& line, const StateProperties& properties,
+               const app::LineFormat& input, const OutputFormat& output, std::string& row) {
+  AppendColumns(line, properties, output.temperature == input.temperature,
+                output.pressure == input.pressure, output, row);
 }
 
 void AppendRow(const app::InputLine& line, std::string& row) {
-  AppendColumns(line, false, false, OutputFormat{}, row);
+  AppendColumns(line, EvaluateState(line.values[0], line.values[1]), false, false, OutputFormat{},
+                row);
 }
 
 std::vector<const app::StateOutput*> DefaultStateOutputs() {

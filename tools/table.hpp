@@ -30,6 +30,7 @@
 #include "app/lines.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
+#include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::table {
 
@@ -70,6 +71,9 @@ std::string HeaderLine(const OutputFormat& format = {}, app::InputPair pair = ap
 void AppendRow(const app::InputLine& line, const app::LineFormat& input, const OutputFormat& output,
                std::string& row);
 void AppendRow(const app::InputLine& line, std::string& row);  // in K and bar, never as given
+// The same with the state's ten outputs evaluated already.
+void AppendRow(const app::InputLine& line, const StateProperties& properties,
+               const app::LineFormat& input, const OutputFormat& output, std::string& row);
 
 // The state of a line's two inputs, from the state function of its pair.
 [[nodiscard]] StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcept;

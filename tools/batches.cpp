@@ -1,0 +1,226 @@
+// Batches of lines to rows and messages, and their writing in input order.
+#include "batches.hpp"
+
+#include <algorithm>
+#include <span>
+#include <variant>
+
+#include "app/outputs.hpp"
+
+namespace vapomatic::table::detail {
+namespace {
+
+// The states of the window's ten, in one call for many.
+void EvaluateAll(std::span<const double> T, std::span<const double> p,
+                 std::span<StateProperties> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = EvaluateState(T[i], p[i]);
+}
+
+// The temperature, the pressure and the window's ten.
+constexpr std::size_t TenOutputColumns = 2 + app::kOutputCount;
+
+void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
+            const StreamOptions& options, const RowPrefix& prefix) {
+  ++batch.rejected;
+  batch.messages.append(options.sourceName)
+      .append(":")
+      .append(std::to_string(line.number))
+      .append(": ")
+      .append(reason)
+      .append("\n");
+  batch.messageEnds.push_back(batch.messages.size());
+  if (options.output.keepRejected) {
+    prefix.Append(line, batch.rows);
+    AppendEmptyRow(prefix.columns, batch.rows);
+  }
+}
+
+// Every line read first; the states of the window's ten then in one call of
+// the batch function, which gives EvaluateState's doubles bit for bit.
+void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  batch.read.clear();
+  batch.temperatures.clear();
+  batch.pressures.clear();
+  for (const LineRecord& line : batch.lines) {
+    if (line.tooLong) {
+      batch.read.emplace_back(app::RejectedLine{});
+      continue;
+    }
+    const std::string_view bytes(batch.text.data() + line.offset, line.length);
+    const app::LineResult& read =
+        batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
+      batch.temperatures.push_back(input->values[0]);
+      batch.pressures.push_back(input->values[1]);
+    }
+  }
+  batch.properties.resize(batch.temperatures.size());
+  EvaluateAll(batch.temperatures, batch.pressures, batch.properties);
+
+  std::size_t state = 0;
+  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+    const LineRecord& line = batch.lines[i];
+    const app::LineResult& read = batch.read[i];
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
+      prefix.Append(line, batch.rows);
+      AppendRow(*input, batch.properties[state++], options.input, options.output, batch.rows);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
+      Reject(batch, line, line.tooLong ? app::kLongLineReason : rejection->reason, options, prefix);
+    }
+  }
+}
+
+// The full state's outputs, a state at a time; a line whose state cannot
+// be made is rejected with the state's reason.
+void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  for (const LineRecord& line : batch.lines) {
+    if (line.tooLong) {
+      Reject(batch, line, app::kLongLineReason, options, prefix);
+      continue;
+    }
+    const std::string_view bytes(batch.text.data() + line.offset, line.length);
+    const app::LineResult read = app::ReadLine(bytes, options.input, line.firstLine);
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
+      const StateResult state = StateOfLine(options.input.pair, *input);
+      if (!state) {
+        Reject(batch, line, state.error().message(), options, prefix);
+        continue;
+      }
+      prefix.Append(line, batch.rows);
+      AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
+      Reject(batch, line, rejection->reason, options, prefix);
+    }
+  }
+}
+
+}  // namespace
+
+void Batch::Clear() {
+  text.clear();
+  lines.clear();
+  rows.clear();
+  messages.clear();
+  messageEnds.clear();
+  rejected = 0;
+}
+
+void RowPrefix::Append(const LineRecord& line, std::string& rows) const {
+  rows.append(fileField);
+  if (lineNumbers) rows.append(std::to_string(line.number)).append(",");
+}
+
+RowPrefix MakeRowPrefix(const StreamOptions& options) {
+  RowPrefix prefix;
+  if (options.output.fileNames) {
+    AppendField(options.sourceName, prefix.fileField);
+    prefix.fileField += ',';
+  }
+  prefix.lineNumbers = options.output.lineNumbers;
+  prefix.outputs = StateOutputsOf(options.input.pair, options.output);
+  prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
+  return prefix;
+}
+
+void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  if (prefix.outputs.empty()) {
+    EvaluateTenOutputs(batch, options, prefix);
+  } else {
+    EvaluateStateOutputs(batch, options, prefix);
+  }
+}
+
+WorkerPool::WorkerPool(unsigned threads) {
+  threads_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+  }
+}
+
+std::future<void> WorkerPool::Submit(std::function<void()> work) {
+  std::packaged_task<void()> task(std::move(work));
+  std::future<void> done = task.get_future();
+  {
+    const std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  ready_.notify_one();
+  return done;
+}
+
+void WorkerPool::Work(const std::stop_token& stop) {
+  for (;;) {
+    std::packaged_task<void()> task;
+    {
+      std::unique_lock lock(mutex_);
+      if (!ready_.wait(lock, stop, [this] { return !tasks_.empty(); })) return;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+  }
+}
+
+void Writer::Write(const Batch& batch) {
+  rejected_ += batch.rejected;
+  if (!out_) return;  // nothing more is written once the output failed
+  out_.write(batch.rows.data(), std::ssize(batch.rows));
+  WriteMessages(batch);
+}
+
+void Writer::Flush() {
+  out_.flush();
+  errors_.flush();
+}
+
+void Writer::Finish() {
+  if (unreported_ == 0 || !out_) return;
+  errors_ << options_.sourceName << ": " << unreported_
+          << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
+          << options_.maxMessages << " are reported)\n";
+}
+
+void Writer::WriteMessages(const Batch& batch) {
+  const std::size_t room = options_.maxMessages - std::min(options_.maxMessages, reported_);
+  const std::size_t shown = std::min(room, batch.messageEnds.size());
+  if (shown > 0) {
+    errors_.write(batch.messages.data(),
+                  static_cast<std::streamsize>(batch.messageEnds[shown - 1]));
+  }
+  reported_ += shown;
+  unreported_ += batch.messageEnds.size() - shown;
+}
+
+OrderedBatches::OrderedBatches(Writer& writer, unsigned jobs)
+    : writer_(writer), maxInFlight_(BatchesPerJob * jobs), pool_(jobs) {}
+
+std::unique_ptr<Batch> OrderedBatches::Take() {
+  if (spare_.empty()) return std::make_unique<Batch>();
+  std::unique_ptr<Batch> batch = std::move(spare_.back());
+  spare_.pop_back();
+  batch->Clear();
+  return batch;
+}
+
+void OrderedBatches::Return(std::unique_ptr<Batch> batch) { spare_.push_back(std::move(batch)); }
+
+void OrderedBatches::Submit(std::unique_ptr<Batch> batch, std::function<void(Batch&)> work) {
+  Batch* target = batch.get();
+  std::future<void> done = pool_.Submit([target, work = std::move(work)] { work(*target); });
+  inFlight_.push_back({std::move(batch), std::move(done)});
+  if (inFlight_.size() >= maxInFlight_) WriteOldest();
+}
+
+void OrderedBatches::Drain() {
+  while (!inFlight_.empty()) WriteOldest();
+}
+
+void OrderedBatches::WriteOldest() {
+  InFlight oldest = std::move(inFlight_.front());
+  inFlight_.pop_front();
+  oldest.done.get();  // passes on an exception of the evaluation
+  writer_.Write(*oldest.batch);
+  spare_.push_back(std::move(oldest.batch));
+}
+
+}  // namespace vapomatic::table::detail
