@@ -1,0 +1,475 @@
+// The state on an isobar from its enthalpy or its entropy.
+//
+// Along an isobar h and s rise with T through every region and across the
+// two-phase part, so the values that the regions' equations take at the
+// ends of their parts of the isobar decide the region before any
+// temperature is sought: below the saturated liquid's value the liquid,
+// between the saturated liquid's and vapour's values the mixture, and so on.
+// Only then is the root sought, inside that part, by the region's own
+// equation: by bracketed Newton steps in T in regions 1, 2 and 5, and by
+// Newton steps in (T, rho) kept inside the part's box in region 3, with a
+// nested bracketed search behind them.
+//
+// The equations of neighbouring regions do not meet exactly at their
+// boundaries (623.15 K, the B23 line, 1073.15 K): there h and s jump by up to
+// about 0.1 kJ/kg and 2e-4 kJ/(kg K). Where the jump is an overlap, a value
+// that both regions have goes to the region that the (T, p) region test
+// gives the boundary to: region 1 at 623.15 K, region 2 at the B23 line and
+// at 1073.15 K. Where it is a gap, no state has the value, and the answer
+// says so.
+#include "state/pairs_isobar.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "state/pairs_errors.hpp"
+#include "state/pairs_root.hpp"
+#include "state/pairs_saturation.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Region 5 (IF97 section 6): above 1073.15 K up to 2273.15 K, up to 500 bar.
+constexpr double kRegion5MaximumTemperature = 2273.15;  // K
+constexpr double kRegion5MaximumPressure = 500.0;       // bar
+
+// Newton steps in T and rho end below these fractions of T and rho: the
+// next step would change them by about the square of that.
+constexpr double kRelativeStep = 1e-11;
+constexpr int kNewtonCap = 30;
+
+struct Counter {
+  SolveTrace* trace;
+  void Add() const {
+    if (trace != nullptr) ++trace->evaluations;
+  }
+  void Fallback() const {
+    if (trace != nullptr) trace->fallback = true;
+  }
+};
+
+Input InputOf(IsobarProperty which) {
+  return which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
+}
+
+double SlopeOf(IsobarProperty which, const GibbsPoint& at) {
+  return which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT;
+}
+
+using GibbsEquation = GibbsPoint (*)(double T, double p);
+
+GibbsPoint Evaluate(GibbsEquation equation, double T, double p, const Counter& count) {
+  count.Add();
+  return equation(T, p);
+}
+
+PairPoint GibbsState(PairRegion region, double T, double p) { return {region, T, p, kNaN, kNaN}; }
+
+// An end of a region's part of the isobar: T and the property's value there.
+// The value serves the start only; the ends bracket the root by the order of
+// the values tested before.
+struct End {
+  double T;
+  double y;
+};
+
+// The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
+// is where the straight line between the ends reaches y.
+PairPoint SolveGibbs(PairRegion region, GibbsEquation equation, IsobarProperty which, double p,
+                     double y, End low, End high, const Counter& count) {
+  const double span = high.y - low.y;
+  const double start = span > 0.0 ? low.T + (y - low.y) / span * (high.T - low.T) : kNaN;
+  const auto sample = [&](double T) {
+    const GibbsPoint at = Evaluate(equation, T, p, count);
+    return RootSample{ValueOf(which, at) - y, SlopeOf(which, at)};
+  };
+  const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
+  return GibbsState(region, root.x, p);
+}
+
+// --- Boundaries in the (T, p) region test -------------------------------
+
+// The largest T at or below `T` that the (T, p) test gives to region 1
+// (p >= SaturationPressure(T)); a few ulps from the saturation temperature.
+double LastLiquidTemperature(double T, double p) {
+  for (int ulp = 0; ulp < 64 && SaturationPressure(T) > p; ++ulp) T = std::nextafter(T, 0.0);
+  return T;
+}
+
+// The smallest T at or above `T` that the test gives to region 2 below
+// 623.15 K (p < SaturationPressure(T)).
+double FirstVapourTemperature(double T, double p) {
+  for (int ulp = 0; ulp < 64 && T <= kRegion13Temperature && !(SaturationPressure(T) > p); ++ulp) {
+    T = std::nextafter(T, kInfinity);
+  }
+  return T;
+}
+
+// The smallest T above 623.15 K that the test gives to region 2 at a pressure
+// above the saturation pressure at 623.15 K: on or above the B23 line.
+double FirstRegion2AboveB23(double p) {
+  double T = B23Temperature(p);
+  if (T < 0.0) {
+    // Below 165.292 bar B23Temperature has no value, though the B23 line
+    // reaches down to 165.2916 bar at 623.15 K: bisect the line itself.
+    double low = kRegion13Temperature;
+    double high = kRegion13Temperature + 0.001;
+    for (int step = 0; step < 64 && high - low > 0.0; ++step) {
+      const double middle = 0.5 * (low + high);
+      if (middle == low || middle == high) break;
+      (p <= B23Pressure(middle) ? high : low) = middle;
+    }
+    T = high;
+  }
+  for (int ulp = 0; ulp < 64 && T < kB23MaximumTemperature && !(p <= B23Pressure(T)); ++ulp) {
+    T = std::nextafter(T, kInfinity);
+  }
+  return std::max(T, std::nextafter(kRegion13Temperature, kInfinity));
+}
+
+// At pressures from SaturationPressure(273.15) to just below 0.00611213 bar
+// the liquid part of the isobar is a few 1e-6 K wide: the largest T there.
+double LastLiquidTemperatureNearTriplePoint(double p) {
+  double low = kMinimumTemperature;
+  double high = kMinimumTemperature + 0.001;
+  for (int step = 0; step < 64; ++step) {
+    const double middle = 0.5 * (low + high);
+    if (middle == low || middle == high) break;
+    (SaturationPressure(middle) <= p ? low : high) = middle;
+  }
+  return low;
+}
+
+// --- Region 3 ------------------------------------------------------------
+
+// A part of a region 3 isobar: its temperatures, a box of densities that
+// holds its states, and its ends (exact or close) for the start.
+struct Region3Part {
+  DensityBranch branch;
+  double coldT;  // the dense end
+  double hotT;
+  double lowRho;
+  double highRho;
+  End cold;
+  End hot;
+  double coldRho;  // a density at or near the cold end
+  double hotRho;
+  bool coldExact;  // coldRho is the state's own density there
+  bool hotExact;
+};
+
+double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
+
+double PropertyTemperatureSlope(IsobarProperty which, const Region3Point& at) {
+  return which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT;
+}
+double PropertyDensitySlope(IsobarProperty which, const Region3Point& at) {
+  return which == IsobarProperty::Enthalpy ? at.dhdRho : at.dsdRho;
+}
+
+struct Region3Root {
+  double T;
+  double rho;
+  bool found;
+};
+
+// Newton steps on (p(T, rho) - p, y(T, rho) - y), each point kept inside
+// the part's box. The Jacobian stays regular at the critical point, where
+// dp/drho vanishes but dp/dT does not.
+Region3Root Region3Newton(IsobarProperty which, double p, double y, const Region3Part& part,
+                          double T, double rho, const Counter& count) {
+  int pinned = 0;  // steps in a row that the box held back in T
+  for (int step = 0; step < kNewtonCap && pinned < 3; ++step) {
+    count.Add();
+    const Region3Point at = Region3PointAt(T, rho);
+    const double f1 = at.p - p;
+    const double f2 = ValueOf(which, at) - y;
+    const double yT = PropertyTemperatureSlope(which, at);
+    const double yRho = PropertyDensitySlope(which, at);
+    const double det = at.dpdT * yRho - at.dpdRho * yT;
+    const double dT = (at.dpdRho * f2 - f1 * yRho) / det;
+    const double dRho = (yT * f1 - at.dpdT * f2) / det;
+    if (!(std::isfinite(dT) && std::isfinite(dRho))) break;
+    const bool small = std::fabs(dT) <= kRelativeStep * T && std::fabs(dRho) <= kRelativeStep * rho;
+    const double nextT = T + dT;
+    T = Clamp(nextT, part.coldT, part.hotT);
+    rho = Clamp(rho + dRho, part.lowRho, part.highRho);
+    pinned = T == nextT ? 0 : pinned + 1;
+    // A root on the falling part of an isotherm is no state.
+    if (small) return {T, rho, at.dpdRho > 0.0};
+  }
+  return {T, rho, false};
+}
+
+// The temperature of the isobar's state at density rho: p(T, rho) rises
+// with T at every density of region 3.
+double IsobarTemperature(double p, double rho, double lowT, double highT, double start,
+                         const Counter& count) {
+  const auto sample = [&](double T) {
+    count.Add();
+    const Region3Point at = Region3PointAt(T, rho);
+    return RootSample{at.p - p, at.dpdT};
+  };
+  return FindIncreasingRoot(sample, lowT, highT, start, kRelativeStep * highT).x;
+}
+
+// The nested search: along the isobar the property falls as the density
+// rises, so a bracket in rho between the part's two end densities holds the
+// state, and each density's temperature is a bracketed root of its own. The
+// ends' own values tell first whether the part holds y at all.
+enum class NestedOutcome { Found, BelowColdEnd, AboveHotEnd, NotFound };
+
+struct NestedRoot {
+  NestedOutcome outcome;
+  Region3Root root;
+};
+
+NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part part,
+                         const Counter& count) {
+  count.Fallback();
+  if (!part.coldExact) {
+    count.Add();
+    part.coldRho = Region3BranchDensity(part.coldT, p, part.branch, part.coldRho);
+  }
+  if (!part.hotExact) {
+    count.Add();
+    part.hotRho = Region3BranchDensity(part.hotT, p, part.branch, part.hotRho);
+  }
+  if (std::isnan(part.coldRho) || std::isnan(part.hotRho)) {
+    return {NestedOutcome::NotFound, {kNaN, kNaN, false}};
+  }
+  count.Add();
+  count.Add();
+  const double coldY = ValueOf(which, Region3PointAt(part.coldT, part.coldRho));
+  const double hotY = ValueOf(which, Region3PointAt(part.hotT, part.hotRho));
+  if (y < coldY) return {NestedOutcome::BelowColdEnd, {kNaN, kNaN, false}};
+  if (y > hotY) return {NestedOutcome::AboveHotEnd, {kNaN, kNaN, false}};
+
+  // The isobar's temperatures lie between the ends'; a little room lets the
+  // inner search reach an end through rounding.
+  const double lowT = part.coldT * (1.0 - 1e-12);
+  const double highT = part.hotT * (1.0 + 1e-12);
+  double T = part.coldT + (y - coldY) / (hotY - coldY) * (part.hotT - part.coldT);
+  const auto sample = [&](double rho) {
+    T = IsobarTemperature(p, rho, lowT, highT, T, count);
+    count.Add();
+    const Region3Point at = Region3PointAt(T, rho);
+    // d y / d rho along the isobar, negated: the excess below rises with rho.
+    const double along =
+        PropertyDensitySlope(which, at) - PropertyTemperatureSlope(which, at) * at.dpdRho / at.dpdT;
+    return RootSample{y - ValueOf(which, at), -along};
+  };
+  const double start = part.hotRho + (y - hotY) / (coldY - hotY) * (part.coldRho - part.hotRho);
+  const double rho =
+      FindIncreasingRoot(sample, part.hotRho, part.coldRho, start, kRelativeStep * part.coldRho).x;
+  T = IsobarTemperature(p, rho, lowT, highT, T, count);
+  return {NestedOutcome::Found, {Clamp(T, part.coldT, part.hotT), rho, true}};
+}
+
+bool Matches(IsobarProperty which, double value, double y) {
+  const double scale = which == IsobarProperty::Enthalpy ? 1000.0 : 1.0;
+  return std::fabs(value - y) <= 1e-12 * std::max(std::fabs(y), scale);
+}
+
+bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root,
+               const Counter& count) {
+  if (!root.found) return false;
+  count.Add();
+  const Region3Point at = Region3PointAt(root.T, root.rho);
+  return Matches(which, ValueOf(which, at), y) && std::fabs(at.p - p) <= 1e-12 * p;
+}
+
+PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3Part& part,
+                         const Counter& count) {
+  // The start: the point between the ends where y falls, with the volume
+  // (smoother along an isobar than the density) taken on the same line.
+  const double fraction = Clamp((y - part.cold.y) / (part.hot.y - part.cold.y), 0.0, 1.0);
+  const double T0 = part.coldT + fraction * (part.hotT - part.coldT);
+  const double v0 = 1.0 / part.coldRho + fraction * (1.0 / part.hotRho - 1.0 / part.coldRho);
+  const double rho0 = Clamp(1.0 / v0, part.lowRho, part.highRho);
+  const Region3Root newton = Region3Newton(which, p, y, part, T0, rho0, count);
+  if (newton.found) return PairPoint{PairRegion::Three, newton.T, p, newton.rho, kNaN};
+
+  const NestedRoot nested = Region3Nested(which, p, y, part, count);
+  switch (nested.outcome) {
+    case NestedOutcome::Found:
+      if (Satisfies(which, p, y, nested.root, count)) {
+        return PairPoint{PairRegion::Three, nested.root.T, p, nested.root.rho, kNaN};
+      }
+      break;
+    // Outside the part's own values: y lies in the gap that region 3 leaves
+    // at 623.15 K beside region 1, or at the B23 line beside region 2.
+    case NestedOutcome::BelowColdEnd:
+      return GapError(InputOf(which), y, p, 1, 3);
+    case NestedOutcome::AboveHotEnd:
+      return GapError(InputOf(which), y, p, 3, 2);
+    case NestedOutcome::NotFound:
+      break;
+  }
+  return NoStateError(Input::Pressure, p, y, InputOf(which));
+}
+
+// --- The isobar -----------------------------------------------------------
+
+// Above the first temperature of region 2 (T2 with the value y2 there):
+// region 2 up to 1073.15 K, region 5 above up to 2273.15 K at pressures up
+// to 500 bar. `top` is the isobar's highest value, already tested.
+PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
+                            const Counter& count) {
+  if (p > kRegion5MaximumPressure) {
+    return SolveGibbs(PairRegion::Two, Region2Point, which, p, y, bottom, top, count);
+  }
+  const double region2Top = ValueOf(which, Evaluate(Region2Point, kMaximumTemperature, p, count));
+  if (y <= region2Top) {
+    return SolveGibbs(PairRegion::Two, Region2Point, which, p, y, bottom,
+                      {kMaximumTemperature, region2Top}, count);
+  }
+  const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
+  const double region5Bottom = ValueOf(which, Evaluate(Region5Point, T5, p, count));
+  if (y < region5Bottom) return GapError(InputOf(which), y, p, 2, 5);
+  return SolveGibbs(PairRegion::Five, Region5Point, which, p, y, {T5, region5Bottom}, top, count);
+}
+
+PairOutcome TwoPhase(IsobarProperty which, double y, double T, double p, const SaturatedEnd& liquid,
+                     const SaturatedEnd& vapour) {
+  const double yLiquid = which == IsobarProperty::Enthalpy ? liquid.h : liquid.s;
+  const double yVapour = which == IsobarProperty::Enthalpy ? vapour.h : vapour.s;
+  const double span = yVapour - yLiquid;
+  const double x = span > 0.0 ? Clamp((y - yLiquid) / span, 0.0, 1.0) : 0.0;
+  return PairPoint{PairRegion::TwoPhase, T, p, kNaN, x};
+}
+
+double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
+  return which == IsobarProperty::Enthalpy ? end.h : end.s;
+}
+
+// Pressures up to the saturation pressure at 623.15 K: region 1 up to the
+// saturation temperature, the two-phase part, region 2 above.
+PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
+                              End highest, const Counter& count) {
+  count.Add();
+  const SaturatedEnd liquid = SaturatedLiquidEnd(Ts, p);
+  if (y < ValueOf(which, liquid)) {
+    return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest,
+                      {LastLiquidTemperature(Ts, p), ValueOf(which, liquid)}, count);
+  }
+  count.Add();
+  const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
+  if (y <= ValueOf(which, vapour)) return TwoPhase(which, y, Ts, p, liquid, vapour);
+  return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), ValueOf(which, vapour)},
+                         highest, count);
+}
+
+// Pressures above the saturation pressure at 623.15 K: region 1 up to
+// 623.15 K, region 3 (with the two-phase part up to 220.64 bar) up to the
+// B23 line, region 2 above.
+PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End lowest, End highest,
+                               const Counter& count) {
+  const GibbsPoint liquidTop = Evaluate(Region1Point, kRegion13Temperature, p, count);
+  if (y <= ValueOf(which, liquidTop)) {
+    return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest,
+                      {kRegion13Temperature, ValueOf(which, liquidTop)}, count);
+  }
+  const double T23 = FirstRegion2AboveB23(p);
+  const GibbsPoint vapourBottom = Evaluate(Region2Point, T23, p, count);
+  if (y >= ValueOf(which, vapourBottom)) {
+    return SolveVapourPart(which, p, y, {T23, ValueOf(which, vapourBottom)}, highest, count);
+  }
+  const End cold{kRegion13Temperature, ValueOf(which, liquidTop)};
+  const End hot{T23, ValueOf(which, vapourBottom)};
+  if (p > kCriticalPressure) {
+    const Region3Part part{DensityBranch::Supercritical,
+                           kRegion13Temperature,
+                           T23,
+                           kRegion3LowestDensity,
+                           kRegion3HighestDensity,
+                           cold,
+                           hot,
+                           liquidTop.density,
+                           vapourBottom.density,
+                           false,
+                           false};
+    return SolveRegion3(which, p, y, part, count);
+  }
+  const double Ts = SaturationTemperature(p);
+  count.Add();
+  const SaturatedEnd liquid = SaturatedLiquidEnd(Ts, p);
+  if (y < ValueOf(which, liquid)) {
+    const Region3Part part{DensityBranch::Liquid,
+                           kRegion13Temperature,
+                           Ts,
+                           liquid.density,
+                           kRegion3HighestDensity,
+                           cold,
+                           {Ts, ValueOf(which, liquid)},
+                           liquidTop.density,
+                           liquid.density,
+                           false,
+                           true};
+    return SolveRegion3(which, p, y, part, count);
+  }
+  count.Add();
+  const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
+  if (y <= ValueOf(which, vapour)) return TwoPhase(which, y, Ts, p, liquid, vapour);
+  if (!(T23 > Ts)) return GapError(InputOf(which), y, p, 3, 2);
+  const Region3Part part{DensityBranch::Vapour,
+                         Ts,
+                         T23,
+                         kRegion3LowestDensity,
+                         vapour.density,
+                         {Ts, ValueOf(which, vapour)},
+                         hot,
+                         vapour.density,
+                         vapourBottom.density,
+                         true,
+                         false};
+  return SolveRegion3(which, p, y, part, count);
+}
+
+}  // namespace
+
+PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
+  const Counter count{trace};
+  const Input input = InputOf(which);
+
+  // The isobar's lowest state is at 273.15 K, its highest at 2273.15 K up to
+  // 500 bar and at 1073.15 K above.
+  const double lowestSaturation = SaturationPressure(kMinimumTemperature);
+  const GibbsEquation coldest = p >= lowestSaturation ? Region1Point : Region2Point;
+  const End lowest{kMinimumTemperature,
+                   ValueOf(which, Evaluate(coldest, kMinimumTemperature, p, count))};
+  if (y < lowest.y) return LimitError(input, y, lowest.y, lowest.T, p);
+  const bool region5 = p <= kRegion5MaximumPressure;
+  const GibbsEquation hottest = region5 ? Region5Point : Region2Point;
+  const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
+  const End highest{hottestT, ValueOf(which, Evaluate(hottest, hottestT, p, count))};
+  if (y > highest.y) return LimitError(input, y, highest.y, highest.T, p);
+
+  if (p < lowestSaturation) return SolveVapourPart(which, p, y, lowest, highest, count);
+  if (p < kMinimumSaturationPressure) {
+    // No saturation state is served at these pressures, so no mixture.
+    const double T1 = LastLiquidTemperatureNearTriplePoint(p);
+    const double liquidTop = ValueOf(which, Evaluate(Region1Point, T1, p, count));
+    if (y <= liquidTop) {
+      return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest, {T1, liquidTop}, count);
+    }
+    const double T2 = std::nextafter(T1, kInfinity);
+    const double vapourBottom = ValueOf(which, Evaluate(Region2Point, T2, p, count));
+    if (y < vapourBottom) return LowSaturationError(input, y, p);
+    return SolveVapourPart(which, p, y, {T2, vapourBottom}, highest, count);
+  }
+  if (p <= kCriticalPressure) {
+    const double Ts = SaturationTemperature(p);
+    if (Ts <= kRegion13Temperature) {
+      return SolveBelowRegion3(which, p, y, Ts, lowest, highest, count);
+    }
+  }
+  return SolveAcrossRegion3(which, p, y, lowest, highest, count);
+}
+
+}  // namespace vapomatic::detail

@@ -1,0 +1,59 @@
+// A root of an increasing function inside a bracket: Newton steps while they
+// stay inside and shrink, bisection otherwise. The bracket only ever
+// narrows, so the result cannot leave it, whatever the function does.
+#pragma once
+
+#include <cmath>
+
+namespace vapomatic::detail {
+
+// The value of f(x) - target and the slope df/dx at one x.
+struct RootSample {
+  double excess;
+  double slope;
+};
+
+struct RootResult {
+  double x;
+  int evaluations;
+  bool converged;  // the last Newton step was below the tolerance
+};
+
+// f must be increasing on [low, high] with f(low) <= target <= f(high); the
+// ends need not be evaluated. A Newton step below `tolerance` (absolute, in
+// x) ends the search and is taken. A bracket narrower than the tolerance
+// ends it too: the root is pinned to that width. `sample(x)` returns
+// RootSample for x.
+template <typename Sample>
+RootResult FindIncreasingRoot(Sample sample, double low, double high, double start,
+                              double tolerance, int cap = 200) {
+  double x = (start > low && start < high) ? start : 0.5 * (low + high);
+  double lastStep = high - low;
+  double stepBeforeLast = lastStep;
+  for (int evaluation = 1; evaluation <= cap; ++evaluation) {
+    const RootSample at = sample(x);
+    if (at.excess == 0.0) return {x, evaluation, true};
+    if (at.excess < 0.0) {
+      low = x;
+    } else {
+      high = x;
+    }
+    const double newton = x - at.excess / at.slope;
+    const bool rising = at.slope > 0.0 && std::isfinite(newton);
+    if (rising && std::fabs(newton - x) <= tolerance) {
+      return {std::fmin(std::fmax(newton, low), high), evaluation, true};
+    }
+    if (!(high - low > tolerance)) return {0.5 * (low + high), evaluation, false};
+    // A step that leaves the bracket, or one that does not shrink to half
+    // the step before last, is replaced by bisection.
+    const bool useful = rising && newton > low && newton < high &&
+                        std::fabs(newton - x) <= 0.5 * std::fabs(stepBeforeLast);
+    const double next = useful ? newton : 0.5 * (low + high);
+    stepBeforeLast = lastStep;
+    lastStep = next - x;
+    x = next;
+  }
+  return {x, cap, false};
+}
+
+}  // namespace vapomatic::detail
