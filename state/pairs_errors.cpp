@@ -1,5 +1,6 @@
 #include "state/pairs_errors.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -124,6 +125,40 @@ StateError LowSaturationError(Input input, double value, double p) noexcept {
   m.Given(p) << " bar is two-phase below ";
   m.Given(kMinimumSaturationPressure) << " bar, the lowest saturation pressure";
   return {StateError::Kind::NoSolution, input, m.view()};
+}
+
+namespace {
+
+Message& Pair(Message& m, double h, double s) {
+  Value(m, Input::Enthalpy, h) << " and ";
+  return Value(m, Input::Entropy, s);
+}
+
+}  // namespace
+
+StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept {
+  Message m;
+  Pair(m, h, s);
+  switch (limit) {
+    case MollierLimit::Cold:
+      m << " lie below 273.15 K";
+      return {StateError::Kind::BelowRange, Input::Enthalpy, m.view()};
+    case MollierLimit::Hot:
+      m << " lie above 1000 bar or the highest temperature";
+      return {StateError::Kind::AboveRange, Input::Enthalpy, m.view()};
+    case MollierLimit::Dilute:
+      break;
+  }
+  m << " lie below the lowest pressure";
+  return {StateError::Kind::AboveRange, Input::Entropy, m.view()};
+}
+
+StateError MollierGapError(double h, double s, int lower, int upper) noexcept {
+  Message m;
+  Pair(m, h, s) << " lie between regions ";
+  m.Given(std::min(lower, upper)) << " and ";
+  m.Given(std::max(lower, upper)) << ", whose equations leave a gap there";
+  return {StateError::Kind::NoSolution, Input::Enthalpy, m.view()};
 }
 
 StateError NoStateError(Input input, double value, double other, Input otherInput) noexcept {

@@ -30,6 +30,15 @@ using Input = StateError::Input;
 // saturation pressure"
 [[nodiscard]] StateError LowSaturationError(Input input, double value, double p) noexcept;
 
+// An (h, s) pair that no state of the range has: one that would be colder
+// than 273.15 K, one beyond the highest pressure or temperature, one whose
+// pressure would be below any that a double holds.
+enum class MollierLimit { Cold, Hot, Dilute };
+[[nodiscard]] StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept;
+
+// An (h, s) pair in the gap that two regions' equations leave between them.
+[[nodiscard]] StateError MollierGapError(double h, double s, int lower, int upper) noexcept;
+
 // The equations gave no state where one should be: a fault of the solver,
 // reported rather than guessed.
 [[nodiscard]] StateError NoStateError(Input input, double value, double other,

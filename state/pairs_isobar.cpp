@@ -51,7 +51,20 @@ struct Counter {
   void Fallback() const {
     if (trace != nullptr) trace->fallback = true;
   }
+  void Miss(IsobarMiss miss, int lower = 0, int upper = 0) const {
+    if (trace == nullptr) return;
+    trace->miss = miss;
+    trace->gapLower = lower;
+    trace->gapUpper = upper;
+  }
 };
+
+StateError Gap(IsobarProperty which, double y, double p, int lower, int upper,
+               const Counter& count) {
+  count.Miss(IsobarMiss::Gap, lower, upper);
+  return GapError(which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy, y, p, lower,
+                  upper);
+}
 
 Input InputOf(IsobarProperty which) {
   return which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
@@ -305,12 +318,13 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
     // Outside the part's own values: y lies in the gap that region 3 leaves
     // at 623.15 K beside region 1, or at the B23 line beside region 2.
     case NestedOutcome::BelowColdEnd:
-      return GapError(InputOf(which), y, p, 1, 3);
+      return Gap(which, y, p, 1, 3, count);
     case NestedOutcome::AboveHotEnd:
-      return GapError(InputOf(which), y, p, 3, 2);
+      return Gap(which, y, p, 3, 2, count);
     case NestedOutcome::NotFound:
       break;
   }
+  count.Miss(IsobarMiss::Failed);
   return NoStateError(Input::Pressure, p, y, InputOf(which));
 }
 
@@ -331,7 +345,7 @@ PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom
   }
   const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
   const double region5Bottom = ValueOf(which, Evaluate(Region5Point, T5, p, count));
-  if (y < region5Bottom) return GapError(InputOf(which), y, p, 2, 5);
+  if (y < region5Bottom) return Gap(which, y, p, 2, 5, count);
   return SolveGibbs(PairRegion::Five, Region5Point, which, p, y, {T5, region5Bottom}, top, count);
 }
 
@@ -416,7 +430,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   count.Add();
   const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
   if (y <= ValueOf(which, vapour)) return TwoPhase(which, y, Ts, p, liquid, vapour);
-  if (!(T23 > Ts)) return GapError(InputOf(which), y, p, 3, 2);
+  if (!(T23 > Ts)) return Gap(which, y, p, 3, 2, count);
   const Region3Part part{DensityBranch::Vapour,
                          Ts,
                          T23,
@@ -443,12 +457,18 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const GibbsEquation coldest = p >= lowestSaturation ? Region1Point : Region2Point;
   const End lowest{kMinimumTemperature,
                    ValueOf(which, Evaluate(coldest, kMinimumTemperature, p, count))};
-  if (y < lowest.y) return LimitError(input, y, lowest.y, lowest.T, p);
+  if (y < lowest.y) {
+    count.Miss(IsobarMiss::BelowLowest);
+    return LimitError(input, y, lowest.y, lowest.T, p);
+  }
   const bool region5 = p <= kRegion5MaximumPressure;
   const GibbsEquation hottest = region5 ? Region5Point : Region2Point;
   const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
   const End highest{hottestT, ValueOf(which, Evaluate(hottest, hottestT, p, count))};
-  if (y > highest.y) return LimitError(input, y, highest.y, highest.T, p);
+  if (y > highest.y) {
+    count.Miss(IsobarMiss::AboveHighest);
+    return LimitError(input, y, highest.y, highest.T, p);
+  }
 
   if (p < lowestSaturation) return SolveVapourPart(which, p, y, lowest, highest, count);
   if (p < kMinimumSaturationPressure) {
@@ -460,7 +480,10 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
     }
     const double T2 = std::nextafter(T1, kInfinity);
     const double vapourBottom = ValueOf(which, Evaluate(Region2Point, T2, p, count));
-    if (y < vapourBottom) return LowSaturationError(input, y, p);
+    if (y < vapourBottom) {
+      count.Miss(IsobarMiss::LowSaturation);
+      return LowSaturationError(input, y, p);
+    }
     return SolveVapourPart(which, p, y, {T2, vapourBottom}, highest, count);
   }
   if (p <= kCriticalPressure) {

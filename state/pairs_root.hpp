@@ -22,17 +22,18 @@ struct RootResult {
 // f must be increasing on [low, high] with f(low) <= target <= f(high); the
 // ends need not be evaluated. A Newton step below `tolerance` (absolute, in
 // x) ends the search and is taken. A bracket narrower than the tolerance
-// ends it too: the root is pinned to that width. `sample(x)` returns
-// RootSample for x.
+// ends it too: the root is pinned to that width. So does an excess within
+// `excessTolerance`, at the x that has it. `sample(x)` returns RootSample
+// for x.
 template <typename Sample>
 RootResult FindIncreasingRoot(Sample sample, double low, double high, double start,
-                              double tolerance, int cap = 200) {
+                              double tolerance, double excessTolerance = 0.0, int cap = 200) {
   double x = (start > low && start < high) ? start : 0.5 * (low + high);
   double lastStep = high - low;
   double stepBeforeLast = lastStep;
   for (int evaluation = 1; evaluation <= cap; ++evaluation) {
     const RootSample at = sample(x);
-    if (at.excess == 0.0) return {x, evaluation, true};
+    if (std::fabs(at.excess) <= excessTolerance) return {x, evaluation, true};
     if (at.excess < 0.0) {
       low = x;
     } else {

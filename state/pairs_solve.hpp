@@ -9,6 +9,9 @@ namespace vapomatic::detail {
 
 enum class PairRegion { One, Two, Three, Five, TwoPhase };
 
+// Whether a mixture's tie line is that at its temperature or at its pressure.
+enum class TieLineAt { Pressure, Temperature };
+
 // Where a pair of inputs puts the state. Regions 1, 2 and 5 take (T, p);
 // region 3 takes (T, rho), whose pressure equals p to the solvers'
 // tolerance; a two-phase mixture has T on the saturation line at p and its
@@ -19,16 +22,26 @@ struct PairPoint {
   double pressure;     // bar
   double density;      // kg/m^3, region 3 only
   double quality;      // two-phase only
+  TieLineAt tieLine = TieLineAt::Pressure;
 };
 
 using PairOutcome = Result<PairPoint>;
 
-// Bookkeeping for tests and benchmarks: how many times the solvers evaluated
-// a region's equation, and whether region 3's two-variable Newton iteration
-// handed over to the nested bracketed search.
+// Why an isobar has no state with the value sought: the value lies below
+// the isobar's lowest or above its highest, in the gap that two regions'
+// equations leave between them at a boundary, or among the mixtures below
+// the lowest saturation pressure served.
+enum class IsobarMiss { None, BelowLowest, AboveHighest, Gap, LowSaturation, Failed };
+
+// Bookkeeping for tests, benchmarks and the (h, s) solver: how many times the
+// solvers evaluated a region's equation, whether a solver handed over to its
+// slower bracketed search, and why an isobar had no state.
 struct SolveTrace {
   int evaluations = 0;
   bool fallback = false;
+  IsobarMiss miss = IsobarMiss::None;
+  int gapLower = 0;  // the regions on either side of a gap
+  int gapUpper = 0;
 };
 
 [[nodiscard]] PairOutcome SolvePH(double p, double h, SolveTrace* trace = nullptr) noexcept;
