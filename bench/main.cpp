@@ -8,6 +8,7 @@
 #include "agreement.hpp"
 #include "engine_benchmarks.hpp"
 #include "ratio_reporter.hpp"
+#include "state_benchmarks.hpp"
 #ifdef VAPOMATIC_BENCH_TABLE
 #include "table_benchmarks.hpp"
 #endif
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
               vapomatic::bench::kAgreementTolerance, compared);
 
   vapomatic::bench::RegisterEngineBenchmarks();
+  vapomatic::bench::RegisterStateBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();
 #endif

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make python3 libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  libgl-dev xvfb xauth fonts-dejavu-core "$@")
+  qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core "$@")
 
 missing=()
 for pkg in "${packages[@]}"; do
