@@ -23,6 +23,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/properties.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_root.hpp"
 #include "state/pairs_saturation.hpp"
@@ -33,10 +34,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Region 5 (IF97 section 6): above 1073.15 K up to 2273.15 K, up to 500 bar.
-constexpr double kRegion5MaximumTemperature = 2273.15;  // K
-constexpr double kRegion5MaximumPressure = 500.0;       // bar
 
 // Newton steps in T and rho end below these fractions of T and rho: the
 // next step would change them by about the square of that.
@@ -91,6 +88,31 @@ struct End {
   double y;
 };
 
+// Whether the (T, p) region test gives (T, p) to the region.
+bool InRegionTest(PairRegion region, double T, double p) {
+  switch (region) {
+    case PairRegion::One:
+      return RegionOf(T, p) == Region::One;
+    case PairRegion::Two:
+      return RegionOf(T, p) == Region::Two;
+    case PairRegion::Five:
+      return T > kMaximumTemperature;
+    default:
+      break;
+  }
+  return true;
+}
+
+// The saturation line and the B23 line in the region test carry the
+// rounding of their equations, a few ulps of T wide: a root that lands on
+// the other side of the test is moved by ulps towards its part's middle,
+// which changes h and s by far less than their tolerance.
+double SettledInto(PairRegion region, double T, double p, double low, double high) {
+  const double inward = T - low <= high - T ? high : low;
+  for (int ulp = 0; ulp < 64 && !InRegionTest(region, T, p); ++ulp) T = std::nextafter(T, inward);
+  return T;
+}
+
 // The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
 // is where the straight line between the ends reaches y.
 PairPoint SolveGibbs(PairRegion region, GibbsEquation equation, IsobarProperty which, double p,
@@ -102,7 +124,14 @@ PairPoint SolveGibbs(PairRegion region, GibbsEquation equation, IsobarProperty w
     return RootSample{ValueOf(which, at) - y, SlopeOf(which, at)};
   };
   const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
-  return GibbsState(region, root.x, p);
+  return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
+}
+
+// Whether a value of the equations meets y to the tolerance of the answers:
+// 1e-12 relative, 1e-9 kJ/kg and 1e-12 kJ/(kg K) near 0.
+bool Matches(IsobarProperty which, double value, double y) {
+  const double scale = which == IsobarProperty::Enthalpy ? 1000.0 : 1.0;
+  return std::isfinite(y) && std::fabs(value - y) <= 1e-12 * std::max(std::fabs(y), scale);
 }
 
 // --- Boundaries in the (T, p) region test -------------------------------
@@ -139,8 +168,12 @@ double FirstRegion2AboveB23(double p) {
     }
     T = high;
   }
-  for (int ulp = 0; ulp < 64 && T < kB23MaximumTemperature && !(p <= B23Pressure(T)); ++ulp) {
-    T = std::nextafter(T, kInfinity);
+  const auto onRegion2Side = [p](double t) {
+    return t >= kB23MaximumTemperature || p <= B23Pressure(t);
+  };
+  for (int ulp = 0; ulp < 64 && !onRegion2Side(T); ++ulp) T = std::nextafter(T, kInfinity);
+  for (int ulp = 0; ulp < 64 && onRegion2Side(std::nextafter(T, 0.0)); ++ulp) {
+    T = std::nextafter(T, 0.0);
   }
   return std::max(T, std::nextafter(kRegion13Temperature, kInfinity));
 }
@@ -284,11 +317,6 @@ NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part p
   return {NestedOutcome::Found, {Clamp(T, part.coldT, part.hotT), rho, true}};
 }
 
-bool Matches(IsobarProperty which, double value, double y) {
-  const double scale = which == IsobarProperty::Enthalpy ? 1000.0 : 1.0;
-  return std::fabs(value - y) <= 1e-12 * std::max(std::fabs(y), scale);
-}
-
 bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root,
                const Counter& count) {
   if (!root.found) return false;
@@ -339,13 +367,17 @@ PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom
     return SolveGibbs(PairRegion::Two, Region2Point, which, p, y, bottom, top, count);
   }
   const double region2Top = ValueOf(which, Evaluate(Region2Point, kMaximumTemperature, p, count));
-  if (y <= region2Top) {
+  if (y <= region2Top || Matches(which, region2Top, y)) {
     return SolveGibbs(PairRegion::Two, Region2Point, which, p, y, bottom,
                       {kMaximumTemperature, region2Top}, count);
   }
   const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
   const double region5Bottom = ValueOf(which, Evaluate(Region5Point, T5, p, count));
-  if (y < region5Bottom) return Gap(which, y, p, 2, 5, count);
+  if (y < region5Bottom) {
+    // Within the tolerance of region 5's first value, its first state.
+    if (Matches(which, region5Bottom, y)) return GibbsState(PairRegion::Five, T5, p);
+    return Gap(which, y, p, 2, 5, count);
+  }
   return SolveGibbs(PairRegion::Five, Region5Point, which, p, y, {T5, region5Bottom}, top, count);
 }
 
@@ -385,7 +417,7 @@ PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double T
 PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End lowest, End highest,
                                const Counter& count) {
   const GibbsPoint liquidTop = Evaluate(Region1Point, kRegion13Temperature, p, count);
-  if (y <= ValueOf(which, liquidTop)) {
+  if (y <= ValueOf(which, liquidTop) || Matches(which, ValueOf(which, liquidTop), y)) {
     return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest,
                       {kRegion13Temperature, ValueOf(which, liquidTop)}, count);
   }
@@ -394,6 +426,8 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   if (y >= ValueOf(which, vapourBottom)) {
     return SolveVapourPart(which, p, y, {T23, ValueOf(which, vapourBottom)}, highest, count);
   }
+  // Within the tolerance of region 2's first value, its first state.
+  if (Matches(which, ValueOf(which, vapourBottom), y)) return GibbsState(PairRegion::Two, T23, p);
   const End cold{kRegion13Temperature, ValueOf(which, liquidTop)};
   const End hot{T23, ValueOf(which, vapourBottom)};
   if (p > kCriticalPressure) {
@@ -457,7 +491,13 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const GibbsEquation coldest = p >= lowestSaturation ? Region1Point : Region2Point;
   const End lowest{kMinimumTemperature,
                    ValueOf(which, Evaluate(coldest, kMinimumTemperature, p, count))};
+  // Within the tolerance of the isobar's ends (whose values carry the
+  // rounding of the equations, which can put a state a few ulps above 273.15 K
+  // below the value at 273.15 K), the end states themselves.
   if (y < lowest.y) {
+    if (Matches(which, lowest.y, y)) {
+      return GibbsState(coldest == Region1Point ? PairRegion::One : PairRegion::Two, lowest.T, p);
+    }
     count.Miss(IsobarMiss::BelowLowest);
     return LimitError(input, y, lowest.y, lowest.T, p);
   }
@@ -466,6 +506,9 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
   const End highest{hottestT, ValueOf(which, Evaluate(hottest, hottestT, p, count))};
   if (y > highest.y) {
+    if (Matches(which, highest.y, y)) {
+      return GibbsState(region5 ? PairRegion::Five : PairRegion::Two, highest.T, p);
+    }
     count.Miss(IsobarMiss::AboveHighest);
     return LimitError(input, y, highest.y, highest.T, p);
   }

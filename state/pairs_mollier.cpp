@@ -35,13 +35,16 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr double kRegion5MaximumTemperature = 2273.15;  // K
-constexpr double kRegion5MaximumPressure = 500.0;       // bar
 // The smallest pressure that the Newton steps reach: far below any that the
 // rough map of the chart can ask for, and still a normal double.
 constexpr double kLowestPressure = 1e-300;  // bar
 
 constexpr double kRelativeStep = 1e-11;
+
+// The entropies of the two-phase part's bottom, the tie line at 273.15 K
+// (-0.000154549592 and 9.1557594 kJ/(kg K)), a little widened.
+constexpr double kTripleLiquidEntropy = -0.0002;
+constexpr double kTripleVapourEntropy = 9.16;
 constexpr int kNewtonCap = 40;
 constexpr int kPinnedSteps = 3;
 
@@ -194,18 +197,24 @@ double LiquidStartTemperature(double s) {
 // back h and s as closely, and the (T, p) region test then agrees with the
 // region whose equation found it.
 constexpr double kRoundingBand = 1e-13;
+constexpr double kRegion3Band = 1e-11;
 
 bool JustBeyond(double value, double limit, bool above) {
   const bool beyond = above ? value > limit : value < limit;
   return beyond && std::fabs(value - limit) <= kRoundingBand * std::fabs(limit);
 }
 
+// In liquid at low pressures h and s hardly depend on p (a root's p carries
+// up to 1e-10 of rounding there): a root that far below the saturation
+// pressure is settled onto it, which the check after settling confirms.
+constexpr double kLiquidPressureBand = 1e-9;
+
 void SettleRegion1(double& T, double& p) {
   if (JustBeyond(T, kMinimumTemperature, false)) T = kMinimumTemperature;
   if (JustBeyond(T, kRegion13Temperature, true)) T = kRegion13Temperature;
   if (JustBeyond(p, kMaximumPressure, true)) p = kMaximumPressure;
   const double saturation = SaturationPressure(T);
-  if (JustBeyond(p, saturation, false)) p = saturation;
+  if (p < saturation && p >= saturation * (1.0 - kLiquidPressureBand)) p = saturation;
 }
 
 void SettleRegion2(double& T, double& p) {
@@ -250,11 +259,19 @@ double VapourSideLimit(double logP) {
 }
 
 // Where a point of region 1's equation lies among the regions.
+// The boundaries between regions come before the limits of the range, and
+// near a boundary where the equations jump a root a little beyond a limit
+// may still be the neighbour's state inside it: beyond 1000 bar within half
+// a kelvin of 623.15 K, region 3's at 1000 bar.
+constexpr double kJumpBand = 0.5;  // K
+
 Place Region1Side(double T, double p) {
   if (T < kMinimumTemperature) return Place::Below;
-  if (p > kMaximumPressure) return Place::Above;
   if (T > kRegion13Temperature) {
     return p >= SaturationPressure(kRegion13Temperature) ? Place::Region3 : Place::Region2;
+  }
+  if (p > kMaximumPressure) {
+    return T >= kRegion13Temperature - kJumpBand ? Place::Region3 : Place::Above;
   }
   if (p < SaturationPressure(T)) return Place::TwoPhase;
   return Place::Region1;
@@ -265,11 +282,13 @@ Place Region1Side(double T, double p) {
 Place Region2Side(double T, double p) {
   if (T < kMinimumTemperature) return Place::Below;
   if (T > kMaximumTemperature) return p <= kRegion5MaximumPressure ? Place::Region5 : Place::Above;
-  if (p > kMaximumPressure) return Place::Above;
   if (T <= kRegion13Temperature) {
     return p < SaturationPressure(T) ? Place::Region2 : Place::TwoPhase;
   }
   if (T < kB23MaximumTemperature && p > B23Pressure(T)) return Place::Region3;
+  if (p > kMaximumPressure) {
+    return T <= kB23MaximumTemperature + kJumpBand ? Place::Region3 : Place::Above;
+  }
   return Place::Region2;
 }
 
@@ -282,10 +301,31 @@ Place Region5Side(double T, double p) {
 // A root's verdict: the state if it lies in the region searched, else where
 // it points. A root held at the box's low-pressure side wants a pressure
 // below any that the box holds.
-template <typename Settle, typename SideOf>
-Verdict Judge(Root root, Place searched, PairRegion region, Settle settle, SideOf sideOf) {
+bool MeetsBoth(const Sample& at, double h, double s) {
+  return std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0) &&
+         std::fabs(at.s - s) <= 1e-12 * std::max(std::fabs(s), 1.0);
+}
+
+// A root settled onto a limit still has to give back h and s.
+template <typename Settle, typename Evaluate>
+void SettleChecked(Root& root, Settle settle, Evaluate evaluate, double h, double s,
+                   const Counter& count) {
+  double T = root.T;
+  double p = root.second;
+  settle(T, p);
+  if (T == root.T && p == root.second) return;
+  count.Add();
+  if (MeetsBoth(evaluate(T, p), h, s)) {
+    root.T = T;
+    root.second = p;
+  }
+}
+
+template <typename Settle, typename SideOf, typename Evaluate>
+Verdict Judge(Root root, Place searched, PairRegion region, Settle settle, SideOf sideOf,
+              Evaluate evaluate, double h, double s, const Counter& count) {
   if (root.pinned == Edge::Low) return Next(Place::Dilute);
-  if (root.converged) settle(root.T, root.second);
+  if (root.converged) SettleChecked(root, settle, evaluate, h, s, count);
   // An iteration that did not settle still tells the side it was held on.
   const Place side = sideOf(root.T, root.second);
   if (side != searched) return Next(side);
@@ -301,7 +341,8 @@ Verdict InRegion1(double h, double s, const Counter& count) {
   const Root root = BoxedNewton(evaluate, h, s, box, T0, std::log(p0), true, count);
   // Deep in the two-phase part region 1's root lies at a negative pressure.
   if (root.pinned == Edge::Low) return Next(Place::TwoPhase);
-  return Judge(root, Place::Region1, PairRegion::One, SettleRegion1, Region1Side);
+  return Judge(root, Place::Region1, PairRegion::One, SettleRegion1, Region1Side, evaluate, h, s,
+               count);
 }
 
 Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
@@ -323,8 +364,12 @@ Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
   };
   const Root root =
       BoxedNewton(evaluate, h, s, box, Clamp(T0, box.coldT, box.hotT), logP0, true, count);
-  if (five) return Judge(root, Place::Region5, PairRegion::Five, SettleRegion5, Region5Side);
-  return Judge(root, Place::Region2, PairRegion::Two, SettleRegion2, Region2Side);
+  if (five) {
+    return Judge(root, Place::Region5, PairRegion::Five, SettleRegion5, Region5Side, evaluate, h, s,
+                 count);
+  }
+  return Judge(root, Place::Region2, PairRegion::Two, SettleRegion2, Region2Side, evaluate, h, s,
+               count);
 }
 
 Verdict InRegion3(double h, double s, const Counter& count) {
@@ -341,14 +386,26 @@ Verdict InRegion3(double h, double s, const Counter& count) {
   const Region3Point at = Region3PointAt(root.T, root.second);
   // Region 3's states are made from (T, rho) themselves, so a root within
   // rounding of a boundary stays in region 3.
+  // In dense liquid p(T, rho) rises by some 10 bar per kg/m^3: the rounding
+  // of rho puts p off by up to 1e-12 of itself, which the band for the
+  // pressure's limits allows for.
   const auto beyond = [](double value, double limit, bool above) {
-    return JustBeyond(value, limit, above) ? false : (above ? value > limit : value < limit);
+    const bool outside = above ? value > limit : value < limit;
+    return outside && std::fabs(value - limit) > kRegion3Band * std::fabs(limit);
   };
   const auto side = [&](double T, double rho) {
+    // Below 623.15 K the liquid side of the saturation line is region 1's,
+    // the vapour side region 2's, and between them lies the two-phase part.
     if (beyond(T, kRegion13Temperature, false) || T == kRegion13Temperature) {
-      return at.p >= SaturationPressure(kRegion13Temperature) ? Place::Region1 : Place::Region2;
+      const double saturation = SaturationPressure(T);
+      if (rho > kCriticalDensity) return at.p >= saturation ? Place::Region1 : Place::TwoPhase;
+      return at.p <= saturation ? Place::Region2 : Place::TwoPhase;
     }
-    if (beyond(at.p, kMaximumPressure, true)) return Place::Above;
+    if (beyond(at.p, kMaximumPressure, true)) {
+      if (T <= kRegion13Temperature + kJumpBand) return Place::Region1;
+      if (T >= kB23MaximumTemperature - kJumpBand) return Place::Region2;
+      return Place::Above;
+    }
     if (beyond(T, kB23MaximumTemperature, true)) return Place::Region2;
     if (T < kB23MaximumTemperature && beyond(at.p, B23Pressure(T), false)) return Place::Region2;
     // Below Tc a point on the falling part of the isotherm, or on either
@@ -357,8 +414,10 @@ Verdict InRegion3(double h, double s, const Counter& count) {
     if (T < kCriticalTemperature) {
       const double saturation = SaturationPressure(T);
       const bool liquidSide = rho > kCriticalDensity;
-      const bool wrongSide =
-          liquidSide ? beyond(at.p, saturation, false) : beyond(at.p, saturation, true);
+      // The saturation pressure is held to rounding: near the critical point
+      // a metastable root lies within 1e-11 of it.
+      const bool wrongSide = liquidSide ? at.p < saturation * (1.0 - kRoundingBand)
+                                        : at.p > saturation * (1.0 + kRoundingBand);
       if (!(at.dpdRho > 0.0) || wrongSide) return Place::TwoPhase;
     }
     return Place::Region3;
@@ -368,7 +427,8 @@ Verdict InRegion3(double h, double s, const Counter& count) {
   const Place where = side(root.T, root.second);
   if (where != Place::Region3) return Next(where);
   if (!root.converged) return Next(Place::Unknown);
-  return {Place::Region3, {PairRegion::Three, root.T, at.p, root.second, kNaN}};
+  return {Place::Region3,
+          {PairRegion::Three, root.T, std::min(at.p, kMaximumPressure), root.second, kNaN}};
 }
 
 // --- The two-phase part ---------------------------------------------------
@@ -380,6 +440,10 @@ struct OnTieLine {
   double x;
   double h;
   double slope;
+  double liquidH;
+  double latentH;  // h'' - h'
+  double liquidS;
+  double latentS;  // s'' - s'
 };
 
 OnTieLine MixtureAt(double T, double s, const Counter& count) {
@@ -391,7 +455,13 @@ OnTieLine MixtureAt(double T, double s, const Counter& count) {
   const double vVapour = 1.0 / tie.vapour.density;
   const double v = vLiquid + x * (vVapour - vLiquid);
   const double latent = tie.vapour.h - tie.liquid.h;
-  return {x, tie.liquid.h + x * latent, v * latent / (T * (vVapour - vLiquid))};
+  return {x,
+          tie.liquid.h + x * latent,
+          v * latent / (T * (vVapour - vLiquid)),
+          tie.liquid.h,
+          latent,
+          tie.liquid.s,
+          tie.vapour.s - tie.liquid.s};
 }
 
 // The saturation temperature whose tie line holds (h, s), roughly. On a tie
@@ -417,7 +487,13 @@ double RoughMixtureTemperature(double h, double s) {
   return T;
 }
 
-bool OnTieLineAt(double x) { return x >= -kRoundingBand && x <= 1.0 + kRoundingBand; }
+// A quality within 1e-12 of 0 or 1 is the saturated state: that close to
+// the saturation line the quality carries the rounding of T's last bits
+// through the slope of s' and s'', and the state is met to the answers'
+// tolerance.
+constexpr double kQualityBand = 1e-12;
+
+bool OnTieLineAt(double x) { return x >= -kQualityBand && x <= 1.0 + kQualityBand; }
 
 // Along the isentrope s the tie lines cross from the bottom of the two-phase
 // part (273.15 K) to the saturation line, where the quality leaves 0 to 1;
@@ -426,10 +502,29 @@ bool OnTieLineAt(double x) { return x >= -kRoundingBand && x <= 1.0 + kRoundingB
 // are taken at temperatures, not at pressures: near the critical point the
 // saturation temperature of a pressure carries rounding of 1e-13, which the
 // flat isotherms there turn into 1e-10 in the saturated densities.
+// The mixture of the tie line at T whose quality, held to 0 to 1, gives
+// back h and s to the answers' tolerance; none (quality NaN) otherwise.
+double AcceptedQuality(const OnTieLine& at, double h, double s) {
+  const double x = Clamp(at.x, 0.0, 1.0);
+  const double mixedH = at.liquidH + x * at.latentH;
+  const double mixedS = at.liquidS + x * at.latentS;
+  const bool met = std::fabs(mixedH - h) <= 1e-12 * std::max(std::fabs(h), 1000.0) &&
+                   std::fabs(mixedS - s) <= 1e-12 * std::max(std::fabs(s), 1.0);
+  return met ? x : kNaN;
+}
+
+Verdict Mixture(double T, double x) {
+  return {Place::TwoPhase,
+          {PairRegion::TwoPhase, T, SaturationPressure(T), kNaN, x, TieLineAt::Temperature}};
+}
+
 Verdict InTwoPhase(double h, double s, const Counter& count) {
   const OnTieLine bottom = MixtureAt(kMinimumTemperature, s, count);
   if (!OnTieLineAt(bottom.x)) return Next(Place::Unknown);
-  if (h < bottom.h) return Next(Place::Below);
+  if (h < bottom.h) {
+    const double x = AcceptedQuality(bottom, h, s);
+    return std::isnan(x) ? Next(Place::Below) : Mixture(kMinimumTemperature, x);
+  }
   double lastT = kNaN;
   OnTieLine last{};
   const auto sample = [&](double T) {
@@ -447,10 +542,15 @@ Verdict InTwoPhase(double h, double s, const Counter& count) {
                                              RoughMixtureTemperature(h, s), 1e-13, rounding);
   const double T = root.x;
   const OnTieLine at = T == lastT ? last : MixtureAt(T, s, count);
-  if (OnTieLineAt(at.x) && std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0)) {
-    const double x = Clamp(at.x, 0.0, 1.0);
-    return {Place::TwoPhase,
-            {PairRegion::TwoPhase, T, SaturationPressure(T), kNaN, x, TieLineAt::Temperature}};
+  const double x = AcceptedQuality(at, h, s);
+  if (!std::isnan(x)) return Mixture(T, x);
+  // At 623.15 K the tie lines leave regions 1 and 2 for region 3, and their
+  // ends jump a little: a search that closed there tries both sides.
+  if (std::fabs(T - kRegion13Temperature) <= 1e-9) {
+    for (const double side : {kRegion13Temperature, std::nextafter(kRegion13Temperature, 1e9)}) {
+      const double atSide = AcceptedQuality(MixtureAt(side, s, count), h, s);
+      if (!std::isnan(atSide)) return Mixture(side, atSide);
+    }
   }
   return Next(Place::Unknown);
 }
@@ -505,34 +605,6 @@ bool IsRegion(Place place) {
   return false;
 }
 
-// Within this distance of a boundary where the regions' equations jump, a
-// point of the chart may have a state in both regions (or in neither), and
-// which one it gets is left to the search along the isentrope, which applies
-// the rule of the isobars.
-constexpr double kJumpBand = 0.5;  // K
-
-bool NearJump(const PairPoint& point) {
-  const double T = point.temperature;
-  const double p = point.pressure;
-  const bool aboveB23Foot = p >= kB23MinimumPressure;
-  switch (point.region) {
-    case PairRegion::One:
-      return T >= kRegion13Temperature - kJumpBand && p >= SaturationPressure(kRegion13Temperature);
-    case PairRegion::Three:
-      return T <= kRegion13Temperature + kJumpBand ||
-             (aboveB23Foot && T >= B23Temperature(p) - kJumpBand) || !aboveB23Foot;
-    case PairRegion::Two:
-      return (aboveB23Foot && T <= B23Temperature(p) + kJumpBand) ||
-             (T >= kMaximumTemperature - kJumpBand && p <= kRegion5MaximumPressure) ||
-             (T >= kRegion13Temperature && T <= kRegion13Temperature + kJumpBand);
-    case PairRegion::Five:
-      return T <= kMaximumTemperature + kJumpBand;
-    case PairRegion::TwoPhase:
-      break;
-  }
-  return false;
-}
-
 // --- The search along the isentrope ----------------------------------------
 
 // What the isobar p makes of the isentrope s: the state and its h and v, or
@@ -545,6 +617,8 @@ struct IsentropePoint {
   double h;
   double v;
   bool colder;  // a state of region 1's equation below 273.15 K
+  int gapLower = 0;
+  int gapUpper = 0;
 };
 
 // h and v of a state that the isobar solver found.
@@ -627,7 +701,7 @@ IsentropePoint AtGap(double p, double h, int lower, int upper, const Counter& co
   const double highSide = sideValue(upper);
   if (h < std::min(lowSide, highSide)) return {Along::PressureTooHigh, {}, kNaN, kNaN, false};
   if (h > std::max(lowSide, highSide)) return {Along::PressureTooLow, {}, kNaN, kNaN, false};
-  return {Along::InGap, {}, kNaN, kNaN, false};
+  return {Along::InGap, {}, kNaN, kNaN, false, lower, upper};
 }
 
 IsentropePoint OnIsentrope(double p, double h, double s, const Counter& count) {
@@ -660,48 +734,107 @@ IsentropePoint OnIsentrope(double p, double h, double s, const Counter& count) {
 // part (dh/dp = v): a bracket in ln p from the smallest pressure to
 // 1000 bar holds the state, found by Newton steps on h with bisection where
 // an isobar has no state on the isentrope.
+// What lies just below and just above the pressure where the bracket
+// closed: a state (and its region), no state on that side, or the end of the
+// bracket.
+enum class Side { None, State, TooLow, TooHigh };
+
+struct Flank {
+  Side side = Side::None;
+  int region = 0;
+};
+
+int RegionOfPoint(const PairPoint& point) {
+  switch (point.region) {
+    case PairRegion::One:
+      return 1;
+    case PairRegion::Two:
+      return 2;
+    case PairRegion::Three:
+      return 3;
+    case PairRegion::Five:
+      return 5;
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return 4;
+}
+
 PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& count) {
   const double perBar = 100.0;  // 1 m^3/kg times 1 bar in kJ/kg
   const double lowQ = std::log(kLowestPressure);
   const double highQ = std::log(kMaximumPressure);
-  Along stop = Along::State;
-  IsentropePoint last{};
+  bool inGap = false;
+  int gapLower = 0;
+  int gapUpper = 0;
+  Flank below;
+  Flank above;
+  double belowQ = lowQ;
+  double aboveQ = highQ;
   const auto sample = [&](double q) {
     const IsentropePoint at = OnIsentrope(std::exp(q), h, s, count);
-    last = at;
+    double excess = 0.0;
+    Flank flank;
     switch (at.along) {
       case Along::State:
-        return RootSample{at.h - h, perBar * at.point.pressure * at.v};
+        excess = at.h - h;
+        flank = {Side::State, RegionOfPoint(at.point)};
+        break;
       case Along::PressureTooLow:
-        return RootSample{-1.0, 0.0};
+        excess = -1.0;
+        flank = {Side::TooLow, 0};
+        break;
       case Along::PressureTooHigh:
-        return RootSample{1.0, 0.0};
+        excess = 1.0;
+        flank = {Side::TooHigh, 0};
+        break;
       case Along::InGap:
       case Along::Failed:
-        break;
+        inGap = at.along == Along::InGap;
+        gapLower = at.gapLower;
+        gapUpper = at.gapUpper;
+        return RootSample{0.0, 0.0};
     }
-    stop = at.along;
-    return RootSample{0.0, 0.0};
+    if (excess < 0.0 && q >= belowQ) {
+      below = flank;
+      belowQ = q;
+    }
+    if (excess > 0.0 && q <= aboveQ) {
+      above = flank;
+      aboveQ = q;
+    }
+    return RootSample{excess, flank.side == Side::State ? perBar * at.point.pressure * at.v : 0.0};
   };
-  const RootResult root =
-      FindIncreasingRoot(sample, lowQ, highQ, Clamp(std::log(startP), lowQ, highQ), 1e-13);
-  if (stop == Along::InGap) return MollierGapError(h, s, 0, 0);
+  const double rounding =
+      8.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(h), 100.0);
+  const RootResult root = FindIncreasingRoot(sample, lowQ, highQ,
+                                             Clamp(std::log(startP), lowQ, highQ), 1e-14, rounding);
+  if (inGap) return MollierGapError(h, s, gapLower, gapUpper);
   const IsentropePoint at = OnIsentrope(std::exp(root.x), h, s, count);
   if (at.along == Along::State && std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0)) {
     if (at.colder) return MollierRangeError(h, s, MollierLimit::Cold);
     return at.point;
   }
-  // The bracket closed on one of its ends, or on a pressure where the
-  // isentrope jumps over h.
-  if (at.along == Along::State) {
-    if (root.x >= highQ - 1e-9 && at.h < h) return MollierRangeError(h, s, MollierLimit::Hot);
-    if (root.x <= lowQ + 1e-9 && at.h > h) return MollierRangeError(h, s, MollierLimit::Dilute);
-    if (at.colder) return MollierRangeError(h, s, MollierLimit::Cold);
+  // The bracket closed without a state that has h: between two states, on
+  // a pressure where the isentrope jumps over h from one region's equation
+  // to the next; beside the pressures that have states, below the
+  // isentrope's lowest state or above its highest; or, with no state on it
+  // at all, on an isentrope that lies wholly beyond the range.
+  if (below.side == Side::State && above.side == Side::State) {
+    return MollierGapError(h, s, below.region, above.region);
   }
-  if (at.along == Along::PressureTooHigh) return MollierRangeError(h, s, MollierLimit::Hot);
-  if (at.along == Along::PressureTooLow) return MollierRangeError(h, s, MollierLimit::Cold);
-  (void)last;
-  return MollierGapError(h, s, 0, 0);
+  if (below.side == Side::State) return MollierRangeError(h, s, MollierLimit::Hot);
+  if (above.side == Side::State) {
+    return MollierRangeError(h, s,
+                             below.side == Side::None ? MollierLimit::Dilute : MollierLimit::Cold);
+  }
+  if (above.side == Side::TooHigh && below.side == Side::None) {
+    return MollierRangeError(h, s, MollierLimit::Dilute);
+  }
+  if (below.side == Side::TooLow && above.side == Side::None) {
+    return MollierRangeError(h, s, MollierLimit::Cold);
+  }
+  return NoStateError(Input::Enthalpy, h, s, Input::Entropy);
 }
 
 }  // namespace
@@ -709,19 +842,26 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
 PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
   if (std::isnan(h)) return NotANumberError(Input::Enthalpy);
   if (std::isnan(s)) return NotANumberError(Input::Entropy);
+  if (!std::isfinite(h))
+    return MollierRangeError(h, s, h > 0.0 ? MollierLimit::Hot : MollierLimit::Cold);
+  if (!std::isfinite(s)) {
+    return MollierRangeError(h, s, s > 0.0 ? MollierLimit::Dilute : MollierLimit::Cold);
+  }
   const Counter count{trace};
   // The first guess, and the neighbours that the roots point to, each
   // region searched once.
   Place place = FirstGuess(h, s);
   bool searched[5] = {};
-  for (int hop = 0; hop < 3; ++hop) {
+  for (int hop = 0; hop < 5; ++hop) {
+    // Just colder than a single phase at 273.15 K may lie the bottom of the
+    // two-phase part.
+    if (place == Place::Below && s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy) {
+      place = Place::TwoPhase;
+    }
     if (!IsRegion(place) || searched[static_cast<int>(place)]) break;
     searched[static_cast<int>(place)] = true;
     const Verdict verdict = Visit(place, h, s, count);
-    if (verdict.place == place) {
-      if (!NearJump(verdict.point)) return verdict.point;
-      break;
-    }
+    if (verdict.place == place) return verdict.point;
     place = verdict.place;
   }
   if (trace != nullptr) trace->fallback = true;

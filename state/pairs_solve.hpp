@@ -44,6 +44,10 @@ struct SolveTrace {
   int gapUpper = 0;
 };
 
+// The full state of region 3 at (T, rho) with the pressure p that the pair
+// of inputs gave (which the density meets to the solvers' tolerance).
+[[nodiscard]] WaterState Region3StateAt(double T, double p, double rho) noexcept;
+
 [[nodiscard]] PairOutcome SolvePH(double p, double h, SolveTrace* trace = nullptr) noexcept;
 [[nodiscard]] PairOutcome SolvePS(double p, double s, SolveTrace* trace = nullptr) noexcept;
 [[nodiscard]] PairOutcome SolveHS(double h, double s, SolveTrace* trace = nullptr) noexcept;
