@@ -67,15 +67,37 @@ Input InputOf(IsobarProperty which) {
   return which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
 }
 
-double SlopeOf(IsobarProperty which, const GibbsPoint& at) {
-  return which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT;
+// A Gibbs-energy region's h or s at (T, p), from the property function
+// itself: only the sums that it needs.
+double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
+                  const Counter& count) {
+  count.Add();
+  const bool enthalpy = which == IsobarProperty::Enthalpy;
+  switch (region) {
+    case PairRegion::One:
+      return enthalpy ? Region1Enthalpy(T, p) : Region1Entropy(T, p);
+    case PairRegion::Two:
+      return enthalpy ? Region2Enthalpy(T, p) : Region2Entropy(T, p);
+    default:
+      break;
+  }
+  return enthalpy ? Region5Enthalpy(T, p) : Region5Entropy(T, p);
 }
 
-using GibbsEquation = GibbsPoint (*)(double T, double p);
-
-GibbsPoint Evaluate(GibbsEquation equation, double T, double p, const Counter& count) {
-  count.Add();
-  return equation(T, p);
+// The same with its slope along the isobar: dh/dT = cp, ds/dT = cp / T.
+RootSample GibbsSample(PairRegion region, IsobarProperty which, double T, double p, double y,
+                       const Counter& count) {
+  if (region == PairRegion::Five) {
+    // Region 5's six sums of a few terms each cost less than two calls.
+    count.Add();
+    const GibbsPoint at = Region5Point(T, p);
+    return {ValueOf(which, at) - y, which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT};
+  }
+  const double value = GibbsValue(region, which, T, p, count);
+  const double cp = region == PairRegion::One   ? Region1Cp(T, p)
+                    : region == PairRegion::Two ? Region2Cp(T, p)
+                                                : Region5Cp(T, p);
+  return {value - y, which == IsobarProperty::Enthalpy ? cp : cp / T};
 }
 
 PairPoint GibbsState(PairRegion region, double T, double p) { return {region, T, p, kNaN, kNaN}; }
@@ -115,14 +137,11 @@ double SettledInto(PairRegion region, double T, double p, double low, double hig
 
 // The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
 // is where the straight line between the ends reaches y.
-PairPoint SolveGibbs(PairRegion region, GibbsEquation equation, IsobarProperty which, double p,
-                     double y, End low, End high, const Counter& count) {
+PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
+                     const Counter& count) {
   const double span = high.y - low.y;
   const double start = span > 0.0 ? low.T + (y - low.y) / span * (high.T - low.T) : kNaN;
-  const auto sample = [&](double T) {
-    const GibbsPoint at = Evaluate(equation, T, p, count);
-    return RootSample{ValueOf(which, at) - y, SlopeOf(which, at)};
-  };
+  const auto sample = [&](double T) { return GibbsSample(region, which, T, p, y, count); };
   const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
 }
@@ -171,10 +190,11 @@ double FirstRegion2AboveB23(double p) {
   const auto onRegion2Side = [p](double t) {
     return t >= kB23MaximumTemperature || p <= B23Pressure(t);
   };
-  for (int ulp = 0; ulp < 64 && !onRegion2Side(T); ++ulp) T = std::nextafter(T, kInfinity);
-  for (int ulp = 0; ulp < 64 && onRegion2Side(std::nextafter(T, 0.0)); ++ulp) {
-    T = std::nextafter(T, 0.0);
-  }
+  // B23Temperature is the B23 equation's inverse only to its rounding: the
+  // first temperature of region 2 lies within a few 1e-15 of it. (A value
+  // between region 2's first and region 3's last ones is met to the
+  // tolerance by the first state of region 2.)
+  for (double step = 1e-15 * T; !onRegion2Side(T); step *= 2.0) T += step;
   return std::max(T, std::nextafter(kRegion13Temperature, kInfinity));
 }
 
@@ -361,30 +381,47 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
 // Above the first temperature of region 2 (T2 with the value y2 there):
 // region 2 up to 1073.15 K, region 5 above up to 2273.15 K at pressures up
 // to 500 bar. `top` is the isobar's highest value, already tested.
+// region2Top is region 2's value at 1073.15 K where already known, else NaN.
 PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
-                            const Counter& count) {
+                            double region2Top, const Counter& count) {
   if (p > kRegion5MaximumPressure) {
-    return SolveGibbs(PairRegion::Two, Region2Point, which, p, y, bottom, top, count);
+    return SolveGibbs(PairRegion::Two, which, p, y, bottom, top, count);
   }
-  const double region2Top = ValueOf(which, Evaluate(Region2Point, kMaximumTemperature, p, count));
+  if (std::isnan(region2Top)) {
+    region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
+  }
   if (y <= region2Top || Matches(which, region2Top, y)) {
-    return SolveGibbs(PairRegion::Two, Region2Point, which, p, y, bottom,
-                      {kMaximumTemperature, region2Top}, count);
+    return SolveGibbs(PairRegion::Two, which, p, y, bottom, {kMaximumTemperature, region2Top},
+                      count);
   }
   const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
-  const double region5Bottom = ValueOf(which, Evaluate(Region5Point, T5, p, count));
+  const double region5Bottom = GibbsValue(PairRegion::Five, which, T5, p, count);
   if (y < region5Bottom) {
     // Within the tolerance of region 5's first value, its first state.
     if (Matches(which, region5Bottom, y)) return GibbsState(PairRegion::Five, T5, p);
     return Gap(which, y, p, 2, 5, count);
   }
-  return SolveGibbs(PairRegion::Five, Region5Point, which, p, y, {T5, region5Bottom}, top, count);
+  return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, top, count);
 }
 
-PairOutcome TwoPhase(IsobarProperty which, double y, double T, double p, const SaturatedEnd& liquid,
-                     const SaturatedEnd& vapour) {
-  const double yLiquid = which == IsobarProperty::Enthalpy ? liquid.h : liquid.s;
-  const double yVapour = which == IsobarProperty::Enthalpy ? vapour.h : vapour.s;
+// Whether y lies above region 2's value at 1073.15 K on the isobar p: the
+// state is region 5's, and every boundary below is passed.
+bool AboveRegion2(IsobarProperty which, double y, double region2Top) {
+  return y > region2Top && !Matches(which, region2Top, y);
+}
+
+// The jumps of h and s between regions 2 and 5 at 1073.15 K stay below
+// 0.1 kJ/kg and 1.5e-4 kJ/(kg K) up to 500 bar; these bounds have room.
+double JumpBound(IsobarProperty which) { return which == IsobarProperty::Enthalpy ? 0.5 : 1e-3; }
+
+// A rough sign of a hot state, only to choose which end of the isobar to
+// test first: h above 3500 kJ/kg, or s above the ideal gas's at 900 K.
+bool LooksHot(IsobarProperty which, double p, double y) {
+  if (which == IsobarProperty::Enthalpy) return y > 3500.0;
+  return y > 8.9 - kGasConstant * std::log(p);
+}
+
+PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
   const double span = yVapour - yLiquid;
   const double x = span > 0.0 ? Clamp((y - yLiquid) / span, 0.0, 1.0) : 0.0;
   return PairPoint{PairRegion::TwoPhase, T, p, kNaN, x};
@@ -397,39 +434,49 @@ double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
 // Pressures up to the saturation pressure at 623.15 K: region 1 up to the
 // saturation temperature, the two-phase part, region 2 above.
 PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
-                              End highest, const Counter& count) {
-  count.Add();
-  const SaturatedEnd liquid = SaturatedLiquidEnd(Ts, p);
-  if (y < ValueOf(which, liquid)) {
-    return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest,
-                      {LastLiquidTemperature(Ts, p), ValueOf(which, liquid)}, count);
+                              End highest, double region2Top, const Counter& count) {
+  // The saturated liquid and vapour are regions 1 and 2 at (Ts, p); a state
+  // that looks hot is tested against the vapour first.
+  const double vapourFirst =
+      LooksHot(which, p, y) ? GibbsValue(PairRegion::Two, which, Ts, p, count) : kNaN;
+  if (y > vapourFirst) {
+    return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), vapourFirst}, highest,
+                           region2Top, count);
   }
-  count.Add();
-  const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
-  if (y <= ValueOf(which, vapour)) return TwoPhase(which, y, Ts, p, liquid, vapour);
-  return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), ValueOf(which, vapour)},
-                         highest, count);
+  const double liquid = GibbsValue(PairRegion::One, which, Ts, p, count);
+  if (y < liquid) {
+    return SolveGibbs(PairRegion::One, which, p, y, lowest, {LastLiquidTemperature(Ts, p), liquid},
+                      count);
+  }
+  const double vapour =
+      std::isnan(vapourFirst) ? GibbsValue(PairRegion::Two, which, Ts, p, count) : vapourFirst;
+  if (y <= vapour) return TwoPhase(y, Ts, p, liquid, vapour);
+  return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), vapour}, highest, region2Top,
+                         count);
 }
 
 // Pressures above the saturation pressure at 623.15 K: region 1 up to
 // 623.15 K, region 3 (with the two-phase part up to 220.64 bar) up to the
 // B23 line, region 2 above.
 PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End lowest, End highest,
-                               const Counter& count) {
-  const GibbsPoint liquidTop = Evaluate(Region1Point, kRegion13Temperature, p, count);
-  if (y <= ValueOf(which, liquidTop) || Matches(which, ValueOf(which, liquidTop), y)) {
-    return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest,
-                      {kRegion13Temperature, ValueOf(which, liquidTop)}, count);
+                               double region2Top, const Counter& count) {
+  const double liquidTop = GibbsValue(PairRegion::One, which, kRegion13Temperature, p, count);
+  if (y <= liquidTop || Matches(which, liquidTop, y)) {
+    return SolveGibbs(PairRegion::One, which, p, y, lowest, {kRegion13Temperature, liquidTop},
+                      count);
   }
   const double T23 = FirstRegion2AboveB23(p);
-  const GibbsPoint vapourBottom = Evaluate(Region2Point, T23, p, count);
-  if (y >= ValueOf(which, vapourBottom)) {
-    return SolveVapourPart(which, p, y, {T23, ValueOf(which, vapourBottom)}, highest, count);
-  }
+  const double vapourBottom = GibbsValue(PairRegion::Two, which, T23, p, count);
+  if (y >= vapourBottom)
+    return SolveVapourPart(which, p, y, {T23, vapourBottom}, highest, region2Top, count);
   // Within the tolerance of region 2's first value, its first state.
-  if (Matches(which, ValueOf(which, vapourBottom), y)) return GibbsState(PairRegion::Two, T23, p);
-  const End cold{kRegion13Temperature, ValueOf(which, liquidTop)};
-  const End hot{T23, ValueOf(which, vapourBottom)};
+  if (Matches(which, vapourBottom, y)) return GibbsState(PairRegion::Two, T23, p);
+  const End cold{kRegion13Temperature, liquidTop};
+  const End hot{T23, vapourBottom};
+  // The densities of regions 1 and 2 at the ends, close to region 3's there,
+  // for the start.
+  const double coldRho = 1.0 / Region1Volume(kRegion13Temperature, p);
+  const double hotRho = 1.0 / Region2Volume(T23, p);
   if (p > kCriticalPressure) {
     const Region3Part part{DensityBranch::Supercritical,
                            kRegion13Temperature,
@@ -438,8 +485,8 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
                            kRegion3HighestDensity,
                            cold,
                            hot,
-                           liquidTop.density,
-                           vapourBottom.density,
+                           coldRho,
+                           hotRho,
                            false,
                            false};
     return SolveRegion3(which, p, y, part, count);
@@ -455,7 +502,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
                            kRegion3HighestDensity,
                            cold,
                            {Ts, ValueOf(which, liquid)},
-                           liquidTop.density,
+                           coldRho,
                            liquid.density,
                            false,
                            true};
@@ -463,7 +510,9 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   }
   count.Add();
   const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
-  if (y <= ValueOf(which, vapour)) return TwoPhase(which, y, Ts, p, liquid, vapour);
+  if (y <= ValueOf(which, vapour)) {
+    return TwoPhase(y, Ts, p, ValueOf(which, liquid), ValueOf(which, vapour));
+  }
   if (!(T23 > Ts)) return Gap(which, y, p, 3, 2, count);
   const Region3Part part{DensityBranch::Vapour,
                          Ts,
@@ -473,7 +522,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
                          {Ts, ValueOf(which, vapour)},
                          hot,
                          vapour.density,
-                         vapourBottom.density,
+                         hotRho,
                          true,
                          false};
   return SolveRegion3(which, p, y, part, count);
@@ -485,57 +534,72 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const Counter count{trace};
   const Input input = InputOf(which);
 
-  // The isobar's lowest state is at 273.15 K, its highest at 2273.15 K up to
-  // 500 bar and at 1073.15 K above.
-  const double lowestSaturation = SaturationPressure(kMinimumTemperature);
-  const GibbsEquation coldest = p >= lowestSaturation ? Region1Point : Region2Point;
-  const End lowest{kMinimumTemperature,
-                   ValueOf(which, Evaluate(coldest, kMinimumTemperature, p, count))};
-  // Within the tolerance of the isobar's ends (whose values carry the
-  // rounding of the equations, which can put a state a few ulps above 273.15 K
-  // below the value at 273.15 K), the end states themselves.
-  if (y < lowest.y) {
-    if (Matches(which, lowest.y, y)) {
-      return GibbsState(coldest == Region1Point ? PairRegion::One : PairRegion::Two, lowest.T, p);
-    }
-    count.Miss(IsobarMiss::BelowLowest);
-    return LimitError(input, y, lowest.y, lowest.T, p);
-  }
+  // The isobar's highest state is at 2273.15 K up to 500 bar and at
+  // 1073.15 K above. Within the tolerance of the isobar's ends (whose values
+  // carry the rounding of the equations, which can put a state a few ulps
+  // inside an end beyond the end's value), the end states themselves.
   const bool region5 = p <= kRegion5MaximumPressure;
-  const GibbsEquation hottest = region5 ? Region5Point : Region2Point;
+  const PairRegion hottest = region5 ? PairRegion::Five : PairRegion::Two;
   const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
-  const End highest{hottestT, ValueOf(which, Evaluate(hottest, hottestT, p, count))};
+  const End highest{hottestT, GibbsValue(hottest, which, hottestT, p, count)};
   if (y > highest.y) {
-    if (Matches(which, highest.y, y)) {
-      return GibbsState(region5 ? PairRegion::Five : PairRegion::Two, highest.T, p);
-    }
+    if (Matches(which, highest.y, y)) return GibbsState(hottest, highest.T, p);
     count.Miss(IsobarMiss::AboveHighest);
     return LimitError(input, y, highest.y, highest.T, p);
   }
+  // A hot state is placed from the top down, past region 2's value at
+  // 1073.15 K; every other from the bottom up.
+  double region2Top = kNaN;
+  if (region5 && LooksHot(which, p, y)) {
+    // Well above region 5's first value no value of region 2 comes close.
+    const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
+    const double region5Bottom = GibbsValue(PairRegion::Five, which, T5, p, count);
+    if (y > region5Bottom + JumpBound(which)) {
+      return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, highest, count);
+    }
+    region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
+    if (AboveRegion2(which, y, region2Top)) {
+      return SolveVapourPart(which, p, y, {kMaximumTemperature, region2Top}, highest, region2Top,
+                             count);
+    }
+  }
 
-  if (p < lowestSaturation) return SolveVapourPart(which, p, y, lowest, highest, count);
+  // The lowest state is at 273.15 K: region 1 there up to 1000 bar, region 2
+  // below the saturation pressure.
+  const double lowestSaturation = SaturationPressure(kMinimumTemperature);
+  const PairRegion coldest = p >= lowestSaturation ? PairRegion::One : PairRegion::Two;
+  const End lowest{kMinimumTemperature, GibbsValue(coldest, which, kMinimumTemperature, p, count)};
+  if (y < lowest.y) {
+    if (Matches(which, lowest.y, y)) return GibbsState(coldest, lowest.T, p);
+    count.Miss(IsobarMiss::BelowLowest);
+    return LimitError(input, y, lowest.y, lowest.T, p);
+  }
+
+  if (p < lowestSaturation) {
+    return SolveVapourPart(which, p, y, lowest, highest, region2Top, count);
+  }
   if (p < kMinimumSaturationPressure) {
     // No saturation state is served at these pressures, so no mixture.
     const double T1 = LastLiquidTemperatureNearTriplePoint(p);
-    const double liquidTop = ValueOf(which, Evaluate(Region1Point, T1, p, count));
+    const double liquidTop = GibbsValue(PairRegion::One, which, T1, p, count);
     if (y <= liquidTop) {
-      return SolveGibbs(PairRegion::One, Region1Point, which, p, y, lowest, {T1, liquidTop}, count);
+      return SolveGibbs(PairRegion::One, which, p, y, lowest, {T1, liquidTop}, count);
     }
     const double T2 = std::nextafter(T1, kInfinity);
-    const double vapourBottom = ValueOf(which, Evaluate(Region2Point, T2, p, count));
+    const double vapourBottom = GibbsValue(PairRegion::Two, which, T2, p, count);
     if (y < vapourBottom) {
       count.Miss(IsobarMiss::LowSaturation);
       return LowSaturationError(input, y, p);
     }
-    return SolveVapourPart(which, p, y, {T2, vapourBottom}, highest, count);
+    return SolveVapourPart(which, p, y, {T2, vapourBottom}, highest, region2Top, count);
   }
   if (p <= kCriticalPressure) {
     const double Ts = SaturationTemperature(p);
     if (Ts <= kRegion13Temperature) {
-      return SolveBelowRegion3(which, p, y, Ts, lowest, highest, count);
+      return SolveBelowRegion3(which, p, y, Ts, lowest, highest, region2Top, count);
     }
   }
-  return SolveAcrossRegion3(which, p, y, lowest, highest, count);
+  return SolveAcrossRegion3(which, p, y, lowest, highest, region2Top, count);
 }
 
 }  // namespace vapomatic::detail

@@ -34,6 +34,7 @@ namespace vapomatic::detail {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The smallest pressure that the Newton steps reach: far below any that the
 // rough map of the chart can ask for, and still a normal double.
@@ -90,14 +91,17 @@ struct Sample {
   double sX;
 };
 
-// A residual within a few roundings of h and s themselves is as close as
-// doubles come, whatever step it implies: in cold liquid at low pressures h
-// and s hardly depend on p, and their last bits set p only to about 1e-10.
-bool AtRounding(double f1, double f2, double h, double s) {
-  constexpr double kRounding = 16.0 * std::numeric_limits<double>::epsilon();
-  return std::fabs(f1) <= kRounding * std::max(std::fabs(h), 100.0) &&
-         std::fabs(f2) <= kRounding * std::max(std::fabs(s), 1.0);
+// The residual of (h, s), relative to each (absolute below 1 kJ/kg and
+// 1 kJ/(kg K)). One within a few roundings of h and s themselves is as close
+// as doubles come, whatever step it implies: in cold liquid at low pressures
+// h and s hardly depend on p, and the last bits of h set p only to about
+// 1e-10 there.
+double Residual(double f1, double f2, double h, double s) {
+  return std::fabs(f1) / std::max(std::fabs(h), 1.0) + std::fabs(f2) / std::max(std::fabs(s), 1.0);
 }
+constexpr double kRoundingResidual = 4.0 * std::numeric_limits<double>::epsilon();
+// The sums of the equations round to about 1e-13 kJ/kg in h at small h.
+constexpr double kStagnantResidual = 1e-13;
 
 // Newton steps on (h - h*, s - s*) held inside the box, by Cramer's rule.
 // Steps in ln p are limited to a factor e^3 in p and steps in rho to a
@@ -109,6 +113,11 @@ Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, doubl
   const auto second = [logarithmic](double value) { return logarithmic ? std::exp(value) : value; };
   int pinnedSteps = 0;
   Edge edge = Edge::None;
+  // The point with the smallest residual so far, relative to h and s.
+  double bestResidual = kInfinity;
+  double bestT = T;
+  double bestX = x;
+  int stagnant = 0;
   for (int step = 0; step < kNewtonCap; ++step) {
     count.Add();
     const Sample at = evaluate(T, second(x));
@@ -118,7 +127,20 @@ Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, doubl
     const double dT = (at.hX * f2 - f1 * at.sX) / det;
     const double dX = (at.sT * f1 - at.hT * f2) / det;
     if (!(std::isfinite(dT) && std::isfinite(dX))) break;
-    if (AtRounding(f1, f2, h, s)) return {T, second(x), Edge::None, true};
+    const double residual = Residual(f1, f2, h, s);
+    if (residual <= kRoundingResidual) return {T, second(x), Edge::None, true};
+    // Two steps in a row that do not halve a residual already down at the
+    // rounding of the equations' sums: the best point is as close as doubles
+    // come.
+    stagnant = residual >= 0.5 * bestResidual ? stagnant + 1 : 0;
+    if (bestResidual <= kStagnantResidual && stagnant >= 2) {
+      return {bestT, second(bestX), Edge::None, true};
+    }
+    if (residual < bestResidual) {
+      bestResidual = residual;
+      bestT = T;
+      bestX = x;
+    }
     const bool small = std::fabs(dT) <= kRelativeStep * T &&
                        std::fabs(dX) <= kRelativeStep * (logarithmic ? 1.0 : x);
     const double limit = logarithmic ? 3.0 : 0.25 * (box.high - box.low);
@@ -539,7 +561,7 @@ Verdict InTwoPhase(double h, double s, const Counter& count) {
   const double rounding =
       8.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(h), 100.0);
   const RootResult root = FindIncreasingRoot(sample, kMinimumTemperature, kCriticalTemperature,
-                                             RoughMixtureTemperature(h, s), 1e-13, rounding);
+                                             RoughMixtureTemperature(h, s), 1e-13, rounding, false);
   const double T = root.x;
   const OnTieLine at = T == lastT ? last : MixtureAt(T, s, count);
   const double x = AcceptedQuality(at, h, s);
@@ -807,8 +829,11 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
   };
   const double rounding =
       8.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(h), 100.0);
-  const RootResult root = FindIncreasingRoot(sample, lowQ, highQ,
-                                             Clamp(std::log(startP), lowQ, highQ), 1e-14, rounding);
+  // dh/d ln p = p v holds for IF97's mixtures only as well as its saturated
+  // states hold the Clapeyron relation: the steps are not trusted to be
+  // quadratic.
+  const RootResult root = FindIncreasingRoot(
+      sample, lowQ, highQ, Clamp(std::log(startP), lowQ, highQ), 1e-14, rounding, false);
   if (inGap) return MollierGapError(h, s, gapLower, gapUpper);
   const IsentropePoint at = OnIsentrope(std::exp(root.x), h, s, count);
   if (at.along == Along::State && std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0)) {

@@ -101,6 +101,15 @@ struct Worst {
   }
 };
 
+// How closely (h, s) can fix p: along an isotherm dh = v (1 - T alpha) dp,
+// and the sums of the equations round h to about 1e-12 kJ/kg. In cold liquid
+// below 0.1 bar, where v p is some 1e-4 kJ/kg, that leaves p a few 1e-9.
+double PressureTolerance(Pair pair, const WaterState& state, double tolerance) {
+  if (pair != Pair::HS) return tolerance;
+  const double perLogPressure = 100.0 * state.specificVolume * state.pressure;  // kJ/kg
+  return std::max(tolerance, 2e-12 / perLogPressure);
+}
+
 // (T, p) -> (h, s) -> back, for one pair. The worst relative error in T
 // (and in p for (h, s)) goes to `worst`.
 void ExpectRoundTrip(Pair pair, double T, double p, double tolerance, Worst& worst) {
@@ -109,15 +118,19 @@ void ExpectRoundTrip(Pair pair, double T, double p, double tolerance, Worst& wor
   const StateResult found = FromPair(pair, *state);
   ASSERT_TRUE(found) << NameOf(pair) << " from " << T << " K, " << p << " bar: " << Message(found);
   ExpectInputsBack(pair, *found, *state);
-  const double error = std::max(Relative(found->temperature, T), Relative(found->pressure, p));
-  if (error > tolerance && BesideAJump(T, p) && found->region != state->region) {
+  const double errorT = Relative(found->temperature, T);
+  const double errorP = Relative(found->pressure, p);
+  const double pressureTolerance = PressureTolerance(pair, *state, tolerance);
+  const bool off = errorT > tolerance || errorP > pressureTolerance;
+  if (off && BesideAJump(T, p) && found->region != state->region) {
     ++worst.acrossJump;
     return;
   }
-  EXPECT_LE(error, tolerance) << NameOf(pair) << " from " << T << " K, " << p
-                              << " bar: found region " << found->region << " at "
-                              << found->temperature << " K, " << found->pressure << " bar";
-  worst.Note(error, T, p);
+  EXPECT_LE(errorT, tolerance) << NameOf(pair) << " from " << T << " K, " << p
+                               << " bar: found region " << found->region << " at "
+                               << found->temperature << " K, " << found->pressure << " bar";
+  EXPECT_LE(errorP, pressureTolerance) << NameOf(pair) << " from " << T << " K, " << p << " bar";
+  worst.Note(std::max(errorT, errorP), T, p);
 }
 
 std::vector<double> Pressures(double low, double high, int count) {
