@@ -7,6 +7,7 @@
 
 #include "agreement.hpp"
 #include "engine_benchmarks.hpp"
+#include "input_pair_benchmarks.hpp"
 #include "ratio_reporter.hpp"
 #include "state_benchmarks.hpp"
 #ifdef VAPOMATIC_BENCH_TABLE
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
 
   vapomatic::bench::RegisterEngineBenchmarks();
   vapomatic::bench::RegisterStateBenchmarks();
+  vapomatic::bench::RegisterInputPairBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();
 #endif
