@@ -59,7 +59,7 @@ Options:
   --input PAIR             what each line of FILE holds: tp (the default)
                            temperature,pressure; tx temperature,quality;
                            px pressure,quality; ph pressure,enthalpy;
-                           ps pressure,entropy
+                           ps pressure,entropy; hs enthalpy,entropy
   --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):
                            Kelvin, Celsius, Fahrenheit, Rankine
   --pressure-unit NAME     unit of pressures in FILE (default Bar):

@@ -27,7 +27,7 @@ StateResult StateOf(InputPair pair, const std::array<double, 2>& values) {
     case InputPair::PS:
       return water::StateFromPS(a, b);
     case InputPair::HS:
-      break;  // not offered: InputPairNamed does not know it
+      return water::StateFromHS(a, b);
   }
   return water::StateFromTP(a, b);
 }

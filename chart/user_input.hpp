@@ -25,10 +25,10 @@ namespace vapomatic::chart {
 using InputPair = app::InputPair;
 
 // The pairs the chart serves, in the order its help lists them.
-inline constexpr std::array<InputPair, 5> kChartPairs = {
-    InputPair::TP, InputPair::TX, InputPair::PX, InputPair::PH, InputPair::PS};
+inline constexpr std::array<InputPair, 6> kChartPairs = {
+    InputPair::TP, InputPair::TX, InputPair::PX, InputPair::PH, InputPair::PS, InputPair::HS};
 std::optional<InputPair> InputPairNamed(std::string_view name);
-std::string InputPairNames();  // "tp, tx, px, ph, ps"
+std::string InputPairNames();  // "tp, tx, px, ph, ps, hs"
 
 struct InputOptions {
   InputPair pair = InputPair::TP;

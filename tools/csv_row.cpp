@@ -6,6 +6,7 @@
 #include "app/outputs.hpp"
 #include "app/state_outputs.hpp"
 #include "table.hpp"
+#include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 
 namespace vapomatic::table {
@@ -190,16 +191,13 @@ StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcep
     case app::InputPair::PX:
       return StateFromPX(a, b);
     case app::InputPair::PH:
+      return StateFromPH(a, b);
     case app::InputPair::PS:
+      return StateFromPS(a, b);
     case app::InputPair::HS:
-      break;
+      return StateFromHS(a, b);
   }
-  return StateError(StateError::Kind::NoSolution, StateError::Input::Pressure,
-                    "this input pair is not available");
-}
-
-bool IsPairAvailable(app::InputPair pair) noexcept {
-  return pair == app::InputPair::TP || pair == app::InputPair::TX || pair == app::InputPair::PX;
+  return StateFromTP(a, b);
 }
 
 void AppendStateRow(const WaterState& state, const app::InputLine& line,

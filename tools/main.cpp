@@ -226,11 +226,6 @@ vapomatic::app::InputPair ParseInputPair(std::string_view name) {
     throw UsageError("--input: unknown input pair \"" + std::string(name) +
                      "\"; valid names: " + vapomatic::app::InputPairNames());
   }
-  if (!table::IsPairAvailable(info->pair)) {
-    throw UsageError("--input " + std::string(name) +
-                     ": the states from (p, h), (p, s) and (h, s) are not available in this "
-                     "build");
-  }
   return info->pair;
 }
 

@@ -78,9 +78,6 @@ void AppendRow(const app::InputLine& line, const StateProperties& properties,
 // The state of a line's two inputs, from the state function of its pair.
 [[nodiscard]] StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcept;
 
-// Whether StateOfLine serves the pair in this build.
-[[nodiscard]] bool IsPairAvailable(app::InputPair pair) noexcept;
-
 // Appends the row of a state made from a line, with the outputs given. A
 // temperature or pressure that the line gives in the output unit is written
 // as given.

@@ -63,6 +63,12 @@ const std::vector<ReaderCase>& Cases() {
        {InputPair::PS},
        {{1, 823.15, 100.0}},
        {"cycle.csv:2: entropy is not a number"}},
+      // h and s of 773.15 K at 100 bar: vapomatic-table --outputs enthalpy,entropy.
+      {"enthalpy and entropy",
+       "h,s\n3375.0584418464077,6.599322534689143\n",
+       {InputPair::HS},
+       {{2, 773.15, 100.0}},
+       {}},
       {"the batch tool's output, whatever the units asked for",
        "temperature [K],pressure [bar],a,b,c,d,e,f,g,h,i,j\n"
        "373.15,1,2.0,1.5,0.59,2506,2675,7.35,1.01,0.025,372.75,1.2e-05\n373.15,1\n",

@@ -15,6 +15,7 @@
 #include "app/units.hpp"
 #include "support/ten_functions.hpp"
 #include "tool_runner.hpp"
+#include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 #include "vapomatic/version.hpp"
@@ -708,6 +709,41 @@ std::vector<StateCase> StateCases() {
        "p [bar],T [K],quality",
        {"p", "T", "quality"},
        {Of(StateFromPX(1, 1))}},
+      {"PressureAndEnthalpy",
+       {"--input", "ph", "--outputs", "T,p,phase,quality,enthalpy,entropy"},
+       "300,100\n1,2000\n100,3375\n",
+       "T [K],p [bar],phase,quality,enthalpy [kJ/kg],entropy [kJ/(kg K)]",
+       {"T", "p", "phase", "quality", "enthalpy", "entropy"},
+       {Of(StateFromPH(300, 100)), Of(StateFromPH(1, 2000)), Of(StateFromPH(100, 3375))}},
+      {"PressureAndEntropyInKilopascal",
+       {"--input", "ps", "--pressure-unit", "kPa", "--outputs", "p,T,phase,quality,entropy"},
+       "10,6.6\n10,9\n",
+       "p [bar],T [K],phase,quality,entropy [kJ/(kg K)]",
+       {"p", "T", "phase", "quality", "entropy"},
+       {Of(StateFromPS(0.1, 6.6)), Of(StateFromPS(0.1, 9))}},
+      {"EnthalpyAndEntropyWithTheDefaultOutputs",
+       {"--input", "hs"},
+       "h [kJ/kg],s [kJ/(kg K)]\n3375,6.6\n2500,7\n",
+       kDefaultHeader,
+       kDefaultOutputs,
+       {Of(StateFromHS(3375, 6.6)), Of(StateFromHS(2500, 7))}},
+      // The README's isentropic expansion: h and s at the turbine inlet, then
+      // the outlet state at the condenser pressure from that entropy.
+      {"IsentropicExpansionOutlet",
+       {"--input", "ps", "--outputs", "T,p,phase,quality,enthalpy"},
+       "0.1," + Exact(StateFromTP(773.15, 100)->entropy) + "\n",
+       "T [K],p [bar],phase,quality,enthalpy [kJ/kg]",
+       {"T", "p", "phase", "quality", "enthalpy"},
+       {Of(StateFromPS(0.1, StateFromTP(773.15, 100)->entropy))}},
+      {"StatesOfNoPair",
+       {"--input", "ph", "--outputs", "T"},
+       "100,1e6\n0,100\nnan,1\n",
+       "T [K]",
+       {"T"},
+       {},
+       "<stdin>:1: " + std::string(StateFromPH(100, 1e6).error().message()) +
+           "\n<stdin>:2: " + std::string(StateFromPH(0, 100).error().message()) +
+           "\n<stdin>:3: pressure is not finite\n"},
       // Every temperature and pressure column in the output units; a
       // temperature given in the output unit is written as given.
       {"OutputUnitsOfTheTemperatureAndPressureColumns",
