@@ -97,15 +97,28 @@ bool IsReadAsWritten(app::InputQuantity quantity, bool identityUnits) {
          (quantity != app::InputQuantity::Temperature && quantity != app::InputQuantity::Pressure);
 }
 
+// Where a line holds its delimiter outside double quotes. In a line whose
+// fields are numbers, a quote can only open or close a whole field (a ""
+// inside one opens and closes at once), so counting quotes tells inside from
+// outside.
+std::vector<std::size_t> DelimitersOutsideQuotes(std::string_view line, char delimiter) {
+  std::vector<std::size_t> cuts;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == delimiter && !quoted) cuts.push_back(i);
+  }
+  return cuts;
+}
+
 void CheckInputs(std::string_view line, const app::InputLine& input, const app::LineFormat& format,
                  bool identityUnits) {
   Require(std::isfinite(input.values[0]) && std::isfinite(input.values[1]),
           "the inputs are finite");
   line = WithoutCarriageReturn(line);
-  const auto cut = line.find(format.delimiter);
-  Require(cut != std::string_view::npos &&
-              line.find(format.delimiter, cut + 1) == std::string_view::npos,
-          "an input line has two fields");
+  const std::vector<std::size_t> cuts = DelimitersOutsideQuotes(line, format.delimiter);
+  Require(cuts.size() == 1, "an input line has two fields");
+  const std::size_t cut = cuts.front();
   const auto& quantities = app::InfoOf(format.pair).quantities;
   const std::string_view fields[] = {line.substr(0, cut), line.substr(cut + 1)};
   for (std::size_t i = 0; i < 2; ++i) {
