@@ -48,6 +48,8 @@ struct Batch {
   std::vector<double> temperatures;
   std::vector<double> pressures;
   std::vector<StateProperties> properties;
+  // A file's bytes as read, for the file path.
+  std::vector<char> block;
 
   void Clear();
 };

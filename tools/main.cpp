@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -404,15 +405,28 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output
   }
   const OpenFile closer(file == "-" ? -1 : descriptor);
   struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (fstat(descriptor, &status) != 0) status = {};
+  if (S_ISDIR(status.st_mode)) {
     ReportInputError(options.sourceName, "is a directory");
     return false;
   }
-  table::DescriptorInput input(descriptor);
-  rejected += table::ProcessStream(input, output.Stream(), std::cerr, options);
-  if (input.Error() != 0) {
-    ReportInputError(options.sourceName,
-                     std::string("read error: ") + std::strerror(input.Error()));
+  int error = 0;
+  // A named regular file is read in parallel; standard input, pipes,
+  // terminals and files that tell no size (such as those in /proc) as a
+  // stream.
+  if (file != "-" && S_ISREG(status.st_mode) && status.st_size > 0) {
+    const table::FileResult read =
+        table::ProcessFile(descriptor, static_cast<std::uint64_t>(status.st_size), output.Stream(),
+                           std::cerr, options);
+    rejected += read.rejected;
+    error = read.error;
+  } else {
+    table::DescriptorInput input(descriptor);
+    rejected += table::ProcessStream(input, output.Stream(), std::cerr, options);
+    error = input.Error();
+  }
+  if (error != 0) {
+    ReportInputError(options.sourceName, std::string("read error: ") + std::strerror(error));
     return false;
   }
   return true;

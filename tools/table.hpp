@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -143,6 +144,21 @@ class InputSource {
 // Returns the number of rejected lines.
 std::size_t ProcessStream(InputSource& in, std::ostream& out, std::ostream& errors,
                           const StreamOptions& options);
+
+// What ProcessFile did: the number of rejected lines, and errno of a read
+// that failed (0 if none did).
+struct FileResult {
+  std::size_t rejected = 0;
+  int error = 0;
+};
+
+// The same for a regular file of size bytes (its size when opened; bytes
+// past it are not read), read in parallel: workers take byte ranges of it,
+// cut at line ends, and read them with pread; the rows and messages are
+// written in the file's order, byte for byte what ProcessStream writes for
+// the same bytes, with memory that does not grow with the file's size.
+FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
+                       const StreamOptions& options);
 
 // The same for a stream, which is taken never to stall.
 std::size_t ProcessStream(std::istream& in, std::ostream& out, std::ostream& errors,

@@ -1065,6 +1065,119 @@ TEST(Jobs, OutputIsTheSameForEveryNumberOfJobs) {
   }
 }
 
+// --- A named file, read in parallel, against standard input -----------------
+
+// "<stdin>" in the stdin path's messages is the file's name in the file
+// path's.
+std::string Renamed(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n' && !crlf.ends_with('\r')) crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+struct FileCase {
+  const char* name;
+  std::string content;
+  std::vector<std::string> options = {};
+  std::string messages = {};  // of the stdin path, when they are known
+};
+
+// The file path cuts a file into ranges of 64 KiB; these inputs cross many
+// of them, with lines longer than a range and longer than the limit, and
+// with what the header rule and the byte order mark need from the start of
+// the file.
+std::vector<FileCase> FileCases() {
+  const MixedInput mixed = MakeMixedInput(20000);
+  std::string noFinalNewline = mixed.text;
+  noFinalNewline.pop_back();
+  const std::string states = LinesOf({{300, 1}, {400, 2}, {650, 250}, {500, 10}});
+  const std::string longLines = Repeated(states, 2000) + Padded("300,1", 200000) + "\n" +
+                                Padded("350,1", MiB + 1) + "\n" + states +
+                                Padded("400,2", 5 * MiB) + "\r\n" + Repeated(states, 2000) + "x\n" +
+                                std::string(300000, ' ') + "\n" + states;
+  const std::string comments = Repeated("# a comment a comment a comment\n", 5000);
+  return {
+      {"MixedLines", mixed.text, {}, mixed.messages},
+      {"NoFinalNewline", noFinalNewline, {}, mixed.messages},
+      {"CrLf", WithCrLf(mixed.text), {}, mixed.messages},
+      {"ByteOrderMarkAndHeader", std::string(kBom) + mixed.text, {}, mixed.messages},
+      {"LinesLongerThanARange", longLines},
+      {"FirstLineTooLong", std::string(kBom) + Padded("300,1", MiB + 1) + "\nT,p\n" + states},
+      {"LongFirstLineWithItsByteOrderMark",
+       std::string(kBom) + Padded("300,1", MiB) + "\n" + states},
+      // The header is the first line that is no comment, ranges after the
+      // file's start; one more range on, a header is a bad line.
+      {"HeaderAfterARangeOfComments", comments + "T,p\n" + Repeated(states, 3000)},
+      {"NoHeaderAfterADataLine", "300,1\n" + comments + "T,p\n" + states},
+      {"OnlyBlankLines", Repeated("\n", 200000) + "  \n"},
+      {"LineNumbersAndKeptRejections",
+       mixed.text,
+       {"--line-numbers", "--keep-rejected"},
+       mixed.messages},
+      {"FullStateOfAPair",
+       Repeated("373.15,0\n373.15,0.5\n700,0\n373.15,1.5\n", 5000),
+       {"--input", "tx", "--outputs", "T,p,phase,quality,enthalpy,cp"}},
+  };
+}
+
+TEST(FilePath, WritesWhatStandardInputGivesByteForByte) {
+  for (const FileCase& c : FileCases()) {
+    SCOPED_TRACE(c.name);
+    const ToolRun stdinPath = RunTool(ToolCall{c.options, c.content});
+    if (!c.messages.empty()) EXPECT_EQ(stdinPath.err, c.messages);
+    for (const char* jobs : {"1", "3", "8"}) {
+      SCOPED_TRACE(std::string("--jobs ") + jobs);
+      ToolCall call{c.options, "", {{"in.csv", c.content}}};
+      call.arguments.insert(call.arguments.end(), {"--jobs", jobs, "in.csv"});
+      const ToolRun filePath = RunTool(call);
+      EXPECT_EQ(filePath.status, stdinPath.status);
+      EXPECT_TRUE(filePath.out == stdinPath.out)
+          << "standard output differs: " << filePath.out.size() << " bytes, "
+          << stdinPath.out.size() << " from standard input";
+      EXPECT_EQ(filePath.err, Renamed(stdinPath.err, "<stdin>", "in.csv"));
+    }
+  }
+}
+
+// The rows of a CSV after its header, each after prefix.
+std::string PrefixedRows(const std::string& csv, const std::string& prefix) {
+  std::string rows;
+  for (const std::string& line : SplitLines(csv.substr(csv.find('\n') + 1))) {
+    rows += prefix + line + "\n";
+  }
+  return rows;
+}
+
+// Each file of several is read in parallel with its own line numbers, and
+// the rows keep the order of the inputs.
+TEST(FilePath, SeveralFilesKeepTheirOrderAndNumbers) {
+  const std::string a = MakeMixedInput(5000).text;
+  const std::string b = "# b\n" + MakeMixedInput(3000).text;
+  const ToolRun alone[] = {RunTool({"--line-numbers"}, a), RunTool({"--line-numbers"}, "300,1\n"),
+                           RunTool({"--line-numbers"}, b)};
+  const ToolRun run = RunTool(ToolCall{{"--line-numbers", "--jobs", "4", "a.csv", "-", "b.csv"},
+                                       "300,1\n",
+                                       {{"a.csv", a}, {"b.csv", b}}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Renamed(alone[0].err, "<stdin>", "a.csv") + alone[1].err +
+                         Renamed(alone[2].err, "<stdin>", "b.csv"));
+  const std::string header = "file," + alone[0].out.substr(0, alone[0].out.find('\n') + 1);
+  EXPECT_TRUE(run.out == header + PrefixedRows(alone[0].out, "a.csv,") +
+                             PrefixedRows(alone[1].out, "<stdin>,") +
+                             PrefixedRows(alone[2].out, "b.csv,"));
+}
+
 // --- Header, files, options -------------------------------------------------
 
 TEST(Output, HeaderNamesEveryColumnWithItsUnitOnce) {
