@@ -79,6 +79,17 @@ Comparison CounterGrowth(std::string label, std::string baseline, std::string me
   return c;
 }
 
+Comparison ScalingRatio(std::string label, std::string baseline, std::string measured,
+                        std::string referenceBaseline, std::string referenceMeasured,
+                        double target) {
+  Comparison c = Speedup(std::move(label), std::move(baseline), std::move(measured), target);
+  c.metric = Metric::Scaling;
+  c.referenceBaseline = std::move(referenceBaseline);
+  c.referenceMeasured = std::move(referenceMeasured);
+  c.unit = "x";
+  return c;
+}
+
 void AddComparison(Comparison comparison) { AllComparisons().push_back(std::move(comparison)); }
 
 RatioReporter::RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -124,7 +135,14 @@ void RatioReporter::PrintRow(const Comparison& c) {
   double base = 0;
   double value = 0;
   double ratio = 0;
-  if (c.metric == Metric::Counter) {
+  if (c.metric == Metric::Scaling) {
+    const Figures* referenceBaseline = Find(c.referenceBaseline);
+    const Figures* referenceMeasured = Find(c.referenceMeasured);
+    if (referenceBaseline == nullptr || referenceMeasured == nullptr) return;
+    value = baseline->realSeconds / measured->realSeconds;
+    base = referenceBaseline->realSeconds / referenceMeasured->realSeconds;
+    ratio = base > 0 ? value / base : 0;
+  } else if (c.metric == Metric::Counter) {
     base = baseline->counters.count(c.counter) ? baseline->counters.at(c.counter) : 0;
     value = measured->counters.count(c.counter) ? measured->counters.at(c.counter) : 0;
     ratio = base > 0 ? value / base : 0;

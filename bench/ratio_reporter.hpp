@@ -16,6 +16,10 @@ enum class Metric {
   CpuCost,   // CPU time per iteration; the ratio is measured / baseline
   RealTime,  // wall time per iteration; the ratio is baseline / measured
   Counter,   // a user counter; the ratio is measured / baseline
+  // Two wall-time speed-ups, baseline / measured of each pair; the ratio is
+  // the first's over the second's (how much of a reference's scaling a
+  // program keeps).
+  Scaling,
 };
 
 struct Comparison {
@@ -24,6 +28,9 @@ struct Comparison {
   std::string measured;
   Metric metric = Metric::CpuTime;
   std::string counter;  // for Metric::Counter
+  // For Metric::Scaling: the reference pair, baseline and measured.
+  std::string referenceBaseline;
+  std::string referenceMeasured;
   std::string unit = "ns";
   double target = 0;    // 0: no target
   double aim = 0;       // 0: none beyond the target
@@ -42,6 +49,12 @@ Comparison CostRatio(std::string label, std::string baseline, std::string measur
 // The growth of a counter from `baseline` to `measured`, at most `limit`.
 Comparison CounterGrowth(std::string label, std::string baseline, std::string measured,
                          std::string counter, std::string unit, double limit);
+
+// The wall-time speed-up of `measured` over `baseline`, as a fraction of
+// that of `referenceMeasured` over `referenceBaseline`, at least `target`.
+Comparison ScalingRatio(std::string label, std::string baseline, std::string measured,
+                        std::string referenceBaseline, std::string referenceMeasured,
+                        double target);
 
 // Comparisons that the report ends with, in the order added.
 void AddComparison(Comparison comparison);

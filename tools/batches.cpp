@@ -191,8 +191,8 @@ void Writer::WriteMessages(const Batch& batch) {
   unreported_ += batch.messageEnds.size() - shown;
 }
 
-OrderedBatches::OrderedBatches(Writer& writer, unsigned jobs)
-    : writer_(writer), maxInFlight_(BatchesPerJob * jobs), pool_(jobs) {}
+OrderedBatches::OrderedBatches(Writer& writer, unsigned jobs, std::size_t batchesPerJob)
+    : writer_(writer), maxInFlight_(batchesPerJob * jobs), pool_(jobs) {}
 
 std::unique_ptr<Batch> OrderedBatches::Take() {
   if (spare_.empty()) return std::make_unique<Batch>();

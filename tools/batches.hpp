@@ -116,11 +116,11 @@ class Writer {
 };
 
 // Batches handed to a pool of threads and written in the order they were
-// handed over; once BatchesPerJob per thread are in flight, the oldest is
+// handed over; once batchesPerJob per thread are in flight, the oldest is
 // waited for and written before the next is taken.
 class OrderedBatches {
  public:
-  OrderedBatches(Writer& writer, unsigned jobs);
+  OrderedBatches(Writer& writer, unsigned jobs, std::size_t batchesPerJob = BatchesPerJob);
   OrderedBatches(const OrderedBatches&) = delete;
   OrderedBatches& operator=(const OrderedBatches&) = delete;
   ~OrderedBatches() = default;

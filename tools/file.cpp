@@ -31,9 +31,14 @@ namespace {
 using detail::Batch;
 using detail::LineRecord;
 
-// About 1500 lines of a typical file: a millisecond or two of work, next to
-// which the hand-over of a range costs little.
-constexpr std::uint64_t RangeBytes = std::uint64_t{64} << 10;
+// About 800 lines of a typical file: about a millisecond of work, next to
+// which the hand-over of a range costs little, and rows that go out in one
+// write of about 200 KB.
+constexpr std::uint64_t RangeBytes = std::uint64_t{32} << 10;
+// Ranges in flight per job. The one thread that writes every row stalls now
+// and then in the kernel (a new page of the output file); a few ranges
+// ready in reserve keep the workers busy meanwhile.
+constexpr std::size_t RangesPerJob = 4;
 constexpr std::size_t BlockBytes = std::size_t{64} << 10;
 
 // The bytes of a file from a position on, a block at a time. A read error
@@ -232,7 +237,7 @@ FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, st
   RangeNumbering numbering;
   std::atomic<int> error{0};
   {
-    detail::OrderedBatches batches(writer, options.jobs);
+    detail::OrderedBatches batches(writer, options.jobs, RangesPerJob);
     const std::uint64_t ranges = (size + RangeBytes - 1) / RangeBytes;
     for (std::uint64_t range = 0; range < ranges && !writer.Failed(); ++range) {
       batches.Submit(batches.Take(), [&, range](Batch& batch) {
