@@ -79,14 +79,13 @@ Comparison CounterGrowth(std::string label, std::string baseline, std::string me
   return c;
 }
 
-Comparison ScalingRatio(std::string label, std::string baseline, std::string measured,
-                        std::string referenceBaseline, std::string referenceMeasured,
-                        double target) {
-  Comparison c = Speedup(std::move(label), std::move(baseline), std::move(measured), target);
-  c.metric = Metric::Scaling;
-  c.referenceBaseline = std::move(referenceBaseline);
-  c.referenceMeasured = std::move(referenceMeasured);
-  c.unit = "x";
+Comparison CounterRatio(std::string label, std::string benchmark, std::string counter,
+                        std::string baselineCounter, std::string unit, double target) {
+  Comparison c = Speedup(std::move(label), benchmark, benchmark, target);
+  c.metric = Metric::CounterRatio;
+  c.counter = std::move(counter);
+  c.baselineCounter = std::move(baselineCounter);
+  c.unit = std::move(unit);
   return c;
 }
 
@@ -135,12 +134,10 @@ void RatioReporter::PrintRow(const Comparison& c) {
   double base = 0;
   double value = 0;
   double ratio = 0;
-  if (c.metric == Metric::Scaling) {
-    const Figures* referenceBaseline = Find(c.referenceBaseline);
-    const Figures* referenceMeasured = Find(c.referenceMeasured);
-    if (referenceBaseline == nullptr || referenceMeasured == nullptr) return;
-    value = baseline->realSeconds / measured->realSeconds;
-    base = referenceBaseline->realSeconds / referenceMeasured->realSeconds;
+  if (c.metric == Metric::CounterRatio) {
+    base =
+        baseline->counters.count(c.baselineCounter) ? baseline->counters.at(c.baselineCounter) : 0;
+    value = measured->counters.count(c.counter) ? measured->counters.at(c.counter) : 0;
     ratio = base > 0 ? value / base : 0;
   } else if (c.metric == Metric::Counter) {
     base = baseline->counters.count(c.counter) ? baseline->counters.at(c.counter) : 0;

@@ -16,10 +16,8 @@ enum class Metric {
   CpuCost,   // CPU time per iteration; the ratio is measured / baseline
   RealTime,  // wall time per iteration; the ratio is baseline / measured
   Counter,   // a user counter; the ratio is measured / baseline
-  // Two wall-time speed-ups, baseline / measured of each pair; the ratio is
-  // the first's over the second's (how much of a reference's scaling a
-  // program keeps).
-  Scaling,
+  // Two user counters of one benchmark; the ratio is measured / baseline.
+  CounterRatio,
 };
 
 struct Comparison {
@@ -27,10 +25,8 @@ struct Comparison {
   std::string baseline;  // benchmark names as registered
   std::string measured;
   Metric metric = Metric::CpuTime;
-  std::string counter;  // for Metric::Counter
-  // For Metric::Scaling: the reference pair, baseline and measured.
-  std::string referenceBaseline;
-  std::string referenceMeasured;
+  std::string counter;          // for Metric::Counter and Metric::CounterRatio
+  std::string baselineCounter;  // for Metric::CounterRatio
   std::string unit = "ns";
   double target = 0;    // 0: no target
   double aim = 0;       // 0: none beyond the target
@@ -50,11 +46,10 @@ Comparison CostRatio(std::string label, std::string baseline, std::string measur
 Comparison CounterGrowth(std::string label, std::string baseline, std::string measured,
                          std::string counter, std::string unit, double limit);
 
-// The wall-time speed-up of `measured` over `baseline`, as a fraction of
-// that of `referenceMeasured` over `referenceBaseline`, at least `target`.
-Comparison ScalingRatio(std::string label, std::string baseline, std::string measured,
-                        std::string referenceBaseline, std::string referenceMeasured,
-                        double target);
+// Two counters of one benchmark that measures both figures itself, side by
+// side: measured / baseline at least `target`.
+Comparison CounterRatio(std::string label, std::string benchmark, std::string counter,
+                        std::string baselineCounter, std::string unit, double target);
 
 // Comparisons that the report ends with, in the order added.
 void AddComparison(Comparison comparison);

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <iterator>
+#include <numeric>
 #include <ostream>
 #include <random>
 #include <streambuf>
@@ -363,25 +365,6 @@ std::size_t CountLines(const std::string& path) {
       std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
-void TimeToolOnFiles(benchmark::State& state, unsigned jobs) {
-  const TemporaryFile& input = MillionStatesFile();
-  const TemporaryFile output("rows-" + std::to_string(jobs) + ".csv");
-  // Once, untimed: one row per state.
-  const FileOutcome check = ProcessFileInto(input.Path(), output.Path(), jobs);
-  if (!check.opened || check.error != 0 || check.rejected != 0 ||
-      CountLines(output.Path()) != kMillion) {
-    state.SkipWithError("the tool did not write one row per generated state into the file");
-    return;
-  }
-  for (auto _ : state) {
-    const FileOutcome outcome = ProcessFileInto(input.Path(), output.Path(), jobs);
-    benchmark::DoNotOptimize(outcome.rejected);
-  }
-  state.counters["jobs"] = jobs;
-  state.counters["rows_per_second"] = benchmark::Counter(
-      static_cast<double>(kMillion), benchmark::Counter::kIsIterationInvariantRate);
-}
-
 // The machine's own parallel limit for this work: the same million states,
 // read once into memory, evaluated by a plain loop over the batch function
 // on `threads` threads, each on its own slice, in pieces of the size of the
@@ -426,26 +409,70 @@ double EvaluateSlice(const StateArrays& arrays, std::size_t begin, std::size_t e
   return sum;
 }
 
-void TimeBatchFunctionInMemory(benchmark::State& state, unsigned threads) {
+double EvaluateInMemory(const StateArrays& arrays, unsigned threads) {
+  const std::size_t size = arrays.temperatures.size();
+  std::vector<double> sums(threads);
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        sums[t] = EvaluateSlice(arrays, size * t / threads, size * (t + 1) / threads);
+      });
+    }
+  }
+  return std::accumulate(sums.begin(), sums.end(), 0.0);
+}
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The tool from a file of a million states into a new file, at one job and
+// at all, against the batch function in memory on one thread and on all,
+// the four in turn in every iteration so that they share the machine's load
+// of the moment; the fastest time of each is kept. The ratio of the two
+// speed-ups is how much of the machine's own parallel limit the tool keeps.
+void MeasureFileScaling(benchmark::State& state, unsigned jobs) {
+  const TemporaryFile& input = MillionStatesFile();
+  const TemporaryFile output("rows.csv");
   const StateArrays& arrays = MillionStateArrays();
-  if (arrays.temperatures.size() != kMillion) {
-    state.SkipWithError("the generated states did not read back");
+  // Once, untimed: one row per state, and every state read back.
+  const FileOutcome check = ProcessFileInto(input.Path(), output.Path(), jobs);
+  if (!check.opened || check.error != 0 || check.rejected != 0 ||
+      CountLines(output.Path()) != kMillion || arrays.temperatures.size() != kMillion) {
+    state.SkipWithError("the tool did not write one row per generated state into the file");
     return;
   }
-  const std::size_t size = arrays.temperatures.size();
+  double best[4] = {1e300, 1e300, 1e300, 1e300};
   for (auto _ : state) {
-    std::vector<double> sums(threads);
-    {
-      std::vector<std::jthread> workers;
-      for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-          sums[t] = EvaluateSlice(arrays, size * t / threads, size * (t + 1) / threads);
-        });
-      }
+    double times[4];
+    for (int run = 0; run < 2; ++run) {
+      // The rows go into a new file, as after "> rows.csv": removing the
+      // old one may wait for the kernel to write its pages out, untimed.
+      std::remove(output.Path().c_str());
+      const unsigned threads = run == 0 ? 1 : jobs;
+      times[run] = SecondsOf([&] {
+        benchmark::DoNotOptimize(ProcessFileInto(input.Path(), output.Path(), threads).rejected);
+      });
+      times[2 + run] =
+          SecondsOf([&] { benchmark::DoNotOptimize(EvaluateInMemory(arrays, threads)); });
     }
-    benchmark::DoNotOptimize(sums.data());
+    double total = 0;
+    for (int i = 0; i < 4; ++i) {
+      best[i] = std::min(best[i], times[i]);
+      total += times[i];
+    }
+    state.SetIterationTime(total);
   }
-  state.counters["threads"] = threads;
+  state.counters["jobs"] = jobs;
+  state.counters["tool_1_ms"] = 1e3 * best[0];
+  state.counters["tool_all_ms"] = 1e3 * best[1];
+  state.counters["memory_1_ms"] = 1e3 * best[2];
+  state.counters["memory_all_ms"] = 1e3 * best[3];
+  state.counters["tool_speedup"] = best[0] / best[1];
+  state.counters["memory_speedup"] = best[2] / best[3];
 }
 
 // Peak resident set of a fresh process that reads a file of `rows`
@@ -525,18 +552,9 @@ void RegisterTableBenchmarks() {
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 
-  benchmark::RegisterBenchmark("BatchTool/file_to_file/jobs:1", TimeToolOnFiles, 1u)
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BatchTool/file_to_file/jobs:all", TimeToolOnFiles, all)
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BatchFunction/in_memory/threads:1", TimeBatchFunctionInMemory, 1u)
-      ->UseRealTime()
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BatchFunction/in_memory/threads:all", TimeBatchFunctionInMemory,
-                               all)
-      ->UseRealTime()
+  benchmark::RegisterBenchmark("BatchTool/file_to_file_scaling/jobs:all", MeasureFileScaling, all)
+      ->UseManualTime()
+      ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BatchTool/file_peak_memory/rows:1000000", MeasureFilePeakMemory,
                                kMillion)
@@ -557,11 +575,10 @@ void RegisterTableBenchmarks() {
                               "BatchTool/peak_memory/rows:1000000", "peak_kib", "KiB", 2));
   // From a file into a file, the tool keeps at least 0.85 of the scaling
   // that the batch function itself reaches in memory on as many threads.
-  AddComparison(ScalingRatio("BatchTool file to file, speed-up at " + std::to_string(all) +
+  AddComparison(CounterRatio("BatchTool file to file, speed-up at " + std::to_string(all) +
                                  " threads vs the batch function's in memory",
-                             "BatchTool/file_to_file/jobs:1", "BatchTool/file_to_file/jobs:all",
-                             "BatchFunction/in_memory/threads:1",
-                             "BatchFunction/in_memory/threads:all", 0.85));
+                             "BatchTool/file_to_file_scaling/jobs:all", "tool_speedup",
+                             "memory_speedup", "x", 0.85));
   // A file of 4e6 states needs no more memory than one of 1e6.
   AddComparison(CounterGrowth("BatchTool file peak memory, 4e6 vs 1e6 rows",
                               "BatchTool/file_peak_memory/rows:1000000",
