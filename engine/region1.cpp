@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "engine/lane_sums.hpp"
+#include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -87,6 +89,41 @@ Region1Derivatives Region1PressureDerivatives(double tau, double pi) {
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same sums on four lanes, from the same table and powers of the same range.
+namespace {
+
+using LaneAPowers = detail::LanePowerTable<0, 32>;
+using LaneBPowers = detail::LanePowerTable<-43, 17>;
+
+template <detail::Derivative D>
+VAPOMATIC_LANES_TARGET detail::Lanes LaneSum(const LaneAPowers& a, const LaneBPowers& b) {
+  return detail::LaneDerivativeSum<Region1Coefficients, D>(a, b);
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Region1LaneDerivatives Region1AllDerivatives(Lanes tau, Lanes pi) {
+  const LaneAPowers a = LanePowers<0, 32>(Splat(7.1) - pi);
+  const LaneBPowers b = LanePowers<-43, 17>(tau - Splat(1.222));
+  return {LaneSum<kGamma>(a, b), LaneSum<kPi>(a, b),     LaneSum<kPiPi>(a, b),
+          LaneSum<kTau>(a, b),   LaneSum<kTauTau>(a, b), LaneSum<kPiTau>(a, b)};
+}
+
+VAPOMATIC_LANES_TARGET Region1LaneDerivatives Region1PressureDerivatives(Lanes tau, Lanes pi) {
+  const LaneAPowers a = LanePowers<0, 32>(Splat(7.1) - pi);
+  const LaneBPowers b = LanePowers<-43, 17>(tau - Splat(1.222));
+  const Lanes zero = Splat(0.0);
+  return {zero, LaneSum<kPi>(a, b), LaneSum<kPiPi>(a, b), zero, zero, LaneSum<kPiTau>(a, b)};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 using namespace detail;
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/lane_sums.hpp"
+#include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -149,6 +151,65 @@ Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same sums on four lanes, from the same tables and powers of the same ranges.
+namespace {
+
+using LaneOne = detail::LanePowerTable<0, 0>;
+using LaneTauPowers = detail::LanePowerTable<-7, 3>;
+using LanePiPowers = detail::LanePowerTable<0, 24>;
+using LaneCPowers = detail::LanePowerTable<0, 58>;
+
+template <detail::Derivative D>
+VAPOMATIC_LANES_TARGET detail::Lanes LaneIdeal(const LaneTauPowers& t, detail::Lanes start) {
+  const LaneOne one{{detail::Splat(1.0)}};
+  return detail::LaneDerivativeSum<Region2IdealPairs, D>(one, t, start);
+}
+
+template <detail::Derivative D>
+VAPOMATIC_LANES_TARGET detail::Lanes LaneIdeal(const LaneTauPowers& t) {
+  return LaneIdeal<D>(t, detail::Splat(0.0));
+}
+
+template <detail::Derivative D>
+VAPOMATIC_LANES_TARGET detail::Lanes LaneResidual(const LanePiPowers& p, const LaneCPowers& c) {
+  return detail::LaneDerivativeSum<Region2ResidualCoefficients, D>(p, c);
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Region2LaneDerivatives Region2AllDerivatives(Lanes tau, Lanes pi,
+                                                                    Lanes logPi) {
+  const LaneTauPowers t = LanePowers<-7, 3>(tau);
+  const LanePiPowers p = LanePowers<0, 24>(pi);
+  const LaneCPowers c = LanePowers<0, 58>(tau - Splat(0.5));
+  return {LaneIdeal<kValue>(t, logPi) + LaneResidual<kValue>(p, c),
+          LaneIdeal<kTau>(t) + LaneResidual<kTau>(p, c),
+          LaneIdeal<kTauTau>(t) + LaneResidual<kTauTau>(p, c),
+          LaneResidual<kPi>(p, c),
+          LaneResidual<kPiPi>(p, c),
+          LaneResidual<kPiTau>(p, c)};
+}
+
+VAPOMATIC_LANES_TARGET Region2LaneDerivatives Region2PressureDerivatives(Lanes tau, Lanes pi) {
+  const LanePiPowers p = LanePowers<0, 24>(pi);
+  const LaneCPowers c = LanePowers<0, 58>(tau - Splat(0.5));
+  const Lanes zero = Splat(0.0);
+  return {zero,
+          zero,
+          zero,
+          LaneResidual<kPi>(p, c),
+          LaneResidual<kPiPi>(p, c),
+          LaneResidual<kPiTau>(p, c)};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 using namespace detail;
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/lane_sums.hpp"
+#include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -104,6 +106,61 @@ Region3Derivatives Region3PressureDerivatives(double tau, double delta) {
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same sums on four lanes, from the same table and powers of the same ranges.
+namespace {
+
+using LaneDeltaPowers = detail::LanePowerTable<0, 11>;
+using LaneTauPowers = detail::LanePowerTable<0, 26>;
+
+// LogStart on lanes; only phi takes a logarithm, lane by lane.
+VAPOMATIC_LANES_TARGET detail::Lanes LaneLogStart(detail::Derivative d, detail::Lanes delta) {
+  using detail::Splat;
+  if (d.dy != 0) return Splat(0.0);
+  if (d.dx == 0) return Splat(n1) * detail::LogOfLanes(delta);
+  if (d.dx == 1) return Splat(n1) / delta;
+  return Splat(-n1) / (delta * delta);
+}
+
+template <detail::Derivative D>
+VAPOMATIC_LANES_TARGET detail::Lanes LaneSum(const LaneDeltaPowers& d, const LaneTauPowers& t,
+                                             detail::Lanes delta) {
+  return detail::LaneDerivativeSum<Region3Coefficients, D, kFirstPowerRow>(d, t,
+                                                                           LaneLogStart(D, delta));
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3AllDerivatives(Lanes tau, Lanes delta) {
+  const LaneDeltaPowers d = LanePowers<0, 11>(delta);
+  const LaneTauPowers t = LanePowers<0, 26>(tau);
+  return {LaneSum<kPhi>(d, t, delta),        LaneSum<kDelta>(d, t, delta),
+          LaneSum<kDeltaDelta>(d, t, delta), LaneSum<kTau>(d, t, delta),
+          LaneSum<kTauTau>(d, t, delta),     LaneSum<kDeltaTau>(d, t, delta)};
+}
+
+VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3DensityDerivatives(Lanes tau, Lanes delta) {
+  const LaneDeltaPowers d = LanePowers<0, 11>(delta);
+  const LaneTauPowers t = LanePowers<0, 26>(tau);
+  const Lanes zero = Splat(0.0);
+  return {zero, LaneSum<kDelta>(d, t, delta), LaneSum<kDeltaDelta>(d, t, delta), zero, zero, zero};
+}
+
+VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3PressureDerivatives(Lanes tau, Lanes delta) {
+  const LaneDeltaPowers d = LanePowers<0, 11>(delta);
+  const LaneTauPowers t = LanePowers<0, 26>(tau);
+  const Lanes zero = Splat(0.0);
+  return {zero, LaneSum<kDelta>(d, t, delta),   LaneSum<kDeltaDelta>(d, t, delta), zero,
+          zero, LaneSum<kDeltaTau>(d, t, delta)};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 using namespace detail;
 

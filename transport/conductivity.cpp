@@ -11,6 +11,7 @@
 #include "engine/region2.hpp"
 #include "engine/region3.hpp"
 #include "transport/transport.hpp"
+#include "transport/transport_lanes.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -158,6 +159,101 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same on four lanes, each step as above.
+namespace {
+
+using detail::LaneEnhancementDerivatives;
+using detail::LaneMask;
+using detail::Lanes;
+using detail::Splat;
+
+VAPOMATIC_LANES_TARGET Lanes LaneDiluteTerm(Lanes tau) {
+  return detail::DiluteGasTerm(ConductivityDiluteCoefficients, tau);
+}
+
+VAPOMATIC_LANES_TARGET Lanes LaneResidualTerm(Lanes tau, Lanes delta) {
+  return detail::ResidualFactor<ConductivityResidualRows, 4, 5>(tau, delta);
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives LaneFromGibbs(double pressureTimesT,
+                                                                double reducingTemperature, Lanes T,
+                                                                Lanes gPi, Lanes gPiPi,
+                                                                Lanes gPiTau) {
+  const Lanes dT = Splat(pressureTimesT) * (Splat(reducingTemperature) * gPiTau - T * gPi) /
+                   (Splat(kReferencePressureBar) * (T * T) * gPiPi);
+  const Lanes dRho =
+      -(Splat(kReferencePressurePa) * gPiPi) / (Splat(kDensityTimesR) * T * (gPi * gPi));
+  return {dT, dRho};
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives LaneFromScaledGibbs(double pressureTimesT,
+                                                                      double reducingTemperature,
+                                                                      Lanes T, Lanes pi,
+                                                                      Lanes piGPi, Lanes pi2GPiPi,
+                                                                      Lanes piGPiTau) {
+  const Lanes dT = Splat(pressureTimesT) * pi *
+                   (Splat(reducingTemperature) * piGPiTau - T * piGPi) /
+                   (Splat(kReferencePressureBar) * (T * T) * pi2GPiPi);
+  const Lanes dRho =
+      -(Splat(kReferencePressurePa) * pi2GPiPi) / (Splat(kDensityTimesR) * T * (piGPi * piGPi));
+  return {dT, dRho};
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
+Region1Enhancement(Lanes T, const Region1LaneDerivatives& g) {
+  return LaneFromGibbs(kRegion1PressureTimesT, 1386.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
+Region2Enhancement(Lanes T, Lanes pi, const Region2LaneDerivatives& g) {
+  return LaneFromScaledGibbs(kRegion2PressureTimesT, 540.0, T, pi, Splat(1.0) + pi * g.residualPi,
+                             Splat(-1.0) + pi * pi * g.residualPiPi, pi * g.residualPiTau);
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
+Region3Enhancement(Lanes T, Lanes rho, const Region3LaneDerivatives& f) {
+  const Lanes tau3 = Region3Tau(T);
+  const Lanes delta3 = Region3Delta(rho);
+  const Lanes dT = Splat(kRTimesT) * (rho * rho) * (f.phiDelta - tau3 * f.phiDeltaTau) /
+                   Splat(kPressureTimesDensity);
+  const Lanes dRho =
+      Splat(kPressureTimesDensity) /
+      (rho * Splat(kDensityTimesR) * T * (Splat(2.0) * f.phiDelta + delta3 * f.phiDeltaDelta));
+  return {dT, dRho};
+}
+
+// Lanes without a value take harmless stand-ins (delta = 1, compressibility
+// = 1) on their way through the libm calls, so that those calls see only
+// what the single-state code would give them, and their results are
+// replaced by -1.
+VAPOMATIC_LANES_TARGET Lanes ConductivityRatioOf(Lanes tau, Lanes delta, Lanes mu,
+                                                 const LaneEnhancementDerivatives& d) {
+  const Lanes one = Splat(1.0);
+  const Lanes compressibility = delta * d.dRho;
+  const LaneMask valid = And(Greater(delta, Splat(0.0)), GreaterEqual(compressibility, Splat(0.0)));
+  const Lanes safeDelta = Select(valid, delta, one);
+  const Lanes base = LaneDiluteTerm(tau) * LaneResidualTerm(tau, safeDelta);
+  const Lanes inverseT = one / tau - one;
+  const Lanes densityExcess = safeDelta - one;
+  const Lanes reducedSlope = d.dT / (tau * safeDelta);
+  const Lanes enhancement =
+      (Splat(kEnhancementCoefficient) / mu) * (reducedSlope * reducedSlope) *
+      PowOfLanes(Select(valid, compressibility, one), kCompressibilityExponent) * Sqrt(safeDelta) *
+      ExpOfLanes(Splat(kTemperatureExponentFactor) * (inverseT * inverseT) -
+                 (densityExcess * densityExcess) * (densityExcess * densityExcess));
+  return Select(valid, base + enhancement, Splat(-1.0));
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 double ConductivityRatio(double T, double p, double tau, double delta) {
   const bool finite =

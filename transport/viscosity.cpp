@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "transport/transport.hpp"
+#include "transport/transport_lanes.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -37,6 +38,25 @@ double ResidualTerm(double tau, double delta) {
 }
 
 }  // namespace
+
+#if VAPOMATIC_HAVE_LANES
+
+namespace detail {
+
+// ViscosityRatio on four lanes; a lane without a value goes through the
+// exponential as tau = delta = 1 and comes out as -1.
+VAPOMATIC_LANES_TARGET Lanes LaneViscosityRatio(Lanes tau, Lanes delta) {
+  const LaneMask valid = And(Greater(tau, Splat(0.0)), And(IsFinite(tau), IsFinite(delta)));
+  const Lanes safeTau = Select(valid, tau, Splat(1.0));
+  const Lanes safeDelta = Select(valid, delta, Splat(1.0));
+  const Lanes mu = DiluteGasTerm(ViscosityDiluteCoefficients, safeTau) *
+                   ResidualFactor<ViscosityResidualCoefficients, 5, 6>(safeTau, safeDelta);
+  return Select(valid, mu, Splat(-1.0));
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 double ViscosityRatio(double tau, double delta) {
   // The dilute-gas term needs tau > 0; NaN fails the test too.

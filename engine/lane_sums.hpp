@@ -1,0 +1,128 @@
+// The derivative sums of sums.hpp on four lanes at once.
+//
+// Each step here is the step of sums.hpp with the same name, on lanes: the
+// same chains of products build the powers (y^(8q + r) as (y^8)^q * y^r),
+// the same rows are left out, each term is coefficient * x^i * y^j formed
+// left to right, and the terms are added in table order into one
+// accumulator. So every lane of a sum is, bit for bit, the sum of sums.hpp
+// at that lane's variables.
+#pragma once
+
+#include "engine/lanes.hpp"
+#include "engine/sums.hpp"
+
+#if VAPOMATIC_HAVE_LANES
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+namespace vapomatic::detail {
+
+// x^k for every k in [Lo, Hi], on each lane.
+template <int Lo, int Hi>
+struct LanePowerTable {
+  static_assert(Lo <= 0 && Hi >= 0);
+  std::array<Lanes, Hi - Lo + 1> value;
+  const Lanes& operator[](int k) const { return value[k - Lo]; }
+};
+
+template <int Q>
+struct LanePowerBlocks {
+  std::array<Lanes, 8> low;
+  std::array<Lanes, Q + 1> high;
+};
+
+template <int Q>
+VAPOMATIC_LANES_TARGET inline LanePowerBlocks<Q> MakeLaneBlocks(Lanes y) {
+  LanePowerBlocks<Q> b{};
+  b.low[0] = Splat(1.0);
+  b.low[1] = y;
+  b.low[2] = y * y;
+  b.low[3] = b.low[2] * y;
+  b.low[4] = b.low[2] * b.low[2];
+  b.low[5] = b.low[4] * y;
+  b.low[6] = b.low[4] * b.low[2];
+  b.low[7] = b.low[4] * b.low[3];
+  b.high[0] = Splat(1.0);
+  if constexpr (Q >= 1) b.high[1] = b.low[4] * b.low[4];
+  for (int q = 2; q <= Q; ++q) b.high[q] = b.high[q / 2] * b.high[q - q / 2];
+  return b;
+}
+
+template <int K, int Q>
+VAPOMATIC_LANES_TARGET inline Lanes LanePowerFromBlocks(const LanePowerBlocks<Q>& b) {
+  constexpr int q = K / 8;
+  constexpr int r = K % 8;
+  if constexpr (q == 0) {
+    return b.low[r];
+  } else if constexpr (r == 0) {
+    return b.high[q];
+  } else {
+    return b.high[q] * b.low[r];
+  }
+}
+
+template <int K, int QUp, int QDown>
+VAPOMATIC_LANES_TARGET inline Lanes LanePowerAt(const LanePowerBlocks<QUp>& up,
+                                                const LanePowerBlocks<QDown>& down) {
+  if constexpr (K == 0) {
+    return Splat(1.0);
+  } else if constexpr (K > 0) {
+    return LanePowerFromBlocks<K>(up);
+  } else {
+    return LanePowerFromBlocks<-K>(down);
+  }
+}
+
+template <int Lo, int Hi, std::size_t... K>
+VAPOMATIC_LANES_TARGET inline LanePowerTable<Lo, Hi> MakeLanePowers(Lanes x,
+                                                                    std::index_sequence<K...>) {
+  constexpr int qUp = Hi / 8;
+  constexpr int qDown = -Lo / 8;
+  const auto up = MakeLaneBlocks<qUp>(x);
+  LanePowerBlocks<qDown> down{};
+  if constexpr (Lo < 0) down = MakeLaneBlocks<qDown>(Splat(1.0) / x);
+  return {{LanePowerAt<static_cast<int>(K) + Lo>(up, down)...}};
+}
+
+template <int Lo, int Hi>
+VAPOMATIC_LANES_TARGET inline LanePowerTable<Lo, Hi> LanePowers(Lanes x) {
+  return MakeLanePowers<Lo, Hi>(x, std::make_index_sequence<Hi - Lo + 1>{});
+}
+
+template <const auto& Table, std::size_t K, Derivative D, typename PX, typename PY>
+VAPOMATIC_LANES_TARGET inline void AddLaneTerm(Lanes& sum, const PX& x, const PY& y) {
+  constexpr auto row = Table[K];
+  constexpr long long factor =
+      DerivativeFactor(row.I, D.dx, D.xSign) * DerivativeFactor(row.J, D.dy, 1);
+  if constexpr (factor != 0) {
+    constexpr double coefficient = row.n * static_cast<double>(factor);
+    sum += Splat(coefficient) * x[row.I - D.dx] * y[row.J - D.dy];
+  }
+}
+
+template <const auto& Table, Derivative D, std::size_t First, typename PX, typename PY,
+          std::size_t... K>
+VAPOMATIC_LANES_TARGET inline Lanes SumLaneRows(Lanes start, const PX& x, const PY& y,
+                                                std::index_sequence<K...>) {
+  Lanes sum = start;
+  (AddLaneTerm<Table, First + K, D>(sum, x, y), ...);
+  return sum;
+}
+
+// DerivativeSum on lanes: rows First ... end of Table added to `start`.
+template <const auto& Table, Derivative D, std::size_t First = 0, typename PX, typename PY>
+VAPOMATIC_LANES_TARGET inline Lanes LaneDerivativeSum(const PX& x, const PY& y, Lanes start) {
+  constexpr std::size_t count = Table.size() - First;
+  return SumLaneRows<Table, D, First>(start, x, y, std::make_index_sequence<count>{});
+}
+
+template <const auto& Table, Derivative D, std::size_t First = 0, typename PX, typename PY>
+VAPOMATIC_LANES_TARGET inline Lanes LaneDerivativeSum(const PX& x, const PY& y) {
+  return LaneDerivativeSum<Table, D, First>(x, y, Splat(0.0));
+}
+
+}  // namespace vapomatic::detail
+
+#endif  // VAPOMATIC_HAVE_LANES
