@@ -54,6 +54,9 @@ VAPOMATIC_LANES_TARGET inline Lanes LoadLanes(const std::array<double, kLaneCoun
   return _mm256_loadu_pd(x.data());
 }
 
+VAPOMATIC_LANES_TARGET inline Lanes LoadLanes(const double* x) { return _mm256_loadu_pd(x); }
+VAPOMATIC_LANES_TARGET inline void StoreLanes(double* to, Lanes x) { _mm256_storeu_pd(to, x); }
+
 VAPOMATIC_LANES_TARGET inline std::array<double, kLaneCount> StoreLanes(Lanes x) {
   std::array<double, kLaneCount> values;
   _mm256_storeu_pd(values.data(), x);
@@ -74,6 +77,10 @@ VAPOMATIC_LANES_TARGET inline LaneMask GreaterEqual(Lanes a, Lanes b) {
 }
 VAPOMATIC_LANES_TARGET inline LaneMask Equal(Lanes a, Lanes b) {
   return _mm256_cmp_pd(a, b, _CMP_EQ_OQ);
+}
+// !(a == b): also where either is NaN.
+VAPOMATIC_LANES_TARGET inline LaneMask NotEqual(Lanes a, Lanes b) {
+  return _mm256_cmp_pd(a, b, _CMP_NEQ_UQ);
 }
 VAPOMATIC_LANES_TARGET inline LaneMask And(LaneMask a, LaneMask b) { return _mm256_and_pd(a, b); }
 VAPOMATIC_LANES_TARGET inline LaneMask Or(LaneMask a, LaneMask b) { return _mm256_or_pd(a, b); }

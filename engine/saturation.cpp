@@ -28,13 +28,15 @@ bool InRange(double x, double lo, double hi) { return x >= lo && x <= hi; }
 #if VAPOMATIC_HAVE_LANES
 
 // The two saturation functions on four lanes, step for step as above. A lane
-// outside the range goes through at a value inside it and comes out as -1.
+// outside the range goes through at a value inside it and comes out as -1;
+// four lanes outside it cost only the test.
 namespace detail {
 
 VAPOMATIC_LANES_TARGET Lanes LaneSaturationPressure(Lanes T) {
   const auto& n = SaturationCoefficients;
   const LaneMask inRange =
       And(GreaterEqual(T, Splat(kMinimumTemperature)), LessEqual(T, Splat(kCriticalTemperature)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
   const Lanes t = Select(inRange, T, Splat(kCriticalTemperature));
   const Lanes theta = t + Splat(n[8]) / (t - Splat(n[9]));
   const Lanes A = theta * theta + Splat(n[0]) * theta + Splat(n[1]);
@@ -49,6 +51,7 @@ VAPOMATIC_LANES_TARGET Lanes LaneSaturationTemperature(Lanes p) {
   const auto& n = SaturationCoefficients;
   const LaneMask inRange = And(GreaterEqual(p, Splat(kMinimumSaturationPressure)),
                                LessEqual(p, Splat(kCriticalPressure)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
   const Lanes q = Select(inRange, p, Splat(kCriticalPressure));
   const Lanes beta = Sqrt(Sqrt(Splat(0.1) * q));
   const Lanes E = beta * beta + Splat(n[2]) * beta + Splat(n[5]);

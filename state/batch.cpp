@@ -11,7 +11,7 @@
 #include "engine/lanes.hpp"
 #include "engine/properties.hpp"
 #include "state/batch_paths.hpp"
-#include "state/four_states.hpp"
+#include "state/region_batch.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -40,36 +40,24 @@ class RegionQueue {
 
   void Add(std::size_t index, double T, double p, double saturationPressure,
            double saturationTemperature) {
-    index_[count_] = index;
-    states_.T[count_] = T;
-    states_.p[count_] = p;
-    states_.saturationPressure[count_] = saturationPressure;
-    states_.saturationTemperature[count_] = saturationTemperature;
-    if (++count_ == kLaneCount) Flush();
+    const std::size_t i = batch_.count++;
+    batch_.index[i] = index;
+    batch_.T[i] = T;
+    batch_.p[i] = p;
+    batch_.saturationPressure[i] = saturationPressure;
+    batch_.saturationTemperature[i] = saturationTemperature;
+    if (batch_.count == detail::kRegionBatchSize) Flush();
   }
 
-  // A queue that is not full fills its free lanes with copies of its first
-  // state; their results are dropped.
   void Flush() {
-    if (count_ == 0) return;
-    for (int k = count_; k < kLaneCount; ++k) {
-      states_.T[k] = states_.T[0];
-      states_.p[k] = states_.p[0];
-      states_.saturationPressure[k] = states_.saturationPressure[0];
-      states_.saturationTemperature[k] = states_.saturationTemperature[0];
-    }
-    std::array<StateProperties, kLaneCount> results;
-    detail::EvaluateFourStates(region_, states_, results);
-    for (int k = 0; k < count_; ++k) out_[index_[k]] = results[k];
-    count_ = 0;
+    detail::EvaluateRegionBatch(region_, batch_, out_);
+    batch_.count = 0;
   }
 
  private:
   Region region_;
   std::span<StateProperties> out_;
-  detail::FourStates states_{};
-  std::array<std::size_t, kLaneCount> index_{};
-  int count_ = 0;
+  detail::RegionBatch batch_{};
 };
 
 void EvaluateOnLanes(std::span<const double> T, std::span<const double> p,

@@ -174,8 +174,8 @@ VAPOMATIC_LANES_TARGET Lanes LaneDiluteTerm(Lanes tau) {
   return detail::DiluteGasTerm(ConductivityDiluteCoefficients, tau);
 }
 
-VAPOMATIC_LANES_TARGET Lanes LaneResidualTerm(Lanes tau, Lanes delta) {
-  return detail::ResidualFactor<ConductivityResidualRows, 4, 5>(tau, delta);
+VAPOMATIC_LANES_TARGET Lanes LaneResidualExponent(Lanes tau, Lanes delta) {
+  return detail::ResidualExponent<ConductivityResidualRows, 4, 5>(tau, delta);
 }
 
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives LaneFromGibbs(double pressureTimesT,
@@ -233,22 +233,38 @@ Region3Enhancement(Lanes T, Lanes rho, const Region3LaneDerivatives& f) {
 // = 1) on their way through the libm calls, so that those calls see only
 // what the single-state code would give them, and their results are
 // replaced by -1.
-VAPOMATIC_LANES_TARGET Lanes ConductivityRatioOf(Lanes tau, Lanes delta, Lanes mu,
-                                                 const LaneEnhancementDerivatives& d) {
+VAPOMATIC_LANES_TARGET LaneTransportRatios TransportRatios(Lanes tau, Lanes delta,
+                                                           const LaneEnhancementDerivatives& d) {
   const Lanes one = Splat(1.0);
+  const LaneViscosityFactors viscosity = ViscosityFactorsOf(tau, delta);
   const Lanes compressibility = delta * d.dRho;
   const LaneMask valid = And(Greater(delta, Splat(0.0)), GreaterEqual(compressibility, Splat(0.0)));
   const Lanes safeDelta = Select(valid, delta, one);
-  const Lanes base = LaneDiluteTerm(tau) * LaneResidualTerm(tau, safeDelta);
   const Lanes inverseT = one / tau - one;
   const Lanes densityExcess = safeDelta - one;
-  const Lanes reducedSlope = d.dT / (tau * safeDelta);
-  const Lanes enhancement =
-      (Splat(kEnhancementCoefficient) / mu) * (reducedSlope * reducedSlope) *
-      PowOfLanes(Select(valid, compressibility, one), kCompressibilityExponent) * Sqrt(safeDelta) *
-      ExpOfLanes(Splat(kTemperatureExponentFactor) * (inverseT * inverseT) -
+
+  // The libm calls of both correlations, lane by lane.
+  auto viscosityResidual = StoreLanes(viscosity.exponent);
+  auto conductivityResidual = StoreLanes(LaneResidualExponent(tau, safeDelta));
+  auto compressibilityPower = StoreLanes(Select(valid, compressibility, one));
+  auto enhancementExponential =
+      StoreLanes(Splat(kTemperatureExponentFactor) * (inverseT * inverseT) -
                  (densityExcess * densityExcess) * (densityExcess * densityExcess));
-  return Select(valid, base + enhancement, Splat(-1.0));
+  for (int k = 0; k < kLaneCount; ++k) {
+    viscosityResidual[k] = std::exp(viscosityResidual[k]);
+    conductivityResidual[k] = std::exp(conductivityResidual[k]);
+    compressibilityPower[k] = std::pow(compressibilityPower[k], kCompressibilityExponent);
+    enhancementExponential[k] = std::exp(enhancementExponential[k]);
+  }
+
+  const Lanes mu =
+      Select(viscosity.valid, viscosity.dilute * LoadLanes(viscosityResidual), Splat(-1.0));
+  const Lanes base = LaneDiluteTerm(tau) * LoadLanes(conductivityResidual);
+  const Lanes reducedSlope = d.dT / (tau * safeDelta);
+  const Lanes enhancement = (Splat(kEnhancementCoefficient) / mu) * (reducedSlope * reducedSlope) *
+                            LoadLanes(compressibilityPower) * Sqrt(safeDelta) *
+                            LoadLanes(enhancementExponential);
+  return {mu, Select(valid, base + enhancement, Splat(-1.0))};
 }
 
 }  // namespace detail

@@ -28,11 +28,13 @@ VAPOMATIC_LANES_TARGET inline Lanes DiluteGasTerm(const std::array<double, 4>& c
   return Splat(1.0) / (sum * Sqrt(tau));
 }
 
+// The exponent of ResidualFactor, delta * sum of n_ij (tau - 1)^i (delta - 1)^j:
+// the caller takes the exponential, lane by lane, with its others.
 template <const auto& Table, int MaxI, int MaxJ>
-VAPOMATIC_LANES_TARGET inline Lanes ResidualFactor(Lanes tau, Lanes delta) {
+VAPOMATIC_LANES_TARGET inline Lanes ResidualExponent(Lanes tau, Lanes delta) {
   const auto t = LanePowers<0, MaxI>(tau - Splat(1.0));
   const auto d = LanePowers<0, MaxJ>(delta - Splat(1.0));
-  return ExpOfLanes(delta * LaneDerivativeSum<Table, Derivative{0, 0}>(t, d));
+  return delta * LaneDerivativeSum<Table, Derivative{0, 0}>(t, d);
 }
 
 struct LaneEnhancementDerivatives {
@@ -46,19 +48,33 @@ VAPOMATIC_LANES_TARGET inline Lanes ConductivityRegion3Density(Lanes delta) {
   return Splat(kReferenceDensity) * delta;
 }
 
-// Region1Enhancement, Region2Enhancement, Region3Enhancement and
-// ConductivityRatioOf on lanes (conductivity.cpp).
+// Region1Enhancement, Region2Enhancement and Region3Enhancement on lanes
+// (conductivity.cpp).
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
 Region1Enhancement(Lanes T, const Region1LaneDerivatives& g);
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
 Region2Enhancement(Lanes T, Lanes pi, const Region2LaneDerivatives& g);
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
 Region3Enhancement(Lanes T, Lanes rho, const Region3LaneDerivatives& f);
-VAPOMATIC_LANES_TARGET Lanes ConductivityRatioOf(Lanes tau, Lanes delta, Lanes mu,
-                                                 const LaneEnhancementDerivatives& d);
 
-// ViscosityRatio on lanes (viscosity.cpp); named apart from the public function it mirrors.
-VAPOMATIC_LANES_TARGET Lanes LaneViscosityRatio(Lanes tau, Lanes delta);
+// ViscosityRatio on lanes up to its exponential (viscosity.cpp): on the valid
+// lanes mu / mu* = dilute * exp(exponent); elsewhere ViscosityRatio's -1.
+struct LaneViscosityFactors {
+  Lanes dilute;
+  Lanes exponent;
+  LaneMask valid;
+};
+VAPOMATIC_LANES_TARGET LaneViscosityFactors ViscosityFactorsOf(Lanes tau, Lanes delta);
+
+// ViscosityRatio(tau, delta) and ConductivityRatioOf(tau, delta, that
+// viscosity, d) on lanes (conductivity.cpp), their four exponentials and
+// one power taken lane by lane in one pass.
+struct LaneTransportRatios {
+  Lanes viscosity;
+  Lanes conductivity;
+};
+VAPOMATIC_LANES_TARGET LaneTransportRatios TransportRatios(Lanes tau, Lanes delta,
+                                                           const LaneEnhancementDerivatives& d);
 
 VAPOMATIC_LANES_TARGET inline LaneMask InTransportRange(Lanes T, Lanes p) {
   return And(

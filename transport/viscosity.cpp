@@ -43,15 +43,14 @@ double ResidualTerm(double tau, double delta) {
 
 namespace detail {
 
-// ViscosityRatio on four lanes; a lane without a value goes through the
-// exponential as tau = delta = 1 and comes out as -1.
-VAPOMATIC_LANES_TARGET Lanes LaneViscosityRatio(Lanes tau, Lanes delta) {
+// ViscosityRatio on four lanes up to its exponential; a lane without a value
+// goes through as tau = delta = 1.
+VAPOMATIC_LANES_TARGET LaneViscosityFactors ViscosityFactorsOf(Lanes tau, Lanes delta) {
   const LaneMask valid = And(Greater(tau, Splat(0.0)), And(IsFinite(tau), IsFinite(delta)));
   const Lanes safeTau = Select(valid, tau, Splat(1.0));
   const Lanes safeDelta = Select(valid, delta, Splat(1.0));
-  const Lanes mu = DiluteGasTerm(ViscosityDiluteCoefficients, safeTau) *
-                   ResidualFactor<ViscosityResidualCoefficients, 5, 6>(safeTau, safeDelta);
-  return Select(valid, mu, Splat(-1.0));
+  return {DiluteGasTerm(ViscosityDiluteCoefficients, safeTau),
+          ResidualExponent<ViscosityResidualCoefficients, 5, 6>(safeTau, safeDelta), valid};
 }
 
 }  // namespace detail

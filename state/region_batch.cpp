@@ -1,0 +1,285 @@
+// EvaluateState on lanes, for a batch of states of one region. Each step is
+// the step of state.cpp with the same name, so that each state's ten outputs
+// are those of EvaluateState, bit for bit: the same derivative sums, shared
+// the same way, the same relations, the same tests taken lane by lane.
+//
+// A batch goes through in three passes, each over its groups of four: the
+// region's part (the sums at the properties' reduced variables, the six
+// properties, the conductivity's derivatives where it can share those sums),
+// then the conductivity's sums of its own for the states that need them,
+// gathered four at a time from the whole batch, then the transport
+// properties.
+#include "state/region_batch.hpp"
+
+#if VAPOMATIC_HAVE_LANES
+
+#include "engine/region_lanes.hpp"
+#include "transport/transport_lanes.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+constexpr std::size_t kLanes = kLaneCount;
+
+struct LaneThermodynamics {
+  Lanes cp;
+  Lanes cv;
+  Lanes density;
+  Lanes u;
+  Lanes h;
+  Lanes s;
+};
+
+// One group's share of its states: the six properties, the two derivatives
+// of the conductivity's enhancement from the properties' sums, and the lanes
+// whose conductivity's reduced variable rounds apart from the properties'
+// own, so that its derivatives need sums of their own (state.cpp's
+// `piC == pi ? g : ...`).
+struct LaneRegionPart {
+  LaneThermodynamics thermo;
+  LaneEnhancementDerivatives enhancement;
+  LaneMask ownSums;
+};
+
+VAPOMATIC_LANES_TARGET LaneRegionPart InRegion1(Lanes T, Lanes p) {
+  const Lanes tau = Region1Tau(T);
+  const Lanes pi = Region1Pi(p);
+  const auto g = Region1AllDerivatives(tau, pi);
+  const Lanes piC = ConductivityRegion1Pi(p);
+  return {{Region1CpOf(tau, g.gammaTauTau),
+           Region1CvOf(tau, g.gammaTauTau, g.gammaPi, g.gammaPiTau, g.gammaPiPi),
+           Splat(1.0) / Region1VolumeOf(T, p, pi, g.gammaPi),
+           Region1InternalEnergyOf(T, tau, pi, g.gammaTau, g.gammaPi),
+           Region1EnthalpyOf(T, tau, g.gammaTau), Region1EntropyOf(tau, g.gammaTau, g.gamma)},
+          Region1Enhancement(T, g),
+          NotEqual(piC, pi)};
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement1(Lanes T, Lanes p) {
+  return Region1Enhancement(T, Region1PressureDerivatives(Region1Tau(T), ConductivityRegion1Pi(p)));
+}
+
+VAPOMATIC_LANES_TARGET LaneRegionPart InRegion2(Lanes T, Lanes p) {
+  const Lanes tau = Region2Tau(T);
+  const Lanes pi = Region2Pi(p);
+  const auto g = Region2AllDerivatives(tau, pi, Region2LogPi(p, pi));
+  const Lanes piC = ConductivityRegion2Pi(p);
+  return {{Region2CpOf(tau, g.gammaTauTau),
+           Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
+           Region2DensityOf(T, p, pi, g.residualPi),
+           Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.residualPi),
+           Region2EnthalpyOf(T, tau, g.gammaTau), Region2EntropyOf(tau, g.gammaTau, g.gamma)},
+          Region2Enhancement(T, piC, g),
+          NotEqual(piC, pi)};
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement2(Lanes T, Lanes p) {
+  const Lanes piC = ConductivityRegion2Pi(p);
+  return Region2Enhancement(T, piC, Region2PressureDerivatives(Region2Tau(T), piC));
+}
+
+// A lane whose density cannot be found is a state of no region (kNoRegion
+// of state.cpp). It goes through the sums at the critical density, so that
+// the logarithm sees a density, and its results are replaced.
+VAPOMATIC_LANES_TARGET LaneRegionPart InRegion3(Lanes T, Lanes p) {
+  const Lanes solved = LaneRegion3Density(T, p);
+  const LaneMask found = Greater(solved, Splat(0.0));
+  const Lanes rho = Select(found, solved, Splat(kCriticalDensity));
+  const Lanes tau = Region3Tau(T);
+  const Lanes delta = Region3Delta(rho);
+  const auto f = Region3AllDerivatives(tau, delta);
+  const Lanes rhoC = ConductivityRegion3Density(TransportDelta(rho));
+  LaneRegionPart part{
+      {Region3CpOf(tau, delta, f.phiTauTau, f.phiDelta, f.phiDeltaTau, f.phiDeltaDelta),
+       Region3CvOf(tau, f.phiTauTau), rho, Region3InternalEnergyOf(T, tau, f.phiTau),
+       Region3EnthalpyOf(T, tau, delta, f.phiTau, f.phiDelta),
+       Region3EntropyOf(tau, f.phiTau, f.phi)},
+      Region3Enhancement(T, rhoC, f),
+      AndNot(found, Equal(rhoC, rho))};
+  if (AllLanes(found)) return part;
+  const Lanes none = Splat(-1.0);
+  LaneThermodynamics& thermo = part.thermo;
+  thermo.cp = Select(found, thermo.cp, none);
+  thermo.cv = Select(found, thermo.cv, none);
+  thermo.density = Select(found, thermo.density, none);
+  thermo.u = Select(found, thermo.u, none);
+  thermo.h = Select(found, thermo.h, none);
+  thermo.s = Select(found, thermo.s, none);
+  part.enhancement.dT = Select(found, part.enhancement.dT, Splat(0.0));
+  part.enhancement.dRho = Select(found, part.enhancement.dRho, Splat(0.0));
+  return part;
+}
+
+// For region 3 the conductivity's variable comes from the density, not p.
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement3(Lanes T, Lanes rho) {
+  const Lanes rhoC = ConductivityRegion3Density(TransportDelta(rho));
+  return Region3Enhancement(T, rhoC, Region3PressureDerivatives(Region3Tau(T), Region3Delta(rhoC)));
+}
+
+VAPOMATIC_LANES_TARGET LaneRegionPart InRegion(Region region, Lanes T, Lanes p) {
+  switch (region) {
+    case Region::One:
+      return InRegion1(T, p);
+    case Region::Two:
+      return InRegion2(T, p);
+    case Region::Three:
+    case Region::None:
+      break;
+  }
+  return InRegion3(T, p);
+}
+
+struct LaneTransport {
+  Lanes conductivity;
+  Lanes viscosity;
+};
+
+// A lane without a density (or out of the transport range) goes through at
+// the reference density and comes out as -1.
+VAPOMATIC_LANES_TARGET LaneTransport TransportOf(Lanes T, Lanes p, Lanes rho,
+                                                 const LaneEnhancementDerivatives& enhancement) {
+  const LaneMask valid = And(InTransportRange(T, p), Greater(rho, Splat(0.0)));
+  const Lanes tau = TransportTau(T);
+  const Lanes delta = TransportDelta(Select(valid, rho, Splat(kReferenceDensity)));
+  const LaneTransportRatios ratios = TransportRatios(tau, delta, enhancement);
+  const Lanes none = Splat(-1.0);
+  const Lanes conductivity = Select(Less(ratios.conductivity, Splat(0.0)), none,
+                                    ratios.conductivity * Splat(kReferenceConductivity));
+  return {Select(valid, conductivity, none),
+          Select(valid, ratios.viscosity * Splat(kReferenceViscosity), none)};
+}
+
+// Per state of a batch: its inputs padded to whole groups, and what the
+// passes leave for the next.
+struct BatchValues {
+  std::array<double, kRegionBatchSize> T;
+  std::array<double, kRegionBatchSize> p;
+  std::array<double, kRegionBatchSize> cp;
+  std::array<double, kRegionBatchSize> cv;
+  std::array<double, kRegionBatchSize> density;
+  std::array<double, kRegionBatchSize> u;
+  std::array<double, kRegionBatchSize> h;
+  std::array<double, kRegionBatchSize> s;
+  std::array<double, kRegionBatchSize> dT;
+  std::array<double, kRegionBatchSize> dRho;
+  std::array<double, kRegionBatchSize> conductivity;
+  std::array<double, kRegionBatchSize> viscosity;
+  // The states whose conductivity needs sums of its own.
+  std::array<std::size_t, kRegionBatchSize> own;
+  std::size_t ownCount = 0;
+};
+
+VAPOMATIC_LANES_TARGET void RegionParts(Region region, std::size_t count, BatchValues& v) {
+  for (std::size_t first = 0; first < count; first += kLanes) {
+    const LaneRegionPart part = InRegion(region, LoadLanes(&v.T[first]), LoadLanes(&v.p[first]));
+    StoreLanes(&v.cp[first], part.thermo.cp);
+    StoreLanes(&v.cv[first], part.thermo.cv);
+    StoreLanes(&v.density[first], part.thermo.density);
+    StoreLanes(&v.u[first], part.thermo.u);
+    StoreLanes(&v.h[first], part.thermo.h);
+    StoreLanes(&v.s[first], part.thermo.s);
+    StoreLanes(&v.dT[first], part.enhancement.dT);
+    StoreLanes(&v.dRho[first], part.enhancement.dRho);
+    const int own = MaskBits(part.ownSums);
+    for (std::size_t k = 0; k < kLanes && first + k < count; ++k) {
+      if (LaneSet(own, static_cast<int>(k))) v.own[v.ownCount++] = first + k;
+    }
+  }
+}
+
+// The conductivity's own sums, four states at a time; a last group that is
+// short repeats its first state.
+VAPOMATIC_LANES_TARGET void OwnEnhancements(Region region, BatchValues& v) {
+  for (std::size_t first = 0; first < v.ownCount; first += kLanes) {
+    std::array<double, kLanes> T{};
+    std::array<double, kLanes> variable{};  // p, or for region 3 the density
+    const std::array<double, kRegionBatchSize>& from = region == Region::Three ? v.density : v.p;
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      const std::size_t state = v.own[first + k < v.ownCount ? first + k : first];
+      T[k] = v.T[state];
+      variable[k] = from[state];
+    }
+    const Lanes t = LoadLanes(T);
+    const Lanes x = LoadLanes(variable);
+    const LaneEnhancementDerivatives e = region == Region::One   ? OwnEnhancement1(t, x)
+                                         : region == Region::Two ? OwnEnhancement2(t, x)
+                                                                 : OwnEnhancement3(t, x);
+    const auto dT = StoreLanes(e.dT);
+    const auto dRho = StoreLanes(e.dRho);
+    for (std::size_t k = 0; k < kLanes && first + k < v.ownCount; ++k) {
+      v.dT[v.own[first + k]] = dT[k];
+      v.dRho[v.own[first + k]] = dRho[k];
+    }
+  }
+}
+
+VAPOMATIC_LANES_TARGET void TransportProperties(std::size_t count, BatchValues& v) {
+  for (std::size_t first = 0; first < count; first += kLanes) {
+    const LaneTransport t =
+        TransportOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), LoadLanes(&v.density[first]),
+                    {LoadLanes(&v.dT[first]), LoadLanes(&v.dRho[first])});
+    StoreLanes(&v.conductivity[first], t.conductivity);
+    StoreLanes(&v.viscosity[first], t.viscosity);
+  }
+}
+
+}  // namespace
+
+// The divisions and square roots of the saturation lines make long chains;
+// evaluated back to back for many states, the chains of successive groups
+// overlap.
+VAPOMATIC_LANES_TARGET void SaturationValues(std::span<const double> T, std::span<const double> p,
+                                             std::span<double> pressures,
+                                             std::span<double> temperatures) noexcept {
+  std::size_t i = 0;
+  for (; i + kLaneCount <= T.size(); i += kLaneCount) {
+    StoreLanes(&pressures[i], LaneSaturationPressure(LoadLanes(&T[i])));
+    StoreLanes(&temperatures[i], LaneSaturationTemperature(LoadLanes(&p[i])));
+  }
+  if (i == T.size()) return;
+  // The last few states, with their first one in the lanes they lack.
+  std::array<double, kLaneCount> lastT{};
+  std::array<double, kLaneCount> lastP{};
+  for (std::size_t k = 0; k < kLaneCount; ++k) {
+    const std::size_t from = i + k < T.size() ? i + k : i;
+    lastT[k] = T[from];
+    lastP[k] = p[from];
+  }
+  const auto lastPressures = StoreLanes(LaneSaturationPressure(LoadLanes(lastT)));
+  const auto lastTemperatures = StoreLanes(LaneSaturationTemperature(LoadLanes(lastP)));
+  for (std::size_t k = 0; i + k < T.size(); ++k) {
+    pressures[i + k] = lastPressures[k];
+    temperatures[i + k] = lastTemperatures[k];
+  }
+}
+
+VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
+                                                std::span<StateProperties> out) noexcept {
+  const std::size_t count = batch.count;
+  if (count == 0) return;
+  BatchValues v;
+  const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+  for (std::size_t i = 0; i < padded; ++i) {
+    v.T[i] = batch.T[i < count ? i : 0];
+    v.p[i] = batch.p[i < count ? i : 0];
+  }
+  RegionParts(region, count, v);
+  OwnEnhancements(region, v);
+  TransportProperties(count, v);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[batch.index[i]] = {v.cp[i],
+                           v.cv[i],
+                           v.density[i],
+                           v.u[i],
+                           v.h[i],
+                           v.s[i],
+                           batch.saturationPressure[i],
+                           v.conductivity[i],
+                           batch.saturationTemperature[i],
+                           v.viscosity[i]};
+  }
+}
+
+}  // namespace vapomatic::detail
+
+#endif  // VAPOMATIC_HAVE_LANES

@@ -1,0 +1,45 @@
+// EvaluateState for a batch of states of one region, four at a time on lanes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "engine/lanes.hpp"
+#include "engine/properties.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+#if VAPOMATIC_HAVE_LANES
+
+namespace vapomatic::detail {
+
+// Up to kRegionBatchSize states of one region; state i is element i of
+// every array.
+inline constexpr std::size_t kRegionBatchSize = 32;
+
+struct RegionBatch {
+  std::array<double, kRegionBatchSize> T;
+  std::array<double, kRegionBatchSize> p;
+  // SaturationPressure(T) and SaturationTemperature(p), from SaturationValues.
+  std::array<double, kRegionBatchSize> saturationPressure;
+  std::array<double, kRegionBatchSize> saturationTemperature;
+  // Where the result of each state goes in the caller's output.
+  std::array<std::size_t, kRegionBatchSize> index;
+  std::size_t count = 0;
+};
+
+// SaturationPressure(T[i]) into pressures[i] and SaturationTemperature(p[i])
+// into temperatures[i], four at a time; the four spans have one length.
+VAPOMATIC_LANES_TARGET void SaturationValues(std::span<const double> T, std::span<const double> p,
+                                             std::span<double> pressures,
+                                             std::span<double> temperatures) noexcept;
+
+// out[batch.index[i]] = EvaluateState(T[i], p[i]), bit for bit, for the
+// batch's states, which the region test puts in `region` (One, Two or
+// Three). Only where LanesSupported().
+VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
+                                                std::span<StateProperties> out) noexcept;
+
+}  // namespace vapomatic::detail
+
+#endif  // VAPOMATIC_HAVE_LANES
