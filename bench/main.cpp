@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "agreement.hpp"
+#include "batch_benchmarks.hpp"
 #include "engine_benchmarks.hpp"
 #include "ratio_reporter.hpp"
 #ifdef VAPOMATIC_BENCH_TABLE
@@ -23,7 +24,11 @@ int main(int argc, char** argv) {
   std::printf("engine and reference agree to %g at %d values\n",
               vapomatic::bench::kAgreementTolerance, compared);
 
+  std::printf("EvaluateStates equals EvaluateState bit for bit at %d states\n",
+              vapomatic::bench::CheckBatchOrAbort());
+
   vapomatic::bench::RegisterEngineBenchmarks();
+  vapomatic::bench::RegisterBatchBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();
 #endif

@@ -123,6 +123,39 @@ VAPOMATIC_LANES_TARGET inline Lanes LaneDerivativeSum(const PX& x, const PY& y) 
   return LaneDerivativeSum<Table, D, First>(x, y, Splat(0.0));
 }
 
+// Several sums over the same table and powers, row by row: each row adds its
+// term to every sum before the next row is taken. Each sum still adds its
+// terms in table order, so it is the sum of LaneDerivativeSum bit for bit;
+// the sums' chains of additions are only interleaved, which lets the CPU run
+// them side by side.
+template <const auto& Table, std::size_t K, Derivative... D, typename PX, typename PY,
+          std::size_t... S>
+VAPOMATIC_LANES_TARGET inline void AddLaneTermToEach(std::array<Lanes, sizeof...(D)>& sums,
+                                                     const PX& x, const PY& y,
+                                                     std::index_sequence<S...>) {
+  (AddLaneTerm<Table, K, D>(sums[S], x, y), ...);
+}
+
+template <const auto& Table, std::size_t First, Derivative... D, typename PX, typename PY,
+          std::size_t... K>
+VAPOMATIC_LANES_TARGET inline void SumLaneRowsTogether(std::array<Lanes, sizeof...(D)>& sums,
+                                                       const PX& x, const PY& y,
+                                                       std::index_sequence<K...>) {
+  (AddLaneTermToEach<Table, First + K, D...>(sums, x, y,
+                                              std::make_index_sequence<sizeof...(D)>{}),
+   ...);
+}
+
+// The sums for the derivatives D..., rows First ... end of Table, each added
+// to its start value.
+template <const auto& Table, std::size_t First, Derivative... D, typename PX, typename PY>
+VAPOMATIC_LANES_TARGET inline std::array<Lanes, sizeof...(D)> LaneDerivativeSums(
+    const PX& x, const PY& y, std::array<Lanes, sizeof...(D)> starts) {
+  constexpr std::size_t count = Table.size() - First;
+  SumLaneRowsTogether<Table, First, D...>(starts, x, y, std::make_index_sequence<count>{});
+  return starts;
+}
+
 }  // namespace vapomatic::detail
 
 #endif  // VAPOMATIC_HAVE_LANES

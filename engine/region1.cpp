@@ -110,15 +110,20 @@ namespace detail {
 VAPOMATIC_LANES_TARGET Region1LaneDerivatives Region1AllDerivatives(Lanes tau, Lanes pi) {
   const LaneAPowers a = LanePowers<0, 32>(Splat(7.1) - pi);
   const LaneBPowers b = LanePowers<-43, 17>(tau - Splat(1.222));
-  return {LaneSum<kGamma>(a, b), LaneSum<kPi>(a, b),     LaneSum<kPiPi>(a, b),
-          LaneSum<kTau>(a, b),   LaneSum<kTauTau>(a, b), LaneSum<kPiTau>(a, b)};
+  const Lanes zero = Splat(0.0);
+  const auto [g, gPi, gPiPi, gTau, gTauTau, gPiTau] =
+      LaneDerivativeSums<Region1Coefficients, 0, kGamma, kPi, kPiPi, kTau, kTauTau, kPiTau>(
+          a, b, {zero, zero, zero, zero, zero, zero});
+  return {g, gPi, gPiPi, gTau, gTauTau, gPiTau};
 }
 
 VAPOMATIC_LANES_TARGET Region1LaneDerivatives Region1PressureDerivatives(Lanes tau, Lanes pi) {
   const LaneAPowers a = LanePowers<0, 32>(Splat(7.1) - pi);
   const LaneBPowers b = LanePowers<-43, 17>(tau - Splat(1.222));
   const Lanes zero = Splat(0.0);
-  return {zero, LaneSum<kPi>(a, b), LaneSum<kPiPi>(a, b), zero, zero, LaneSum<kPiTau>(a, b)};
+  const auto [gPi, gPiPi, gPiTau] =
+      LaneDerivativeSums<Region1Coefficients, 0, kPi, kPiPi, kPiTau>(a, b, {zero, zero, zero});
+  return {zero, gPi, gPiPi, zero, zero, gPiTau};
 }
 
 }  // namespace detail
