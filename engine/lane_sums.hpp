@@ -128,12 +128,18 @@ VAPOMATIC_LANES_TARGET inline Lanes LaneDerivativeSum(const PX& x, const PY& y) 
 // terms in table order, so it is the sum of LaneDerivativeSum bit for bit;
 // the sums' chains of additions are only interleaved, which lets the CPU run
 // them side by side.
+// The compiler would otherwise move each sum's additions back together into
+// one run per sum; this empty statement claims to read and write a sum after
+// each row and so keeps the rows in step. It emits no instruction.
+VAPOMATIC_LANES_TARGET inline void KeepRowsInStep(Lanes& sum) { asm volatile("" : "+x"(sum)); }
+
 template <const auto& Table, std::size_t K, Derivative... D, typename PX, typename PY,
           std::size_t... S>
 VAPOMATIC_LANES_TARGET inline void AddLaneTermToEach(std::array<Lanes, sizeof...(D)>& sums,
                                                      const PX& x, const PY& y,
                                                      std::index_sequence<S...>) {
   (AddLaneTerm<Table, K, D>(sums[S], x, y), ...);
+  (KeepRowsInStep(sums[S]), ...);
 }
 
 template <const auto& Table, std::size_t First, Derivative... D, typename PX, typename PY,
@@ -141,8 +147,7 @@ template <const auto& Table, std::size_t First, Derivative... D, typename PX, ty
 VAPOMATIC_LANES_TARGET inline void SumLaneRowsTogether(std::array<Lanes, sizeof...(D)>& sums,
                                                        const PX& x, const PY& y,
                                                        std::index_sequence<K...>) {
-  (AddLaneTermToEach<Table, First + K, D...>(sums, x, y,
-                                              std::make_index_sequence<sizeof...(D)>{}),
+  (AddLaneTermToEach<Table, First + K, D...>(sums, x, y, std::make_index_sequence<sizeof...(D)>{}),
    ...);
 }
 

@@ -92,16 +92,12 @@ Region1Derivatives Region1PressureDerivatives(double tau, double pi) {
 
 #if VAPOMATIC_HAVE_LANES
 
-// The same sums on four lanes, from the same table and powers of the same range.
+// The same sums on four lanes, from the same table and powers of the same
+// ranges, the sums of one call side by side.
 namespace {
 
 using LaneAPowers = detail::LanePowerTable<0, 32>;
 using LaneBPowers = detail::LanePowerTable<-43, 17>;
-
-template <detail::Derivative D>
-VAPOMATIC_LANES_TARGET detail::Lanes LaneSum(const LaneAPowers& a, const LaneBPowers& b) {
-  return detail::LaneDerivativeSum<Region1Coefficients, D>(a, b);
-}
 
 }  // namespace
 

@@ -154,7 +154,8 @@ Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
 
 #if VAPOMATIC_HAVE_LANES
 
-// The same sums on four lanes, from the same tables and powers of the same ranges.
+// The same sums on four lanes, from the same tables and powers of the same
+// ranges, the sums of one table side by side.
 namespace {
 
 using LaneOne = detail::LanePowerTable<0, 0>;
@@ -162,20 +163,12 @@ using LaneTauPowers = detail::LanePowerTable<-7, 3>;
 using LanePiPowers = detail::LanePowerTable<0, 24>;
 using LaneCPowers = detail::LanePowerTable<0, 58>;
 
-template <detail::Derivative D>
-VAPOMATIC_LANES_TARGET detail::Lanes LaneIdeal(const LaneTauPowers& t, detail::Lanes start) {
-  const LaneOne one{{detail::Splat(1.0)}};
-  return detail::LaneDerivativeSum<Region2IdealPairs, D>(one, t, start);
-}
-
-template <detail::Derivative D>
-VAPOMATIC_LANES_TARGET detail::Lanes LaneIdeal(const LaneTauPowers& t) {
-  return LaneIdeal<D>(t, detail::Splat(0.0));
-}
-
-template <detail::Derivative D>
-VAPOMATIC_LANES_TARGET detail::Lanes LaneResidual(const LanePiPowers& p, const LaneCPowers& c) {
-  return detail::LaneDerivativeSum<Region2ResidualCoefficients, D>(p, c);
+template <detail::Derivative... D>
+VAPOMATIC_LANES_TARGET auto LaneResiduals(detail::Lanes tau, detail::Lanes pi) {
+  const LanePiPowers p = detail::LanePowers<0, 24>(pi);
+  const LaneCPowers c = detail::LanePowers<0, 58>(tau - detail::Splat(0.5));
+  std::array<detail::Lanes, sizeof...(D)> zeros{};
+  return detail::LaneDerivativeSums<Region2ResidualCoefficients, 0, D...>(p, c, zeros);
 }
 
 }  // namespace
@@ -184,27 +177,20 @@ namespace detail {
 
 VAPOMATIC_LANES_TARGET Region2LaneDerivatives Region2AllDerivatives(Lanes tau, Lanes pi,
                                                                     Lanes logPi) {
+  const LaneOne one{{Splat(1.0)}};
   const LaneTauPowers t = LanePowers<-7, 3>(tau);
-  const LanePiPowers p = LanePowers<0, 24>(pi);
-  const LaneCPowers c = LanePowers<0, 58>(tau - Splat(0.5));
-  return {LaneIdeal<kValue>(t, logPi) + LaneResidual<kValue>(p, c),
-          LaneIdeal<kTau>(t) + LaneResidual<kTau>(p, c),
-          LaneIdeal<kTauTau>(t) + LaneResidual<kTauTau>(p, c),
-          LaneResidual<kPi>(p, c),
-          LaneResidual<kPiPi>(p, c),
-          LaneResidual<kPiTau>(p, c)};
+  const Lanes zero = Splat(0.0);
+  const auto [ideal, idealTau, idealTauTau] =
+      LaneDerivativeSums<Region2IdealPairs, 0, kValue, kTau, kTauTau>(one, t, {logPi, zero, zero});
+  const auto [r, rTau, rTauTau, rPi, rPiPi, rPiTau] =
+      LaneResiduals<kValue, kTau, kTauTau, kPi, kPiPi, kPiTau>(tau, pi);
+  return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, rPiPi, rPiTau};
 }
 
 VAPOMATIC_LANES_TARGET Region2LaneDerivatives Region2PressureDerivatives(Lanes tau, Lanes pi) {
-  const LanePiPowers p = LanePowers<0, 24>(pi);
-  const LaneCPowers c = LanePowers<0, 58>(tau - Splat(0.5));
+  const auto [rPi, rPiPi, rPiTau] = LaneResiduals<kPi, kPiPi, kPiTau>(tau, pi);
   const Lanes zero = Splat(0.0);
-  return {zero,
-          zero,
-          zero,
-          LaneResidual<kPi>(p, c),
-          LaneResidual<kPiPi>(p, c),
-          LaneResidual<kPiTau>(p, c)};
+  return {zero, zero, zero, rPi, rPiPi, rPiTau};
 }
 
 }  // namespace detail

@@ -124,11 +124,13 @@ VAPOMATIC_LANES_TARGET detail::Lanes LaneLogStart(detail::Derivative d, detail::
   return Splat(-n1) / (delta * delta);
 }
 
-template <detail::Derivative D>
-VAPOMATIC_LANES_TARGET detail::Lanes LaneSum(const LaneDeltaPowers& d, const LaneTauPowers& t,
-                                             detail::Lanes delta) {
-  return detail::LaneDerivativeSum<Region3Coefficients, D, kFirstPowerRow>(d, t,
-                                                                           LaneLogStart(D, delta));
+// The sums of D... at (tau, delta), side by side, each from its start value.
+template <detail::Derivative... D>
+VAPOMATIC_LANES_TARGET auto LaneSums(detail::Lanes tau, detail::Lanes delta) {
+  const LaneDeltaPowers d = detail::LanePowers<0, 11>(delta);
+  const LaneTauPowers t = detail::LanePowers<0, 26>(tau);
+  return detail::LaneDerivativeSums<Region3Coefficients, kFirstPowerRow, D...>(
+      d, t, {LaneLogStart(D, delta)...});
 }
 
 }  // namespace
@@ -136,26 +138,22 @@ VAPOMATIC_LANES_TARGET detail::Lanes LaneSum(const LaneDeltaPowers& d, const Lan
 namespace detail {
 
 VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3AllDerivatives(Lanes tau, Lanes delta) {
-  const LaneDeltaPowers d = LanePowers<0, 11>(delta);
-  const LaneTauPowers t = LanePowers<0, 26>(tau);
-  return {LaneSum<kPhi>(d, t, delta),        LaneSum<kDelta>(d, t, delta),
-          LaneSum<kDeltaDelta>(d, t, delta), LaneSum<kTau>(d, t, delta),
-          LaneSum<kTauTau>(d, t, delta),     LaneSum<kDeltaTau>(d, t, delta)};
+  const auto [phi, phiDelta, phiDeltaDelta, phiTau, phiTauTau, phiDeltaTau] =
+      LaneSums<kPhi, kDelta, kDeltaDelta, kTau, kTauTau, kDeltaTau>(tau, delta);
+  return {phi, phiDelta, phiDeltaDelta, phiTau, phiTauTau, phiDeltaTau};
 }
 
 VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3DensityDerivatives(Lanes tau, Lanes delta) {
-  const LaneDeltaPowers d = LanePowers<0, 11>(delta);
-  const LaneTauPowers t = LanePowers<0, 26>(tau);
+  const auto [phiDelta, phiDeltaDelta] = LaneSums<kDelta, kDeltaDelta>(tau, delta);
   const Lanes zero = Splat(0.0);
-  return {zero, LaneSum<kDelta>(d, t, delta), LaneSum<kDeltaDelta>(d, t, delta), zero, zero, zero};
+  return {zero, phiDelta, phiDeltaDelta, zero, zero, zero};
 }
 
 VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3PressureDerivatives(Lanes tau, Lanes delta) {
-  const LaneDeltaPowers d = LanePowers<0, 11>(delta);
-  const LaneTauPowers t = LanePowers<0, 26>(tau);
+  const auto [phiDelta, phiDeltaDelta, phiDeltaTau] =
+      LaneSums<kDelta, kDeltaDelta, kDeltaTau>(tau, delta);
   const Lanes zero = Splat(0.0);
-  return {zero, LaneSum<kDelta>(d, t, delta),   LaneSum<kDeltaDelta>(d, t, delta), zero,
-          zero, LaneSum<kDeltaTau>(d, t, delta)};
+  return {zero, phiDelta, phiDeltaDelta, zero, zero, phiDeltaTau};
 }
 
 }  // namespace detail

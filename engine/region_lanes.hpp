@@ -22,6 +22,19 @@ namespace vapomatic::detail {
 VAPOMATIC_LANES_TARGET Lanes LaneSaturationPressure(Lanes T);
 VAPOMATIC_LANES_TARGET Lanes LaneSaturationTemperature(Lanes p);
 
+// B23Pressure and B23Temperature on lanes (saturation.cpp).
+VAPOMATIC_LANES_TARGET Lanes LaneB23Pressure(Lanes T);
+VAPOMATIC_LANES_TARGET Lanes LaneB23Temperature(Lanes p);
+
+// RegionOf(T, p, saturationPressure) on lanes (properties.cpp): each lane
+// set in at most one of the masks, none for a state of no region.
+struct LaneRegions {
+  LaneMask one;
+  LaneMask two;
+  LaneMask three;
+};
+VAPOMATIC_LANES_TARGET LaneRegions LaneRegionOf(Lanes T, Lanes p, Lanes saturationPressure);
+
 struct Region1LaneDerivatives {
   Lanes gamma;
   Lanes gammaPi;

@@ -64,6 +64,26 @@ VAPOMATIC_LANES_TARGET Lanes LaneSaturationTemperature(Lanes p) {
   return Select(inRange, T, Splat(-1.0));
 }
 
+// The B23 line on lanes, as the region test uses it.
+VAPOMATIC_LANES_TARGET Lanes LaneB23Pressure(Lanes T) {
+  const auto& n = B23Coefficients;
+  const LaneMask inRange = And(GreaterEqual(T, Splat(kRegion13Temperature)),
+                               LessEqual(T, Splat(kB23MaximumTemperature)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
+  const Lanes b23 = Splat(10.0) * (Splat(n[0]) + Splat(n[1]) * T + Splat(n[2]) * T * T);
+  return Select(inRange, b23, Splat(-1.0));
+}
+
+VAPOMATIC_LANES_TARGET Lanes LaneB23Temperature(Lanes p) {
+  const auto& n = B23Coefficients;
+  const LaneMask inRange =
+      And(GreaterEqual(p, Splat(kB23MinimumPressure)), LessEqual(p, Splat(kMaximumPressure)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
+  const Lanes q = Select(inRange, p, Splat(kMaximumPressure));
+  const Lanes T = Splat(n[3]) + Sqrt((Splat(0.1) * q - Splat(n[4])) / Splat(n[2]));
+  return Select(inRange, T, Splat(-1.0));
+}
+
 }  // namespace detail
 
 #endif  // VAPOMATIC_HAVE_LANES

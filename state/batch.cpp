@@ -30,7 +30,7 @@ void EvaluatePlain(std::span<const double> T, std::span<const double> p,
 
 using detail::kLaneCount;
 
-// States whose saturation values are formed together, before the region test.
+// States whose region tests are taken together, before any is evaluated.
 constexpr std::size_t kChunk = 64;
 
 // The states of one region that wait for their lanes.
@@ -68,17 +68,18 @@ void EvaluateOnLanes(std::span<const double> T, std::span<const double> p,
     const std::size_t count = std::min(kChunk, out.size() - first);
     std::array<double, kChunk> saturationPressures;
     std::array<double, kChunk> saturationTemperatures;
-    detail::SaturationValues(T.subspan(first, count), p.subspan(first, count),
-                             std::span(saturationPressures).first(count),
-                             std::span(saturationTemperatures).first(count));
+    std::array<Region, kChunk> regions;
+    detail::TestRegions(T.subspan(first, count), p.subspan(first, count),
+                        std::span(saturationPressures).first(count),
+                        std::span(saturationTemperatures).first(count),
+                        std::span(regions).first(count));
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = first + k;
-      const Region region = detail::RegionOf(T[i], p[i], saturationPressures[k]);
-      if (region == Region::None) {
+      if (regions[k] == Region::None) {
         out[i] = EvaluateState(T[i], p[i]);
       } else {
-        queues[static_cast<std::size_t>(region)].Add(i, T[i], p[i], saturationPressures[k],
-                                                     saturationTemperatures[k]);
+        queues[static_cast<std::size_t>(regions[k])].Add(i, T[i], p[i], saturationPressures[k],
+                                                         saturationTemperatures[k]);
       }
     }
   }

@@ -41,10 +41,26 @@ struct LaneRegionPart {
   LaneMask ownSums;
 };
 
-VAPOMATIC_LANES_TARGET LaneRegionPart InRegion1(Lanes T, Lanes p) {
+// Each region in two steps: its sums, then what the state makes of them.
+// The sums of all groups of a batch come first; the relations, short but
+// full of divisions, then run back to back, so that the chains of successive
+// groups overlap.
+struct Region1Sums {
+  Lanes tau;
+  Lanes pi;
+  Region1LaneDerivatives g;
+};
+
+VAPOMATIC_LANES_TARGET Region1Sums SumsOfRegion1(Lanes T, Lanes p) {
   const Lanes tau = Region1Tau(T);
   const Lanes pi = Region1Pi(p);
-  const auto g = Region1AllDerivatives(tau, pi);
+  return {tau, pi, Region1AllDerivatives(tau, pi)};
+}
+
+VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion1(Lanes T, Lanes p, const Region1Sums& sums) {
+  const Lanes tau = sums.tau;
+  const Lanes pi = sums.pi;
+  const Region1LaneDerivatives& g = sums.g;
   const Lanes piC = ConductivityRegion1Pi(p);
   return {{Region1CpOf(tau, g.gammaTauTau),
            Region1CvOf(tau, g.gammaTauTau, g.gammaPi, g.gammaPiTau, g.gammaPiPi),
@@ -59,10 +75,22 @@ VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement1(Lanes T, Lanes
   return Region1Enhancement(T, Region1PressureDerivatives(Region1Tau(T), ConductivityRegion1Pi(p)));
 }
 
-VAPOMATIC_LANES_TARGET LaneRegionPart InRegion2(Lanes T, Lanes p) {
+struct Region2Sums {
+  Lanes tau;
+  Lanes pi;
+  Region2LaneDerivatives g;
+};
+
+VAPOMATIC_LANES_TARGET Region2Sums SumsOfRegion2(Lanes T, Lanes p) {
   const Lanes tau = Region2Tau(T);
   const Lanes pi = Region2Pi(p);
-  const auto g = Region2AllDerivatives(tau, pi, Region2LogPi(p, pi));
+  return {tau, pi, Region2AllDerivatives(tau, pi, Region2LogPi(p, pi))};
+}
+
+VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion2(Lanes T, Lanes p, const Region2Sums& sums) {
+  const Lanes tau = sums.tau;
+  const Lanes pi = sums.pi;
+  const Region2LaneDerivatives& g = sums.g;
   const Lanes piC = ConductivityRegion2Pi(p);
   return {{Region2CpOf(tau, g.gammaTauTau),
            Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
@@ -81,13 +109,29 @@ VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement2(Lanes T, Lanes
 // A lane whose density cannot be found is a state of no region (kNoRegion
 // of state.cpp). It goes through the sums at the critical density, so that
 // the logarithm sees a density, and its results are replaced.
-VAPOMATIC_LANES_TARGET LaneRegionPart InRegion3(Lanes T, Lanes p) {
+struct Region3Sums {
+  LaneMask found;
+  Lanes rho;
+  Lanes tau;
+  Lanes delta;
+  Region3LaneDerivatives f;
+};
+
+VAPOMATIC_LANES_TARGET Region3Sums SumsOfRegion3(Lanes T, Lanes p) {
   const Lanes solved = LaneRegion3Density(T, p);
   const LaneMask found = Greater(solved, Splat(0.0));
   const Lanes rho = Select(found, solved, Splat(kCriticalDensity));
   const Lanes tau = Region3Tau(T);
   const Lanes delta = Region3Delta(rho);
-  const auto f = Region3AllDerivatives(tau, delta);
+  return {found, rho, tau, delta, Region3AllDerivatives(tau, delta)};
+}
+
+VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const Region3Sums& sums) {
+  const LaneMask found = sums.found;
+  const Lanes rho = sums.rho;
+  const Lanes tau = sums.tau;
+  const Lanes delta = sums.delta;
+  const Region3LaneDerivatives& f = sums.f;
   const Lanes rhoC = ConductivityRegion3Density(TransportDelta(rho));
   LaneRegionPart part{
       {Region3CpOf(tau, delta, f.phiTauTau, f.phiDelta, f.phiDeltaTau, f.phiDeltaDelta),
@@ -114,19 +158,6 @@ VAPOMATIC_LANES_TARGET LaneRegionPart InRegion3(Lanes T, Lanes p) {
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement3(Lanes T, Lanes rho) {
   const Lanes rhoC = ConductivityRegion3Density(TransportDelta(rho));
   return Region3Enhancement(T, rhoC, Region3PressureDerivatives(Region3Tau(T), Region3Delta(rhoC)));
-}
-
-VAPOMATIC_LANES_TARGET LaneRegionPart InRegion(Region region, Lanes T, Lanes p) {
-  switch (region) {
-    case Region::One:
-      return InRegion1(T, p);
-    case Region::Two:
-      return InRegion2(T, p);
-    case Region::Three:
-    case Region::None:
-      break;
-  }
-  return InRegion3(T, p);
 }
 
 struct LaneTransport {
@@ -162,16 +193,22 @@ struct BatchValues {
   std::array<double, kRegionBatchSize> s;
   std::array<double, kRegionBatchSize> dT;
   std::array<double, kRegionBatchSize> dRho;
-  std::array<double, kRegionBatchSize> conductivity;
-  std::array<double, kRegionBatchSize> viscosity;
   // The states whose conductivity needs sums of its own.
   std::array<std::size_t, kRegionBatchSize> own;
   std::size_t ownCount = 0;
 };
 
-VAPOMATIC_LANES_TARGET void RegionParts(Region region, std::size_t count, BatchValues& v) {
-  for (std::size_t first = 0; first < count; first += kLanes) {
-    const LaneRegionPart part = InRegion(region, LoadLanes(&v.T[first]), LoadLanes(&v.p[first]));
+constexpr std::size_t kGroups = kRegionBatchSize / kLanes;
+
+template <typename Sums, Sums (*SumsOf)(Lanes, Lanes),
+          LaneRegionPart (*PartOf)(Lanes, Lanes, const Sums&)>
+VAPOMATIC_LANES_TARGET void RegionPartsOf(std::size_t count, BatchValues& v) {
+  std::array<Sums, kGroups> sums;
+  for (std::size_t first = 0, g = 0; first < count; first += kLanes, ++g) {
+    sums[g] = SumsOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]));
+  }
+  for (std::size_t first = 0, g = 0; first < count; first += kLanes, ++g) {
+    const LaneRegionPart part = PartOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), sums[g]);
     StoreLanes(&v.cp[first], part.thermo.cp);
     StoreLanes(&v.cv[first], part.thermo.cv);
     StoreLanes(&v.density[first], part.thermo.density);
@@ -185,6 +222,19 @@ VAPOMATIC_LANES_TARGET void RegionParts(Region region, std::size_t count, BatchV
       if (LaneSet(own, static_cast<int>(k))) v.own[v.ownCount++] = first + k;
     }
   }
+}
+
+VAPOMATIC_LANES_TARGET void RegionParts(Region region, std::size_t count, BatchValues& v) {
+  switch (region) {
+    case Region::One:
+      return RegionPartsOf<Region1Sums, SumsOfRegion1, PartOfRegion1>(count, v);
+    case Region::Two:
+      return RegionPartsOf<Region2Sums, SumsOfRegion2, PartOfRegion2>(count, v);
+    case Region::Three:
+    case Region::None:
+      break;
+  }
+  RegionPartsOf<Region3Sums, SumsOfRegion3, PartOfRegion3>(count, v);
 }
 
 // The conductivity's own sums, four states at a time; a last group that is
@@ -213,43 +263,97 @@ VAPOMATIC_LANES_TARGET void OwnEnhancements(Region region, BatchValues& v) {
   }
 }
 
-VAPOMATIC_LANES_TARGET void TransportProperties(std::size_t count, BatchValues& v) {
-  for (std::size_t first = 0; first < count; first += kLanes) {
+// The transport properties, and each group's results written as soon as
+// they are complete, so that the writes overlap the next group's work.
+VAPOMATIC_LANES_TARGET void TransportAndResults(const RegionBatch& batch, BatchValues& v,
+                                                std::span<StateProperties> out) {
+  for (std::size_t first = 0; first < batch.count; first += kLanes) {
     const LaneTransport t =
         TransportOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), LoadLanes(&v.density[first]),
                     {LoadLanes(&v.dT[first]), LoadLanes(&v.dRho[first])});
-    StoreLanes(&v.conductivity[first], t.conductivity);
-    StoreLanes(&v.viscosity[first], t.viscosity);
+    const auto conductivity = StoreLanes(t.conductivity);
+    const auto viscosity = StoreLanes(t.viscosity);
+    for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
+      const std::size_t i = first + k;
+      out[batch.index[i]] = {v.cp[i],
+                             v.cv[i],
+                             v.density[i],
+                             v.u[i],
+                             v.h[i],
+                             v.s[i],
+                             batch.saturationPressure[i],
+                             conductivity[k],
+                             batch.saturationTemperature[i],
+                             viscosity[k]};
+    }
   }
 }
 
 }  // namespace
 
-// The divisions and square roots of the saturation lines make long chains;
-// evaluated back to back for many states, the chains of successive groups
+namespace {
+
+Region RegionOfLane(int one, int two, int three, int k) {
+  if (LaneSet(one, k)) return Region::One;
+  if (LaneSet(two, k)) return Region::Two;
+  if (LaneSet(three, k)) return Region::Three;
+  return Region::None;
+}
+
+// The whole groups of four first, each function in a pass of its own: the
+// divisions and square roots of the saturation lines make long chains, and
+// taken back to back for many groups, the chains of successive groups
 // overlap.
-VAPOMATIC_LANES_TARGET void SaturationValues(std::span<const double> T, std::span<const double> p,
-                                             std::span<double> pressures,
-                                             std::span<double> temperatures) noexcept {
-  std::size_t i = 0;
-  for (; i + kLaneCount <= T.size(); i += kLaneCount) {
-    StoreLanes(&pressures[i], LaneSaturationPressure(LoadLanes(&T[i])));
-    StoreLanes(&temperatures[i], LaneSaturationTemperature(LoadLanes(&p[i])));
+VAPOMATIC_LANES_TARGET std::size_t TestWholeGroups(std::span<const double> T,
+                                                   std::span<const double> p,
+                                                   std::span<double> saturationPressures,
+                                                   std::span<double> saturationTemperatures,
+                                                   std::span<Region> regions) {
+  const std::size_t whole = T.size() / kLanes * kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    StoreLanes(&saturationPressures[i], LaneSaturationPressure(LoadLanes(&T[i])));
   }
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    StoreLanes(&saturationTemperatures[i], LaneSaturationTemperature(LoadLanes(&p[i])));
+  }
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    const LaneRegions r =
+        LaneRegionOf(LoadLanes(&T[i]), LoadLanes(&p[i]), LoadLanes(&saturationPressures[i]));
+    const int one = MaskBits(r.one);
+    const int two = MaskBits(r.two);
+    const int three = MaskBits(r.three);
+    for (int k = 0; k < kLaneCount; ++k) regions[i + k] = RegionOfLane(one, two, three, k);
+  }
+  return whole;
+}
+
+}  // namespace
+
+VAPOMATIC_LANES_TARGET void TestRegions(std::span<const double> T, std::span<const double> p,
+                                        std::span<double> saturationPressures,
+                                        std::span<double> saturationTemperatures,
+                                        std::span<Region> regions) noexcept {
+  const std::size_t i = TestWholeGroups(T, p, saturationPressures, saturationTemperatures, regions);
   if (i == T.size()) return;
   // The last few states, with their first one in the lanes they lack.
-  std::array<double, kLaneCount> lastT{};
-  std::array<double, kLaneCount> lastP{};
-  for (std::size_t k = 0; k < kLaneCount; ++k) {
+  std::array<double, kLanes> lastT{};
+  std::array<double, kLanes> lastP{};
+  for (std::size_t k = 0; k < kLanes; ++k) {
     const std::size_t from = i + k < T.size() ? i + k : i;
     lastT[k] = T[from];
     lastP[k] = p[from];
   }
-  const auto lastPressures = StoreLanes(LaneSaturationPressure(LoadLanes(lastT)));
-  const auto lastTemperatures = StoreLanes(LaneSaturationTemperature(LoadLanes(lastP)));
+  const Lanes t = LoadLanes(lastT);
+  const Lanes q = LoadLanes(lastP);
+  const Lanes saturation = LaneSaturationPressure(t);
+  const LaneRegions r = LaneRegionOf(t, q, saturation);
+  const auto pressures = StoreLanes(saturation);
+  const auto temperatures = StoreLanes(LaneSaturationTemperature(q));
   for (std::size_t k = 0; i + k < T.size(); ++k) {
-    pressures[i + k] = lastPressures[k];
-    temperatures[i + k] = lastTemperatures[k];
+    saturationPressures[i + k] = pressures[k];
+    saturationTemperatures[i + k] = temperatures[k];
+    regions[i + k] =
+        RegionOfLane(MaskBits(r.one), MaskBits(r.two), MaskBits(r.three), static_cast<int>(k));
   }
 }
 
@@ -265,19 +369,7 @@ VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch
   }
   RegionParts(region, count, v);
   OwnEnhancements(region, v);
-  TransportProperties(count, v);
-  for (std::size_t i = 0; i < count; ++i) {
-    out[batch.index[i]] = {v.cp[i],
-                           v.cv[i],
-                           v.density[i],
-                           v.u[i],
-                           v.h[i],
-                           v.s[i],
-                           batch.saturationPressure[i],
-                           v.conductivity[i],
-                           batch.saturationTemperature[i],
-                           v.viscosity[i]};
-  }
+  TransportAndResults(batch, v, out);
 }
 
 }  // namespace vapomatic::detail

@@ -20,7 +20,7 @@ inline constexpr std::size_t kRegionBatchSize = 32;
 struct RegionBatch {
   std::array<double, kRegionBatchSize> T;
   std::array<double, kRegionBatchSize> p;
-  // SaturationPressure(T) and SaturationTemperature(p), from SaturationValues.
+  // SaturationPressure(T) and SaturationTemperature(p), from TestRegions.
   std::array<double, kRegionBatchSize> saturationPressure;
   std::array<double, kRegionBatchSize> saturationTemperature;
   // Where the result of each state goes in the caller's output.
@@ -28,11 +28,13 @@ struct RegionBatch {
   std::size_t count = 0;
 };
 
-// SaturationPressure(T[i]) into pressures[i] and SaturationTemperature(p[i])
-// into temperatures[i], four at a time; the four spans have one length.
-VAPOMATIC_LANES_TARGET void SaturationValues(std::span<const double> T, std::span<const double> p,
-                                             std::span<double> pressures,
-                                             std::span<double> temperatures) noexcept;
+// For every state i, four at a time: SaturationPressure(T[i]),
+// SaturationTemperature(p[i]) and RegionOf(T[i], p[i]); the five spans
+// have one length.
+VAPOMATIC_LANES_TARGET void TestRegions(std::span<const double> T, std::span<const double> p,
+                                        std::span<double> saturationPressures,
+                                        std::span<double> saturationTemperatures,
+                                        std::span<Region> regions) noexcept;
 
 // out[batch.index[i]] = EvaluateState(T[i], p[i]), bit for bit, for the
 // batch's states, which the region test puts in `region` (One, Two or
