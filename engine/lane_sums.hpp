@@ -161,6 +161,36 @@ VAPOMATIC_LANES_TARGET inline std::array<Lanes, sizeof...(D)> LaneDerivativeSums
   return starts;
 }
 
+template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, std::size_t K,
+          typename PX, typename PY>
+VAPOMATIC_LANES_TARGET inline void AddRowOfEach(Lanes& a, Lanes& b, const PX& x, const PY& y) {
+  if constexpr (K < TableA.size()) AddLaneTerm<TableA, K, DA>(a, x, y);
+  if constexpr (K < TableB.size()) AddLaneTerm<TableB, K, DB>(b, x, y);
+  KeepRowsInStep(a);
+  KeepRowsInStep(b);
+}
+
+template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, typename PX,
+          typename PY, std::size_t... K>
+VAPOMATIC_LANES_TARGET inline std::array<Lanes, 2> SumRowsOfTwo(const PX& x, const PY& y,
+                                                                std::index_sequence<K...>) {
+  Lanes a = Splat(0.0);
+  Lanes b = Splat(0.0);
+  (AddRowOfEach<TableA, DA, TableB, DB, K>(a, b, x, y), ...);
+  return {a, b};
+}
+
+// A sum over each of two tables with the same powers, side by side in the
+// same way; the sum of the shorter table is done sooner. Each is its
+// LaneDerivativeSum from 0, bit for bit.
+template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, typename PX,
+          typename PY>
+VAPOMATIC_LANES_TARGET inline std::array<Lanes, 2> LaneDerivativeSumsOfTwo(const PX& x,
+                                                                           const PY& y) {
+  constexpr std::size_t rows = TableA.size() > TableB.size() ? TableA.size() : TableB.size();
+  return SumRowsOfTwo<TableA, DA, TableB, DB>(x, y, std::make_index_sequence<rows>{});
+}
+
 }  // namespace vapomatic::detail
 
 #endif  // VAPOMATIC_HAVE_LANES

@@ -12,6 +12,7 @@
 #include "engine/region3.hpp"
 #include "transport/transport.hpp"
 #include "transport/transport_lanes.hpp"
+#include "transport/viscosity_coefficients.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -165,6 +166,7 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
 // The same on four lanes, each step as above.
 namespace {
 
+using detail::Derivative;
 using detail::LaneEnhancementDerivatives;
 using detail::LaneMask;
 using detail::Lanes;
@@ -174,8 +176,8 @@ VAPOMATIC_LANES_TARGET Lanes LaneDiluteTerm(Lanes tau) {
   return detail::DiluteGasTerm(ConductivityDiluteCoefficients, tau);
 }
 
-VAPOMATIC_LANES_TARGET Lanes LaneResidualExponent(Lanes tau, Lanes delta) {
-  return detail::ResidualExponent<ConductivityResidualRows, 4, 5>(tau, delta);
+VAPOMATIC_LANES_TARGET Lanes LaneViscosityDiluteTerm(Lanes tau) {
+  return detail::DiluteGasTerm(detail::ViscosityDiluteCoefficients, tau);
 }
 
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives LaneFromGibbs(double pressureTimesT,
@@ -229,27 +231,36 @@ Region3Enhancement(Lanes T, Lanes rho, const Region3LaneDerivatives& f) {
   return {dT, dRho};
 }
 
-// Lanes without a value take harmless stand-ins (delta = 1, compressibility
-// = 1) on their way through the libm calls, so that those calls see only
-// what the single-state code would give them, and their results are
-// replaced by -1.
+// Both residual terms take powers of (tau - 1) and (delta - 1); the larger
+// ranges of the viscosity serve both, for the powers below a range's end do
+// not depend on where it ends. A lane without a value passes 0 (or 1, for
+// the power) to libm instead of its own argument, so that libm sees only
+// what the single-state code would give it, and comes out as -1.
 VAPOMATIC_LANES_TARGET LaneTransportRatios TransportRatios(Lanes tau, Lanes delta,
                                                            const LaneEnhancementDerivatives& d) {
+  const Lanes zero = Splat(0.0);
   const Lanes one = Splat(1.0);
-  const LaneViscosityFactors viscosity = ViscosityFactorsOf(tau, delta);
+  const LaneMask viscosityValid = And(Greater(tau, zero), And(IsFinite(tau), IsFinite(delta)));
   const Lanes compressibility = delta * d.dRho;
-  const LaneMask valid = And(Greater(delta, Splat(0.0)), GreaterEqual(compressibility, Splat(0.0)));
-  const Lanes safeDelta = Select(valid, delta, one);
+  const LaneMask valid = And(Greater(delta, zero), GreaterEqual(compressibility, zero));
+
+  const auto t = LanePowers<0, 5>(tau - one);
+  const auto x = LanePowers<0, 6>(delta - one);
+  const auto [viscositySum, conductivitySum] =
+      LaneDerivativeSumsOfTwo<detail::ViscosityResidualCoefficients, Derivative{0, 0},
+                              ConductivityResidualRows, Derivative{0, 0}>(t, x);
   const Lanes inverseT = one / tau - one;
-  const Lanes densityExcess = safeDelta - one;
+  const Lanes densityExcess = delta - one;
 
   // The libm calls of both correlations, lane by lane.
-  auto viscosityResidual = StoreLanes(viscosity.exponent);
-  auto conductivityResidual = StoreLanes(LaneResidualExponent(tau, safeDelta));
+  auto viscosityResidual = StoreLanes(Select(viscosityValid, delta * viscositySum, zero));
+  auto conductivityResidual = StoreLanes(Select(valid, delta * conductivitySum, zero));
   auto compressibilityPower = StoreLanes(Select(valid, compressibility, one));
   auto enhancementExponential =
-      StoreLanes(Splat(kTemperatureExponentFactor) * (inverseT * inverseT) -
-                 (densityExcess * densityExcess) * (densityExcess * densityExcess));
+      StoreLanes(Select(valid,
+                        Splat(kTemperatureExponentFactor) * (inverseT * inverseT) -
+                            (densityExcess * densityExcess) * (densityExcess * densityExcess),
+                        zero));
   for (int k = 0; k < kLaneCount; ++k) {
     viscosityResidual[k] = std::exp(viscosityResidual[k]);
     conductivityResidual[k] = std::exp(conductivityResidual[k]);
@@ -257,12 +268,12 @@ VAPOMATIC_LANES_TARGET LaneTransportRatios TransportRatios(Lanes tau, Lanes delt
     enhancementExponential[k] = std::exp(enhancementExponential[k]);
   }
 
-  const Lanes mu =
-      Select(viscosity.valid, viscosity.dilute * LoadLanes(viscosityResidual), Splat(-1.0));
+  const Lanes mu = Select(viscosityValid,
+                          LaneViscosityDiluteTerm(tau) * LoadLanes(viscosityResidual), Splat(-1.0));
   const Lanes base = LaneDiluteTerm(tau) * LoadLanes(conductivityResidual);
-  const Lanes reducedSlope = d.dT / (tau * safeDelta);
+  const Lanes reducedSlope = d.dT / (tau * delta);
   const Lanes enhancement = (Splat(kEnhancementCoefficient) / mu) * (reducedSlope * reducedSlope) *
-                            LoadLanes(compressibilityPower) * Sqrt(safeDelta) *
+                            LoadLanes(compressibilityPower) * Sqrt(delta) *
                             LoadLanes(enhancementExponential);
   return {mu, Select(valid, base + enhancement, Splat(-1.0))};
 }

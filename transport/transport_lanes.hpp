@@ -28,15 +28,6 @@ VAPOMATIC_LANES_TARGET inline Lanes DiluteGasTerm(const std::array<double, 4>& c
   return Splat(1.0) / (sum * Sqrt(tau));
 }
 
-// The exponent of ResidualFactor, delta * sum of n_ij (tau - 1)^i (delta - 1)^j:
-// the caller takes the exponential, lane by lane, with its others.
-template <const auto& Table, int MaxI, int MaxJ>
-VAPOMATIC_LANES_TARGET inline Lanes ResidualExponent(Lanes tau, Lanes delta) {
-  const auto t = LanePowers<0, MaxI>(tau - Splat(1.0));
-  const auto d = LanePowers<0, MaxJ>(delta - Splat(1.0));
-  return delta * LaneDerivativeSum<Table, Derivative{0, 0}>(t, d);
-}
-
 struct LaneEnhancementDerivatives {
   Lanes dT;
   Lanes dRho;
@@ -57,18 +48,9 @@ Region2Enhancement(Lanes T, Lanes pi, const Region2LaneDerivatives& g);
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
 Region3Enhancement(Lanes T, Lanes rho, const Region3LaneDerivatives& f);
 
-// ViscosityRatio on lanes up to its exponential (viscosity.cpp): on the valid
-// lanes mu / mu* = dilute * exp(exponent); elsewhere ViscosityRatio's -1.
-struct LaneViscosityFactors {
-  Lanes dilute;
-  Lanes exponent;
-  LaneMask valid;
-};
-VAPOMATIC_LANES_TARGET LaneViscosityFactors ViscosityFactorsOf(Lanes tau, Lanes delta);
-
 // ViscosityRatio(tau, delta) and ConductivityRatioOf(tau, delta, that
-// viscosity, d) on lanes (conductivity.cpp), their four exponentials and
-// one power taken lane by lane in one pass.
+// viscosity, d) on lanes (conductivity.cpp): their residual sums side by
+// side, their four exponentials and one power lane by lane in one pass.
 struct LaneTransportRatios {
   Lanes viscosity;
   Lanes conductivity;
