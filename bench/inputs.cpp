@@ -76,6 +76,11 @@ const Inputs& Region3Reduced() {
   return reduced;
 }
 
+const Inputs& Region5States() {
+  static const Inputs states = Around({{1500, 5}, {1500, 300}, {2000, 300}, {1200, 100}}, 1e-5);
+  return states;
+}
+
 const Inputs& TypicalRegion3State() {
   static const Inputs states = Around({{650, 255.837018}}, 1e-7);
   return states;

@@ -14,6 +14,9 @@ const Inputs& Region3States();     // (T, p), solved through Region3Density
 const Inputs& Region3Densities();  // (T, rho)
 const Inputs& Region3Reduced();
 
+// (T in K, p in bar) in region 5: the states of IF97 Table 42 and one more.
+const Inputs& Region5States();
+
 // Region3Density: a typical state, the critical point and a liquid-like state
 // where the bare iteration overshoots and the engine's safeguard takes over.
 const Inputs& TypicalRegion3State();

@@ -9,6 +9,7 @@
 #include "batch_benchmarks.hpp"
 #include "engine_benchmarks.hpp"
 #include "ratio_reporter.hpp"
+#include "state_benchmarks.hpp"
 #ifdef VAPOMATIC_BENCH_TABLE
 #include "table_benchmarks.hpp"
 #endif
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
               vapomatic::bench::CheckBatchOrAbort());
 
   vapomatic::bench::RegisterEngineBenchmarks();
+  vapomatic::bench::RegisterStateBenchmarks();
   vapomatic::bench::RegisterBatchBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();

@@ -62,6 +62,13 @@ Comparison WallSpeedup(std::string label, std::string baseline, std::string meas
   return c;
 }
 
+Comparison CostRatio(std::string label, std::string baseline, std::string measured, double limit) {
+  Comparison c = Speedup(std::move(label), std::move(baseline), std::move(measured), limit);
+  c.metric = Metric::CpuCost;
+  c.atMost = true;
+  return c;
+}
+
 Comparison CounterGrowth(std::string label, std::string baseline, std::string measured,
                          std::string counter, std::string unit, double limit) {
   Comparison c = Speedup(std::move(label), std::move(baseline), std::move(measured), limit);
@@ -122,10 +129,14 @@ void RatioReporter::PrintRow(const Comparison& c) {
     value = measured->counters.count(c.counter) ? measured->counters.at(c.counter) : 0;
     ratio = base > 0 ? value / base : 0;
   } else {
-    const bool cpu = c.metric == Metric::CpuTime;
+    const bool cpu = c.metric != Metric::RealTime;
     base = Scaled(cpu ? baseline->cpuSeconds : baseline->realSeconds, c.unit);
     value = Scaled(cpu ? measured->cpuSeconds : measured->realSeconds, c.unit);
-    ratio = value > 0 ? base / value : 0;
+    if (c.metric == Metric::CpuCost) {
+      ratio = base > 0 ? value / base : 0;
+    } else {
+      ratio = value > 0 ? base / value : 0;
+    }
   }
   std::string met;
   if (c.target > 0) met = (c.atMost ? ratio <= c.target : ratio >= c.target) ? "yes" : "**no**";

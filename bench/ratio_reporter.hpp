@@ -13,6 +13,7 @@ namespace vapomatic::bench {
 
 enum class Metric {
   CpuTime,   // CPU time per iteration; the ratio is baseline / measured
+  CpuCost,   // CPU time per iteration; the ratio is measured / baseline
   RealTime,  // wall time per iteration; the ratio is baseline / measured
   Counter,   // a user counter; the ratio is measured / baseline
 };
@@ -35,6 +36,9 @@ Comparison Speedup(std::string label, std::string baseline, std::string measured
 // The same in wall time, for benchmarks that run several threads.
 Comparison WallSpeedup(std::string label, std::string baseline, std::string measured,
                        std::string unit, double target);
+// A CPU-time cost: how many times as long `measured` takes as `baseline`, at
+// most `limit`.
+Comparison CostRatio(std::string label, std::string baseline, std::string measured, double limit);
 // The growth of a counter from `baseline` to `measured`, at most `limit`.
 Comparison CounterGrowth(std::string label, std::string baseline, std::string measured,
                          std::string counter, std::string unit, double limit);

@@ -21,7 +21,6 @@
 // with bisection where a step would leave it.
 #include "engine/region3_density.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/region3.hpp"
@@ -127,14 +126,28 @@ struct BracketEnd {
 // the pressure relation is too flat for its rounding to give a smaller step,
 // and the root is pinned as closely. A narrow bracket without a change of
 // sign closed in on a turning point of the isotherm and holds no root.
+//
+// Where p lies within rounding of the top of the loop, the sign of the
+// pressure excess near the vapour spinodal is noise, and a narrow bracket
+// with a change of sign can straddle the spinodal instead of a root: its
+// middle then lies on the falling part, where cp would come out negative.
+// The middle of a narrow bracket is therefore taken only where the isotherm
+// rises; otherwise the branch is treated as turning before it reaches p. A
+// Newton step needs no such check: it ends within the tolerance of a point
+// with a rising slope, and as the excess is 0 or at least an ulp of p in Pa
+// (2e-9 to 4e-9 Pa), a step that short needs a slope of at least 4e-4 Pa per
+// kg/m^3. Near Tc, the only place where a root comes that close to a
+// spinodal, p'' is about -0.12 Pa per (kg/m^3)^2, so over the step the slope
+// changes by less than 1e-6.
 detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
                                            BracketEnd below, BracketEnd above, double start) {
   double rho = start;
   double lastStep = above.rho - below.rho;
   double stepBeforeLast = lastStep;
-  int step = 1;
-  for (; step <= kSafeguardedCap; ++step) {
+  int evaluations = 0;
+  for (int step = 1; step <= kSafeguardedCap; ++step) {
     const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+    ++evaluations;
     if (AboveRoot(branch, at)) {
       above = {rho, at.excess >= 0.0};
     } else {
@@ -143,14 +156,19 @@ detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, 
     const double newton = rho - at.excess / at.slope;
     const bool rising = at.slope > 0.0;
     // rho lies inside the bracket, so a vanishing step marks the branch's root.
-    if (rising && std::fabs(newton - rho) < kTolerance) return {newton, step, true, step};
+    if (rising && std::fabs(newton - rho) < kTolerance) {
+      return {newton, evaluations, true, evaluations};
+    }
     // From below, on a concave rising branch, the tangent meets p before the
     // isotherm does: a step beyond an end that only bounds the branch says
     // that the branch turns before it reaches p.
     if (rising && at.excess < 0.0 && newton >= above.rho && !above.signKnown) break;
     if (above.rho - below.rho < kTolerance) {
       if (!(above.signKnown && below.signKnown)) break;
-      return {0.5 * (below.rho + above.rho), step, true, step};
+      const double middle = 0.5 * (below.rho + above.rho);
+      ++evaluations;
+      if (!(Evaluate(tau, T, pressurePa, middle).slope > 0.0)) break;
+      return {middle, evaluations, true, evaluations};
     }
     const bool useful = rising && newton > below.rho && newton < above.rho &&
                         std::fabs(newton - rho) <= 0.5 * std::fabs(stepBeforeLast);
@@ -159,7 +177,6 @@ detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, 
     lastStep = next - rho;
     rho = next;
   }
-  const int evaluations = std::min(step, kSafeguardedCap);
   return {kNotFound, evaluations, true, evaluations};
 }
 
@@ -197,7 +214,15 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
                                      {kHighestDensity, true}, kHighestDensity);
       found.evaluations += 1;
       found.safeguardedEvaluations += 1;
-      return found;
+      if (found.density > 0.0) return found;
+      // Up to about 1e-9 K above Tc the equation's isotherm still has a loop
+      // a few 1e-3 kg/m^3 wide, flat to within the rounding of p(rho). A
+      // pressure inside it has no rising root that the sign of the excess
+      // alone can find: look for one as on a subcritical isotherm.
+      auto again = SafeguardedOnBranch(Branch::Vapour, tau, T, pressurePa);
+      again.evaluations += found.evaluations;
+      again.safeguardedEvaluations += found.safeguardedEvaluations;
+      return again;
     }
   }
   return {kNotFound, 0, true, 0};

@@ -1,5 +1,5 @@
-// Fuzz target: every function of state, EvaluateState and Region3Density at
-// an arbitrary (T, p).
+// Fuzz target: every function of state, EvaluateState, Region3Density and
+// the full state StateFromTP at an arbitrary (T, p).
 //
 // Each result must be finite. A thermodynamic function of state gives -1
 // exactly where (T, p) lies in none of regions 1, 2 and 3; the viscosity and
@@ -8,7 +8,9 @@
 // densities and heat capacities are positive and cp >= cv. EvaluateState
 // matches the ten functions bit for bit. Region3Density, the only function
 // allowed to give -2, gives either -2 or a positive density, and for a state
-// of region 3 the density that Density reports.
+// of region 3 the density that Density reports. The full state exists
+// wherever the functions of state have a value, shares their ten outputs bit
+// for bit, and has only finite properties.
 //
 // The region conditions are written here afresh from the documented test,
 // with the boundary curves taken from the public boundary functions (whose
@@ -16,9 +18,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "app/outputs.hpp"
 #include "fuzz_input.hpp"
+#include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace {
@@ -124,6 +129,61 @@ void CheckRegion3Density(double T, double p) {
   }
 }
 
+// A present field is finite and, where the single function has a value,
+// the very same double; where that function gives -1 the field is absent.
+void CheckShared(const std::optional<double>& field, double single, const char* name) {
+  if (field && !std::isfinite(*field)) Violation(name, "full state not finite", *field);
+  if (SameBits(single, kOutside)) {
+    if (field) Violation(name, "full state has a value where the function gives -1", *field);
+    return;
+  }
+  if (std::isfinite(single) && !(field && SameBits(*field, single))) {
+    Violation(name, "full state differs", field ? *field : single);
+  }
+}
+
+void CheckFullState(double T, double p) {
+  const vapomatic::StateResult result = vapomatic::StateFromTP(T, p);
+  if (RegionsOf(T, p).Any()) Require(result.has_value(), "a full state wherever Density has one");
+  if (!result) {
+    Require(!result.error().message().empty(), "an error says why");
+    return;
+  }
+  const vapomatic::WaterState& s = *result;
+  const bool served = RegionsOf(T, p).Any();
+  const auto finite = [](double x, const char* name) {
+    if (!std::isfinite(x)) Violation(name, "full state not finite", x);
+  };
+  finite(s.density, "density");
+  // Only a density below 1 / DBL_MAX has an infinite volume.
+  if (s.density * std::numeric_limits<double>::max() > 1.0) finite(s.specificVolume, "volume");
+  finite(s.enthalpy, "enthalpy");
+  finite(s.entropy, "entropy");
+  finite(s.internalEnergy, "internalEnergy");
+  for (const auto& field : {s.speedOfSound, s.expansion, s.compressibility, s.isentropicExponent,
+                            s.kinematicViscosity, s.thermalDiffusivity, s.prandtlNumber}) {
+    if (field) finite(*field, "derived property");
+  }
+  if (s.isobaricHeatCapacity && s.isochoricHeatCapacity) {
+    Require(*s.isobaricHeatCapacity >= *s.isochoricHeatCapacity, "full state cp >= cv");
+  }
+  if (!served) return;  // region 5 and the sliver of region 3 below 165.292 bar
+  const auto same = [](double together, double alone, const char* name) {
+    if (!SameBits(together, alone)) Violation(name, "full state differs", together);
+  };
+  CheckShared(s.isobaricHeatCapacity, vapomatic::IsobaricHeatCapacity(T, p), "cp");
+  CheckShared(s.isochoricHeatCapacity, vapomatic::IsochoricHeatCapacity(T, p), "cv");
+  same(s.density, vapomatic::Density(T, p), "density");
+  same(s.internalEnergy, vapomatic::InternalEnergy(T, p), "internalEnergy");
+  same(s.enthalpy, vapomatic::Enthalpy(T, p), "enthalpy");
+  same(s.entropy, vapomatic::Entropy(T, p), "entropy");
+  CheckShared(s.saturationPressure, vapomatic::SaturationPressure(T), "saturationPressure");
+  CheckShared(s.thermalConductivity, vapomatic::ThermalConductivity(T, p), "conductivity");
+  CheckShared(s.saturationTemperature, vapomatic::SaturationTemperature(p),
+              "saturationTemperature");
+  CheckShared(s.dynamicViscosity, vapomatic::DynamicViscosity(T, p), "viscosity");
+}
+
 struct State {
   double T;
   double p;
@@ -168,5 +228,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckFunctionsOfState(state.T, state.p);
   CheckEvaluateState(state.T, state.p);
   CheckRegion3Density(state.T, state.p);
+  CheckFullState(state.T, state.p);
   return 0;
 }

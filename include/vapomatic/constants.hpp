@@ -22,6 +22,10 @@ inline constexpr double kMinimumTemperature = 273.15;   // K
 inline constexpr double kMaximumTemperature = 1073.15;  // K
 inline constexpr double kMaximumPressure = 1000.0;      // bar
 
+// Region 5 continues region 2 above 1073.15 K, to 2273.15 K up to 500 bar.
+inline constexpr double kRegion5MaximumTemperature = 2273.15;  // K
+inline constexpr double kRegion5MaximumPressure = 500.0;       // bar
+
 // The saturation line runs from its lowest pressure, at 273.15 K, to the
 // critical point.
 inline constexpr double kMinimumSaturationPressure = 0.00611213;  // bar

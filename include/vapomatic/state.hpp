@@ -59,8 +59,10 @@ struct WaterState {
   // liquid, 1 for the saturated vapour, between them for a mixture.
   std::optional<double> quality;
 
-  double density;         // kg/m^3
-  double specificVolume;  // m^3/kg
+  double density;  // kg/m^3
+  // m^3/kg; infinite below about 1e-303 bar, where 1 / density exceeds the
+  // largest double.
+  double specificVolume;
   double internalEnergy;  // kJ/kg
   double enthalpy;        // kJ/kg
   double entropy;         // kJ/(kg K)

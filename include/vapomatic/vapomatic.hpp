@@ -52,6 +52,10 @@ double SaturationTemperature(double p);  // K, 0.00611213 bar <= p <= 220.64 bar
 double B23Pressure(double T);            // bar, 623.15 K <= T <= 863.15 K
 double B23Temperature(double p);         // K, 165.292 bar <= p <= 1000 bar
 
+// Surface tension of water against its vapour (IAPWS 1994, revised 2014),
+// N/m: 273.15 K <= T <= 647.096 K, 0 at the critical point, else -1.
+double SurfaceTension(double T);
+
 // Transport properties, 273.15 K to 1073.15 K, above 0 up to 1000 bar.
 double DynamicViscosity(double T, double p);     // Pa s
 double ThermalConductivity(double T, double p);  // W/(m K)

@@ -1,6 +1,7 @@
 // Region 1 against IF97 Table 5 and its derivative values.
 #include "gibbs_cases.hpp"
 #include "support/digits.hpp"
+#include "support/exact_values.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -54,6 +55,20 @@ const DerivativeCase kDerivatives[] = {
 
 TEST(Region1, DerivativesTakeTauFirst) {
   test::ExpectDerivativesTakeTauFirst(kDerivatives, kTau, kPi);
+}
+
+// Every sum at points where each coefficient's 10th significant digit shows,
+// against exact values computed from the published digits of Table 2.
+TEST(Region1, SumsMatchTheirExactValues) {
+  const test::NamedFunction functions[] = {
+      {"gamma", Region1Gamma},
+      {"gamma_pi", Region1GammaPi},
+      {"gamma_pipi", Region1GammaPiPi},
+      {"gamma_tau", Region1GammaTau},
+      {"gamma_tautau", Region1GammaTauTau},
+      {"gamma_pitau", Region1GammaPiTau},
+  };
+  test::Report("region 1", test::ExpectExactValues(test::kRegion1ExactSums, functions));
 }
 
 TEST(Region1, DensityIsTheInverseVolume) {

@@ -1,6 +1,7 @@
 // Region 2 against IF97 Table 15 and its derivative values.
 #include "gibbs_cases.hpp"
 #include "support/digits.hpp"
+#include "support/exact_values.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -59,6 +60,23 @@ const DerivativeCase kDerivatives[] = {
 
 TEST(Region2, DerivativesTakeTauFirst) {
   test::ExpectDerivativesTakeTauFirst(kDerivatives, kTau, kPi);
+}
+
+// Every sum of Tables 10 and 11 at points where each coefficient's 10th
+// significant digit shows, against exact values from the published digits.
+TEST(Region2, SumsMatchTheirExactValues) {
+  const test::NamedFunction functions[] = {
+      {"gamma0", Region2Gamma0},
+      {"gamma0_tau", Region2Gamma0Tau},
+      {"gamma0_tautau", Region2Gamma0TauTau},
+      {"gammaR", Region2GammaR},
+      {"gammaR_pi", Region2GammaRPi},
+      {"gammaR_pipi", Region2GammaRPiPi},
+      {"gammaR_tau", Region2GammaRTau},
+      {"gammaR_tautau", Region2GammaRTauTau},
+      {"gammaR_pitau", Region2GammaRPiTau},
+  };
+  test::Report("region 2", test::ExpectExactValues(test::kRegion2ExactSums, functions));
 }
 
 TEST(Region2, IdealGasPartsDependOnOneVariableOnly) {

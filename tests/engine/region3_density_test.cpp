@@ -128,19 +128,29 @@ void Report(const char* grid, const SweepStatistics& stats) {
 
 // Within a few 1e-5 K below Tc the saturation pressure lies above the top of
 // the isotherm's tiny loop: a vapour state there has its one root a little
-// above the critical density.
+// above the critical density. The plain iteration from the vapour start
+// reaches that root, and only the branch check sends it to the search on the
+// far side of rho_c; so a vapour row whose density lies above rho_c must have
+// been safeguarded.
 TEST(Region3Density, JustBelowTheCriticalTemperature) {
   const std::pair<double, double> states[] = {
       {647.09599999999966, 220.64000000320385},
       {647.0959999999, 220.64},
+      {647.096 - 1e-8, SaturationPressure(647.096 - 1e-8) - 1e-9},
       {647.096 - 3e-5, SaturationPressure(647.096 - 3e-5) - 1e-9},
       {647.096 - 1e-6, SaturationPressure(647.096 - 1e-6)},
       {647.096 - 1e-6, SaturationPressure(647.096 - 1e-6) + 1e-7},
   };
   SweepStatistics stats;
   for (const auto& [T, p] : states) {
+    SCOPED_TRACE(::testing::Message() << T << " K, " << p << " bar");
     CheckState(T, p, stats);
-    EXPECT_NEAR(Region3Density(T, p), kRhoC, 1.0) << T << " K, " << p << " bar";
+    const auto solution = detail::SolveRegion3Density(T, p);
+    EXPECT_NEAR(solution.density, kRhoC, 1.0);
+    if (BranchOf(T, p) == Branch::Vapour) {
+      EXPECT_GT(solution.density, kRhoC);
+      EXPECT_TRUE(solution.safeguarded);
+    }
   }
   // Around the saturation pressure, closing in on Tc.
   for (double below = 1e-3; below > 1e-9; below /= 2.0) {
@@ -152,6 +162,72 @@ TEST(Region3Density, JustBelowTheCriticalTemperature) {
     }
   }
   EXPECT_LE(stats.mostSafeguardedEvaluations, 60);
+}
+
+// About 3.4655e-5 K below Tc the saturation pressure crosses the top of the
+// isotherm's loop. There a vapour state a few ulps below the saturation
+// pressure lies within rounding of the vapour spinodal, where the sign of
+// p(rho) - p is noise, and a root with dp/drho <= 0 would give cp < 0 and no
+// conductivity. Every state of that band, a few ulps either side of the
+// saturation pressure, must have a rising root and its properties.
+TEST(Region3Density, WhereTheSaturationPressureCrossesTheTopOfTheLoop) {
+  constexpr double kFirstBelow = 3.4650e-5;  // K below Tc
+  constexpr double kStep = 4e-12;            // K
+  constexpr int kTemperatures = 2750;        // to 3.4661e-5 K below Tc
+  constexpr int kUlps = 8;
+  long states = 0;
+  long safeguarded = 0;
+  for (int i = 0; i <= kTemperatures; ++i) {
+    const double T = kTc - (kFirstBelow + i * kStep);
+    double p = SaturationPressure(T);
+    for (int k = 0; k < kUlps; ++k) p = std::nextafter(p, 0.0);
+    for (int k = -kUlps; k <= kUlps; ++k, p = std::nextafter(p, 1000.0)) {
+      const auto solution = detail::SolveRegion3Density(T, p);
+      const StateProperties s = EvaluateState(T, p);
+      ++states;
+      safeguarded += solution.safeguarded;
+      ASSERT_EQ(s.density, solution.density);
+      ASSERT_GT(Slope(T, s.density), 0.0) << T << " K, " << p << " bar, " << s.density;
+      ASSERT_GT(s.isochoricHeatCapacity, 0.0) << T << " K, " << p << " bar";
+      ASSERT_GT(s.isobaricHeatCapacity, s.isochoricHeatCapacity) << T << " K, " << p << " bar";
+      ASSERT_GT(s.thermalConductivity, 0.0) << T << " K, " << p << " bar";
+    }
+  }
+  std::cout << "band below Tc: " << states << " states, " << safeguarded << " safeguarded\n";
+}
+
+// Up to about 1e-9 K above Tc the equation's isotherm keeps a loop a few
+// 1e-3 kg/m^3 wide whose height is below the rounding of p(rho): around the
+// pressure at rho_c the excess has no reliable sign over some 0.01 kg/m^3.
+// A density found there must still be one where the isotherm rises. The two
+// rows have a rising root only on the far side of the loop from where the
+// search for a supercritical root closed in.
+TEST(Region3Density, JustAboveTheCriticalTemperature) {
+  SweepStatistics stats;
+  for (const auto& [T, p] : {std::pair{647.09600000002001, 220.63999999956928},
+                             std::pair{647.09600000043997, 220.64000000069643}}) {
+    CheckState(T, p, stats);
+  }
+  long states = 0;
+  long withoutDensity = 0;
+  for (int i = 0; i <= 110; ++i) {
+    const double T = kTc + i * 1e-11;
+    double p = Pressure(T, kRhoC);
+    for (int k = 0; k < 100; ++k) p = std::nextafter(p, 0.0);
+    for (int k = -100; k <= 100; ++k, p = std::nextafter(p, 1000.0)) {
+      const StateProperties s = EvaluateState(T, p);
+      ++states;
+      if (s.density == -1.0) {
+        ++withoutDensity;
+        continue;
+      }
+      ASSERT_GT(Slope(T, s.density), 0.0) << T << " K, " << p << " bar, " << s.density;
+      ASSERT_GT(s.isobaricHeatCapacity, s.isochoricHeatCapacity) << T << " K, " << p << " bar";
+      ASSERT_GT(s.thermalConductivity, 0.0) << T << " K, " << p << " bar";
+    }
+  }
+  std::cout << "just above Tc: " << states << " states, " << withoutDensity
+            << " without a density\n";
 }
 
 TEST(Region3Density, SweepOfTheWholeRegionFindsTheStatesOwnRoot) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "support/digits.hpp"
+#include "support/exact_values.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -69,6 +70,21 @@ TEST(Region3, SumsAtTauAndDeltaOne) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(SameDigits(c.function(1.0, 1.0), c.expected, 11));
   }
+}
+
+// Away from tau = delta = 1 every row of Table 30 weighs differently: at
+// points where each coefficient's 10th significant digit shows, against exact
+// values from the published digits.
+TEST(Region3, SumsMatchTheirExactValues) {
+  const test::NamedFunction functions[] = {
+      {"phi", Region3Phi},
+      {"phi_delta", Region3PhiDelta},
+      {"phi_deltadelta", Region3PhiDeltaDelta},
+      {"phi_tau", Region3PhiTau},
+      {"phi_tautau", Region3PhiTauTau},
+      {"phi_deltatau", Region3PhiDeltaTau},
+  };
+  test::Report("region 3", test::ExpectExactValues(test::kRegion3ExactSums, functions));
 }
 
 TEST(Region3, DerivativesTakeTauFirst) {

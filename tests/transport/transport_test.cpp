@@ -6,6 +6,7 @@
 
 #include "engine/properties.hpp"
 #include "support/digits.hpp"
+#include "support/exact_values.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -82,6 +83,32 @@ TEST(Transport, CheckValues) {
       detail::ConductivityRatioOf(tau3, delta3, ViscosityRatio(tau3, delta3), {0.0, 0.0});
   EXPECT_TRUE(SameDigits(ConductivityRatio(650.0, 255.837018, tau3, delta3) - withoutEnhancement,
                          0.166663299));
+}
+
+// lambda0 lambda1 alone: with both derivatives 0 the enhancement is exactly 0.
+double ConductivityBase(double tau, double delta) {
+  return detail::ConductivityRatioOf(tau, delta, ViscosityRatio(tau, delta), {0.0, 0.0});
+}
+
+// The correlations at points where each coefficient's 10th significant digit
+// shows, against exact values computed from the published digits; the whole
+// conductivity ratio at states of regions 1, 2 and 3.
+TEST(Transport, CorrelationsMatchTheirExactValues) {
+  const test::NamedFunction viscosity[] = {{"viscosity_ratio", ViscosityRatio}};
+  const test::NamedFunction conductivity[] = {{"conductivity_base", ConductivityBase}};
+  test::Report("viscosity ratio",
+               test::ExpectExactValues(test::kViscosityRatioExactValues, viscosity));
+  test::Report("conductivity without enhancement",
+               test::ExpectExactValues(test::kConductivityBaseExactValues, conductivity));
+  test::Deviation whole;
+  for (const test::ExactConductivityRatio& row : test::kConductivityRatioExactValues) {
+    const double actual = ConductivityRatio(row.T, row.p, row.tau, row.delta);
+    EXPECT_LE(std::fabs(actual - row.value), row.tolerance * row.value)
+        << row.T << " K, " << row.p << " bar: " << test::Full(actual) << ", exactly "
+        << test::Full(row.value);
+    whole.Add(actual, row.value, row.tolerance);
+  }
+  test::Report("conductivity ratio", whole);
 }
 
 // The window's example, 100 Celsius at 1 atm.

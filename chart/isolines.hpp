@@ -1,0 +1,90 @@
+// The lines of a diagram, traced through the states the library computes:
+// the saturation line (the dome), isobars, isotherms, lines of constant
+// quality, isenthalps, isentropes and the IF97 region boundaries. Each is a
+// polyline in the diagram's properties, sampled finely enough that it looks
+// smooth on the given frame, and cut where the states end (at the limits of
+// the range served) instead of running on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "axis.hpp"
+#include "diagram.hpp"
+#include "vapomatic/state.hpp"
+
+namespace vapomatic::chart {
+
+enum class Family {
+  SaturatedLiquid,
+  SaturatedVapour,
+  Isobar,
+  Isotherm,
+  Quality,
+  Isenthalp,
+  Isentrope,
+  RegionBoundary,
+};
+
+struct Curve {
+  Family family;
+  double value;       // the property held constant (bar, K, x, kJ/kg, kJ/(kg K)); 0 where none
+  std::string label;  // "1 bar", "500 K", "x = 0.5"; empty for the unlabelled lines
+  // Connected runs of points in the diagram's properties, in the order of the
+  // line's parameter; a run ends where the states end.
+  std::vector<std::vector<Point>> pieces;
+};
+
+// Which lines a diagram carries, by the usual conventions: isobars on T-s
+// and h-s, isotherms on h-s and p-h, isenthalps on T-s, isentropes on p-h,
+// quality lines on all but p-T (where the dome is a single curve).
+struct LineSets {
+  std::vector<double> isobars;     // bar
+  std::vector<double> isotherms;   // K
+  std::vector<double> qualities;   // 0 < x < 1
+  std::vector<double> isenthalps;  // kJ/kg
+  std::vector<double> isentropes;  // kJ/(kg K)
+};
+LineSets DefaultLineSets(DiagramKind kind);
+
+// The saturated liquid and the saturated vapour lines, from 273.15 K up to
+// the critical point, where they meet.
+Curve SaturatedLiquidLine(const Diagram& diagram, const Frame& frame);
+Curve SaturatedVapourLine(const Diagram& diagram, const Frame& frame);
+
+// The critical point as the saturated states at the critical temperature
+// give it.
+std::optional<WaterState> CriticalState();
+
+// An isobar from 273.15 K to the highest temperature served at p. Below the
+// critical pressure it runs through the compressed liquid to the saturated
+// liquid, straight across the dome to the saturated vapour (a mixture's
+// properties are linear in the quality), and on through the vapour.
+Curve Isobar(const Diagram& diagram, const Frame& frame, double p);
+
+// An isotherm over the pressures from the chart's lowest to 1000 bar (500 bar
+// in region 5), through the dome at the saturation pressure below Tc.
+Curve Isotherm(const Diagram& diagram, const Frame& frame, double T);
+
+// The states of quality x from 273.15 K to the critical point.
+Curve QualityLine(const Diagram& diagram, const Frame& frame, double x);
+
+// The states of one enthalpy (or entropy) over the chart's pressures.
+Curve Isenthalp(const Diagram& diagram, const Frame& frame, double h);
+Curve Isentrope(const Diagram& diagram, const Frame& frame, double s);
+
+// The isobar p between two of its enthalpies, in either order: the path of
+// a heat exchanger, through the dome where it crosses it.
+std::vector<std::vector<Point>> IsobarPath(const Diagram& diagram, const Frame& frame, double p,
+                                           double hFrom, double hTo);
+
+// The region boundaries: 623.15 K (regions 1 and 3, from the saturation
+// line up), the B23 line (regions 2 and 3) and 1073.15 K (regions 2 and 5).
+std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame);
+
+// Every line of the diagram with its default sets, in drawing order: the
+// region boundaries first, the saturation line last, on top.
+std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame);
+
+}  // namespace vapomatic::chart

@@ -1,0 +1,306 @@
+// vapomatic-chart: T-s, h-s, p-h and p-T diagrams of water and steam, with
+// the user's states drawn on them, as PNG or SVG.
+#include <QGuiApplication>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/units.hpp"
+#include "chart/diagram.hpp"
+#include "chart/render.hpp"
+#include "chart/scene.hpp"
+#include "chart/user_input.hpp"
+#include "vapomatic/version.hpp"
+
+namespace {
+
+namespace chart = vapomatic::chart;
+
+constexpr std::string_view Program = "vapomatic-chart";
+// Exit statuses: the chart written with every line read; written, but some
+// lines gave no state; the command line was wrong, the input could not be
+// read or the chart not written.
+constexpr int ExitSuccess = 0;
+constexpr int ExitRejectedLines = 1;
+constexpr int ExitTrouble = 2;
+// Larger images would only exhaust memory.
+constexpr int MaxSide = 20000;
+constexpr int MinSide = 200;
+
+constexpr std::string_view UsageText = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
+
+Draws a diagram of water and steam (IAPWS-IF97) into a PNG or SVG file: the
+saturation line up to the critical point, isobars, isotherms, lines of
+constant quality, isenthalps or isentropes as the diagram has them, and the
+IF97 region boundaries. The states in FILE ("-" for standard input) are drawn
+on it as points.
+
+Options:
+  --diagram NAME           ts (temperature-entropy, the default), hs
+                           (enthalpy-entropy, Mollier), ph (pressure-enthalpy)
+                           or pt (pressure-temperature); p-h and p-T have a
+                           logarithmic pressure axis
+  --output NAME            the file to write, NAME.png or NAME.svg (default
+                           chart.png)
+  --width N, --height N    the image's size in pixels (default 1200 x 800)
+  --line                   join the states by a line in the file's order
+                           (a cycle: repeat the first state at the end)
+  --labels                 label each state by its line number in FILE
+  --input PAIR             what each line of FILE holds: tp (the default)
+                           temperature,pressure; tx temperature,quality;
+                           px pressure,quality; ph pressure,enthalpy;
+                           ps pressure,entropy
+  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):
+                           Kelvin, Celsius, Fahrenheit, Rankine
+  --pressure-unit NAME     unit of pressures in FILE (default Bar):
+                           Bar, atm, "mm Hg", kPa, psi, torrs
+  --help                   show this text and exit
+  --version                show the version and exit
+  Each option also takes the form --option=VALUE.
+
+FILE is read as vapomatic-table reads its input (enthalpy in kJ/kg, entropy
+in kJ/(kg K), quality from 0 to 1), or is vapomatic-table's own output, whose
+first two columns are the temperature in K and the pressure in bar. A line
+that gives no state is reported on standard error as "FILE:LINE: reason" and
+left out. The axes reach out to take in every state.
+
+Exit status: 0 if the chart was written and every line read, 1 if it was
+written but some line gave no state, 2 for a wrong command line, an input
+that cannot be read or a chart that cannot be written.
+
+Examples:
+  vapomatic-chart --diagram hs --output mollier.svg
+  vapomatic-table cycle.csv | vapomatic-chart --line --labels --output cycle.png -
+)";
+
+struct CommandLine {
+  chart::Diagram diagram = chart::DiagramOf(chart::DiagramKind::TS);
+  std::string output = "chart.png";
+  chart::ChartOptions options;
+  chart::InputOptions input;
+  std::vector<std::string_view> files;
+  bool help = false;
+  bool version = false;
+};
+
+class UsageError {
+ public:
+  explicit UsageError(std::string message) : message_(std::move(message)) {}
+  [[nodiscard]] const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
+};
+
+int ParseSide(std::string_view option, std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || value < MinSide || value > MaxSide) {
+    throw UsageError(std::string(option) + " takes a whole number of pixels from " +
+                     std::to_string(MinSide) + " to " + std::to_string(MaxSide) + ", not \"" +
+                     std::string(text) + "\"");
+  }
+  return value;
+}
+
+chart::Diagram ParseDiagram(std::string_view name) {
+  if (const auto diagram = chart::DiagramNamed(name)) return *diagram;
+  throw UsageError("unknown diagram \"" + std::string(name) +
+                   "\"; valid names: " + chart::DiagramNames());
+}
+
+std::string ParseOutput(std::string_view name) {
+  if (!chart::FormatOfName(name)) {
+    throw UsageError("--output \"" + std::string(name) +
+                     "\" names no image format; end it in .png or .svg");
+  }
+  return std::string(name);
+}
+
+chart::InputPair ParseInputPair(std::string_view name) {
+  if (const auto pair = chart::InputPairNamed(name)) return *pair;
+  throw UsageError("unknown input pair \"" + std::string(name) +
+                   "\"; valid names: " + chart::InputPairNames());
+}
+
+template <std::size_t N>
+std::string_view CheckUnit(std::string_view kind, std::string_view name,
+                           const std::array<std::string_view, N>& names) {
+  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+  std::string list;
+  for (const std::string_view valid : names) {
+    if (!list.empty()) list += ", ";
+    list.append("\"").append(valid).append("\"");
+  }
+  throw UsageError("unknown " + std::string(kind) + " unit \"" + std::string(name) +
+                   "\"; valid names: " + list);
+}
+
+class ArgumentCursor {
+ public:
+  ArgumentCursor(int argc, char** argv) : arguments_(argv + 1, argv + argc) {}
+
+  [[nodiscard]] bool Done() const { return next_ >= arguments_.size(); }
+  std::string_view Take() { return arguments_[next_++]; }
+
+  std::string_view Value(std::string_view option, std::optional<std::string_view> inlineValue) {
+    if (inlineValue) return *inlineValue;
+    if (Done()) throw UsageError(std::string(option) + " needs a value");
+    return Take();
+  }
+
+ private:
+  std::vector<std::string_view> arguments_;
+  std::size_t next_ = 0;
+};
+
+bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
+  std::string_view option = argument;
+  std::optional<std::string_view> inlineValue;
+  if (const auto equals = argument.find('='); equals != std::string_view::npos) {
+    option = argument.substr(0, equals);
+    inlineValue = argument.substr(equals + 1);
+  }
+  if (option == "--diagram") {
+    line.diagram = ParseDiagram(cursor.Value(option, inlineValue));
+  } else if (option == "--output" || option == "-o") {
+    line.output = ParseOutput(cursor.Value(option, inlineValue));
+  } else if (option == "--width") {
+    line.options.width = ParseSide(option, cursor.Value(option, inlineValue));
+  } else if (option == "--height") {
+    line.options.height = ParseSide(option, cursor.Value(option, inlineValue));
+  } else if (option == "--input") {
+    line.input.pair = ParseInputPair(cursor.Value(option, inlineValue));
+  } else if (option == "--temperature-unit") {
+    line.input.temperatureUnit = CheckUnit("temperature", cursor.Value(option, inlineValue),
+                                           vapomatic::units::TemperatureUnits);
+  } else if (option == "--pressure-unit") {
+    line.input.pressureUnit =
+        CheckUnit("pressure", cursor.Value(option, inlineValue), vapomatic::units::PressureUnits);
+  } else if (!inlineValue && option == "--line") {
+    line.options.joinStates = true;
+  } else if (!inlineValue && option == "--labels") {
+    line.options.labelStates = true;
+  } else if (!inlineValue && (option == "--help" || option == "-h")) {
+    line.help = true;
+  } else if (!inlineValue && option == "--version") {
+    line.version = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+  CommandLine line;
+  ArgumentCursor cursor(argc, argv);
+  bool optionsEnded = false;
+  while (!cursor.Done()) {
+    const std::string_view argument = cursor.Take();
+    if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+      line.files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (!TakeOption(line, cursor, argument)) {
+      throw UsageError("unknown option \"" + std::string(argument) + "\"");
+    }
+  }
+  if (line.files.size() > 1)
+    throw UsageError("one FILE at most, not " + std::to_string(line.files.size()));
+  return line;
+}
+
+// Qt's own debug messages and warnings (such as a missing XDG_RUNTIME_DIR)
+// are not the tool's to report; its critical and fatal ones still are.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::cerr << Program << ": " << message.toStdString() << '\n';
+  }
+}
+
+// The states of the named input, or nothing when it cannot be read.
+std::optional<chart::ReadStates> ReadInput(std::string_view file,
+                                           const chart::InputOptions& options) {
+  if (file == "-") {
+    chart::ReadStates read = chart::ReadUserStates(std::cin, "<stdin>", options);
+    if (std::cin.bad()) {
+      std::cerr << Program << ": <stdin>: read error\n";
+      return std::nullopt;
+    }
+    return read;
+  }
+  const std::filesystem::path path(file);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    std::cerr << Program << ": " << file << ": is a directory\n";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << Program << ": " << file << ": " << std::strerror(errno) << '\n';
+    return std::nullopt;
+  }
+  chart::ReadStates read = chart::ReadUserStates(in, file, options);
+  if (in.bad()) {
+    std::cerr << Program << ": " << file << ": read error\n";
+    return std::nullopt;
+  }
+  return read;
+}
+
+int Run(int argc, char** argv, const CommandLine& line) {
+  chart::ReadStates input;
+  if (!line.files.empty()) {
+    std::optional<chart::ReadStates> read = ReadInput(line.files.front(), line.input);
+    if (!read) return ExitTrouble;
+    input = std::move(*read);
+    for (const std::string& problem : input.problems) std::cerr << problem << '\n';
+  }
+  qInstallMessageHandler(QuietQtMessages);
+  // Painting text needs a QGuiApplication, and that a platform; the
+  // offscreen one needs no display.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const QGuiApplication application(argc, argv);
+  const chart::Scene scene = chart::BuildScene(line.diagram, input.states, line.options);
+  const std::string problem = chart::WriteChart(scene, line.output);
+  if (!problem.empty()) {
+    std::cerr << Program << ": " << problem << '\n';
+    return ExitTrouble;
+  }
+  return input.problems.empty() ? ExitSuccess : ExitRejectedLines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.help) {
+      std::cout << UsageText;
+      return ExitSuccess;
+    }
+    if (line.version) {
+      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
+      return ExitSuccess;
+    }
+    return Run(argc, argv, line);
+  } catch (const UsageError& error) {
+    std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";
+    return ExitTrouble;
+  } catch (const std::exception& error) {
+    std::cerr << Program << ": " << error.what() << '\n';
+    return ExitTrouble;
+  }
+}

@@ -1,0 +1,38 @@
+// Ink on a scene: the painting of a chart with Qt's painter, into a PNG
+// (through QImage) or an SVG (through Qt SVG). Text needs a QGuiApplication;
+// any platform does, the offscreen one included.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "scene.hpp"
+
+namespace vapomatic::chart {
+
+enum class ImageFormat { Png, Svg };
+
+// The format a file name asks for by its suffix (".png", ".svg", in any
+// case), if either.
+std::optional<ImageFormat> FormatOfName(std::string_view name);
+
+// The colours of the marks that tests look for in an image.
+inline constexpr QRgb kStateColour = qRgb(214, 0, 120);
+inline constexpr QRgb kFrameColour = qRgb(0, 0, 0);
+
+void Paint(QPainter& painter, const Scene& scene);
+
+QImage RenderImage(const Scene& scene);
+QByteArray RenderPng(const Scene& scene);
+QByteArray RenderSvg(const Scene& scene);
+
+// Writes the chart to the file, in the format of its suffix. Returns an
+// empty text on success, else what went wrong ("cannot write x.png: No such
+// file or directory").
+std::string WriteChart(const Scene& scene, const std::string& fileName);
+
+}  // namespace vapomatic::chart

@@ -1,0 +1,123 @@
+// Saturated densities in region 3.
+//
+// Below Tc a region 3 isotherm rises from the vapour side to a maximum (the
+// vapour spinodal) below the critical density, falls through a van der Waals
+// loop to a minimum (the liquid spinodal) above it, and rises again. At the
+// saturation pressure of region 4 the saturated vapour is the root on the
+// first rising part and the saturated liquid the root on the second.
+//
+// Region 4 and region 3 are separate fits, consistent to far better than
+// their own uncertainty but not to the last digit: within about 3.5e-5 K of
+// Tc the saturation pressure lies above the top of the shrinking loop, by at
+// most about 1e-3 Pa (4e-11 relative). There the first rising part never
+// reaches it, and the vapour root is taken at the top of the loop, which
+// meets the saturation pressure to well within the 1e-10 required of every
+// root. At Tc both densities are the critical density.
+#include "engine/saturation_density.hpp"
+
+#include <cmath>
+
+#include "engine/region3.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+constexpr double kRelativeResidual = 1e-10;  // |p(rho) - ps| / ps at the result
+constexpr int kStepCap = 300;
+constexpr double kSettledStep = 1e-14;  // relative to the density
+
+// From 623.15 K up to Tc the saturated vapour lies above 100 kg/m^3 and the
+// liquid below 600 kg/m^3; at these two densities the isotherms lie below
+// and above the saturation pressure, and the pressure relation is smooth
+// between them.
+constexpr double kLowestDensity = 50.0;
+constexpr double kHighestDensity = 800.0;
+
+struct PressurePoint {
+  double excess;  // p(rho) - ps, in Pa
+  double slope;   // dp/drho, in Pa per kg/m^3
+};
+
+PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
+  const auto d = Region3DensityDerivatives(tau, rho / kCriticalDensity);
+  const double rt = kGasConstantJoule * T / kCriticalDensity;
+  const double pressure = d.phiDelta * rho * rho * rt;
+  const double slope =
+      rt * (2.0 * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / kCriticalDensity);
+  return {pressure - pressurePa, slope};
+}
+
+enum class Branch { Vapour, Liquid };
+
+// Whether rho lies above the branch's root, inside the branch's bracket. On
+// the vapour side a point in or past the loop (slope <= 0) counts as above;
+// on the liquid side such a point lies below the root.
+bool AboveRoot(Branch branch, const PressurePoint& at) {
+  if (branch == Branch::Vapour) return at.excess >= 0.0 || at.slope <= 0.0;
+  return at.excess >= 0.0 && at.slope > 0.0;
+}
+
+struct Probe {
+  double rho;
+  PressurePoint at;
+};
+
+// Newton steps kept strictly inside the bracket, and at least halving the
+// step before last (on the flat isotherms near Tc Newton alone closes in
+// only linearly); bisection otherwise. The vapour branch is concave and is
+// entered from below, the liquid branch convex and entered from above, so
+// that the first Newton steps never overshoot. The search ends when the
+// bracket has closed to rounding; its result is the end on the rising part
+// of the branch (below the root on the vapour side, above it on the liquid
+// side). A Newton step from a rising point smaller than the rounding of the
+// density also ends it.
+double RootOnBranch(Branch branch, double tau, double T, double pressurePa) {
+  Probe below{kLowestDensity, Evaluate(tau, T, pressurePa, kLowestDensity)};
+  Probe above{kHighestDensity, Evaluate(tau, T, pressurePa, kHighestDensity)};
+  if (!(below.at.excess < 0.0 && above.at.excess > 0.0)) return -1.0;
+  if (branch == Branch::Vapour) above = {kCriticalDensity, {0.0, 0.0}};
+  if (branch == Branch::Liquid) below = {kCriticalDensity, {-1.0, 0.0}};
+
+  Probe current = branch == Branch::Vapour ? below : above;
+  double lastStep = above.rho - below.rho;
+  double stepBeforeLast = lastStep;
+  for (int step = 0; step < kStepCap; ++step) {
+    const bool rising = current.at.slope > 0.0;
+    const double newton = current.rho - current.at.excess / current.at.slope;
+    // A step at the rounding of the pressure relation itself: converged.
+    if (rising && std::fabs(newton - current.rho) <= kSettledStep * current.rho) return current.rho;
+    const bool useful = rising && newton > below.rho && newton < above.rho &&
+                        std::fabs(newton - current.rho) <= 0.5 * std::fabs(stepBeforeLast);
+    const double next = useful ? newton : 0.5 * (below.rho + above.rho);
+    if (next <= below.rho || next >= above.rho || current.at.excess == 0.0) break;
+    stepBeforeLast = lastStep;
+    lastStep = next - current.rho;
+    current = {next, Evaluate(tau, T, pressurePa, next)};
+    (AboveRoot(branch, current.at) ? above : below) = current;
+  }
+  const Probe& risingEnd = branch == Branch::Vapour ? below : above;
+  const bool exact = current.at.excess == 0.0 && current.at.slope > 0.0;
+  return exact ? current.rho : risingEnd.rho;
+}
+
+bool Acceptable(double tau, double T, double pressurePa, double rho) {
+  if (!(rho > 0.0)) return false;
+  const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+  return at.slope > 0.0 && std::fabs(at.excess) <= kRelativeResidual * pressurePa;
+}
+
+}  // namespace
+
+SaturatedDensities Region3SaturatedDensities(double T, double ps) {
+  if (T >= kCriticalTemperature) return {kCriticalDensity, kCriticalDensity};
+  const double tau = kCriticalTemperature / T;
+  const double pressurePa = 100000.0 * ps;
+  const double liquid = RootOnBranch(Branch::Liquid, tau, T, pressurePa);
+  const double vapour = RootOnBranch(Branch::Vapour, tau, T, pressurePa);
+  const bool found = Acceptable(tau, T, pressurePa, liquid) &&
+                     Acceptable(tau, T, pressurePa, vapour) && liquid > vapour;
+  if (!found) return {-1.0, -1.0};
+  return {liquid, vapour};
+}
+
+}  // namespace vapomatic::detail

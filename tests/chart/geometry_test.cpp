@@ -1,0 +1,189 @@
+// The chart's geometry, without painting: the axes, the dome and the
+// isobars as the scene lays them out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart/axis.hpp"
+#include "chart/diagram.hpp"
+#include "chart/isolines.hpp"
+#include "chart/scene.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic::chart {
+namespace {
+
+const Curve& CurveOf(const Scene& scene, Family family, double value = 0.0) {
+  const auto found = std::find_if(scene.curves.begin(), scene.curves.end(), [&](const Curve& c) {
+    return c.family == family && c.value == value;
+  });
+  if (found == scene.curves.end()) throw std::runtime_error("no such curve in the scene");
+  return *found;
+}
+
+std::vector<std::string> MajorLabels(const Axis& axis) {
+  std::vector<std::string> labels;
+  for (const Tick& tick : axis.Ticks()) {
+    if (tick.major) labels.push_back(tick.label);
+  }
+  return labels;
+}
+
+TEST(ChartAxes, TicksAreRoundAndCoverTheAxis) {
+  using Labels = std::vector<std::string>;
+  EXPECT_EQ(MajorLabels(Axis(0.0, 11.0, Scale::Linear)),
+            (Labels{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+  EXPECT_EQ(MajorLabels(Axis(273.15, 1200.0, Scale::Linear)),
+            (Labels{"300", "400", "500", "600", "700", "800", "900", "1000", "1100", "1200"}));
+  EXPECT_EQ(MajorLabels(Axis(0.0, 0.7, Scale::Linear)),
+            (Labels{"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7"}));
+  EXPECT_EQ(MajorLabels(Axis(0.001, 1000.0, Scale::Logarithmic)),
+            (Labels{"0.001", "0.01", "0.1", "1", "10", "100", "1000"}));
+  // Eight minor ticks (2 to 9) in each of the six decades, and the seven
+  // decades themselves.
+  EXPECT_EQ(Axis(0.001, 1000.0, Scale::Logarithmic).Ticks().size(), 6u * 8u + 7u);
+}
+
+TEST(ChartAxes, LogarithmicAxisGivesEachDecadeTheSameLength) {
+  const Axis axis(0.001, 1000.0, Scale::Logarithmic);
+  for (int decade = -3; decade <= 3; ++decade) {
+    EXPECT_NEAR(axis.Fraction(std::pow(10.0, decade)), (decade + 3) / 6.0, 1e-15);
+  }
+  EXPECT_NEAR(axis.Fraction(2.0) - axis.Fraction(1.0), std::log10(2.0) / 6.0, 1e-15);
+  EXPECT_NEAR(axis.ValueAt(axis.Fraction(37.5)), 37.5, 1e-12);
+}
+
+TEST(ChartAxes, FrameSpansThePlotFromTheLowerLeftCorner) {
+  const Frame frame({100, 50, 1000, 700}, Axis(0.0, 10.0, Scale::Linear),
+                    Axis(0.01, 100.0, Scale::Logarithmic));
+  const Point lowerLeft = frame.ToPixel({0.0, 0.01});
+  const Point upperRight = frame.ToPixel({10.0, 100.0});
+  const Point middle = frame.ToPixel({5.0, 1.0});
+  EXPECT_DOUBLE_EQ(lowerLeft.x, 100.0);
+  EXPECT_DOUBLE_EQ(lowerLeft.y, 750.0);
+  EXPECT_DOUBLE_EQ(upperRight.x, 1100.0);
+  EXPECT_DOUBLE_EQ(upperRight.y, 50.0);
+  EXPECT_DOUBLE_EQ(middle.x, 600.0);
+  EXPECT_NEAR(middle.y, 400.0, 1e-9);
+}
+
+class TemperatureEntropyScene : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    scene_ = new Scene(BuildScene(DiagramOf(DiagramKind::TS), {}, ChartOptions{}));
+  }
+  static void TearDownTestSuite() {
+    delete scene_;
+    scene_ = nullptr;
+  }
+  static const Scene& TS() { return *scene_; }
+
+ private:
+  static Scene* scene_;
+};
+Scene* TemperatureEntropyScene::scene_ = nullptr;
+
+// The dome's two lines end, together, at the critical point: Tc, pc and the
+// entropy of the region 3 equation at the critical density.
+TEST_F(TemperatureEntropyScene, DomeTopIsTheCriticalPoint) {
+  const double criticalEntropy = Region3Entropy(kCriticalTemperature, kCriticalDensity);
+  for (const Family family : {Family::SaturatedLiquid, Family::SaturatedVapour}) {
+    const Curve& line = CurveOf(TS(), family);
+    ASSERT_EQ(line.pieces.size(), 1u);
+    const Point top = line.pieces.front().back();
+    EXPECT_NEAR(top.x, criticalEntropy, 1e-6);
+    EXPECT_EQ(top.y, kCriticalTemperature);
+    for (const Point& point : line.pieces.front()) EXPECT_LE(point.y, kCriticalTemperature);
+  }
+  ASSERT_TRUE(TS().criticalPoint.has_value());
+  const Point pixel = TS().frame.ToPixel({criticalEntropy, kCriticalTemperature});
+  EXPECT_NEAR(TS().criticalPoint->pixel.x, pixel.x, 0.01);
+  EXPECT_NEAR(TS().criticalPoint->pixel.y, pixel.y, 0.01);
+  EXPECT_EQ(TS().criticalPoint->label, "critical point 647.096 K, 220.64 bar");
+}
+
+// An isobar below pc crosses the dome in one straight segment at its
+// saturation temperature, from the saturated liquid's entropy to the
+// vapour's. Saturation temperatures: IF97 Table 35.
+struct DomeCrossing {
+  double pressure;     // bar
+  double saturationT;  // K
+};
+constexpr DomeCrossing kCrossings[] = {{1.0, 372.755919}, {10.0, 453.035632}, {100.0, 584.149488}};
+
+TEST_F(TemperatureEntropyScene, IsobarCrossesTheDomeAtItsSaturationTemperature) {
+  for (const DomeCrossing& crossing : kCrossings) {
+    SCOPED_TRACE(crossing.pressure);
+    const double Ts = SaturationTemperature(crossing.pressure);
+    EXPECT_NEAR(Ts, crossing.saturationT, 1e-6);
+    const double liquid = Region1Entropy(Ts, crossing.pressure);
+    const double vapour = Region2Entropy(Ts, crossing.pressure);
+    const Curve& isobar = CurveOf(TS(), Family::Isobar, crossing.pressure);
+    ASSERT_EQ(isobar.pieces.size(), 1u);
+    const std::vector<Point>& run = isobar.pieces.front();
+    const auto edge = std::find_if(run.begin(), run.end(), [&](Point p) {
+      return std::fabs(p.x - liquid) < 1e-9 && std::fabs(p.y - Ts) < 1e-9;
+    });
+    ASSERT_NE(edge, run.end()) << "no vertex on the saturated liquid";
+    ASSERT_NE(edge + 1, run.end());
+    EXPECT_NEAR((edge + 1)->x, vapour, 1e-9);
+    EXPECT_NEAR((edge + 1)->y, Ts, 1e-9);
+  }
+}
+
+// Every isobar is a single run from 273.15 K to the highest temperature
+// served at its pressure, and the vertices next to the dome's edges lie
+// within a line's width of them: the line has no gap there.
+TEST_F(TemperatureEntropyScene, IsobarsAreContinuousAcrossTheDomeEdges) {
+  const double lineWidth = 1.2;  // pixels, the isobars' pen at 1200 x 800
+  for (const double p : DefaultLineSets(DiagramKind::TS).isobars) {
+    SCOPED_TRACE(p);
+    const Curve& isobar = CurveOf(TS(), Family::Isobar, p);
+    ASSERT_EQ(isobar.pieces.size(), 1u);
+    const std::vector<Point>& run = isobar.pieces.front();
+    EXPECT_EQ(run.front().y, kMinimumTemperature);
+    EXPECT_EQ(run.back().y,
+              p <= kRegion5MaximumPressure ? kRegion5MaximumTemperature : kMaximumTemperature);
+    if (p >= kCriticalPressure) continue;
+    const double Ts = SaturationTemperature(p);
+    const Point edges[] = {{Region1Entropy(Ts, p), Ts}, {Region2Entropy(Ts, p), Ts}};
+    for (const Point& edge : edges) {
+      const Point target = TS().frame.ToPixel(edge);
+      double nearest = HUGE_VAL;
+      for (std::size_t i = 0; i + 1 < run.size(); ++i) {
+        const Point a = TS().frame.ToPixel(run[i]);
+        const Point b = TS().frame.ToPixel(run[i + 1]);
+        // Distance from the target to the segment a-b.
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0.0
+                ? std::clamp(((target.x - a.x) * dx + (target.y - a.y) * dy) / length2, 0.0, 1.0)
+                : 0.0;
+        nearest = std::min(nearest, std::hypot(a.x + t * dx - target.x, a.y + t * dy - target.y));
+      }
+      EXPECT_LT(nearest, lineWidth / 2);
+    }
+  }
+}
+
+// Lines stop where the states end: the 1000 bar isobar at 1073.15 K, and the
+// quality lines at 273.15 K and the critical point.
+TEST_F(TemperatureEntropyScene, LinesStopAtTheRangeLimits) {
+  const Point end = CurveOf(TS(), Family::Isobar, 1000.0).pieces.back().back();
+  EXPECT_EQ(end.y, kMaximumTemperature);
+  EXPECT_NEAR(end.x, Entropy(kMaximumTemperature, 1000.0), 1e-12);
+  for (const double x : DefaultLineSets(DiagramKind::TS).qualities) {
+    const Curve& line = CurveOf(TS(), Family::Quality, x);
+    ASSERT_EQ(line.pieces.size(), 1u);
+    EXPECT_EQ(line.pieces.front().front().y, kMinimumTemperature);
+    EXPECT_EQ(line.pieces.front().back().y, kCriticalTemperature);
+  }
+}
+
+}  // namespace
+}  // namespace vapomatic::chart

@@ -1,0 +1,125 @@
+// vapomatic-chart run as a user runs it: the files it writes, and its errors.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSvgRenderer>
+#include <string>
+#include <vector>
+
+#include "chart_runner.hpp"
+
+namespace vapomatic::charttest {
+namespace {
+
+const std::vector<std::string> kDiagrams{"ts", "hs", "ph", "pt"};
+
+QImage LoadPng(const std::filesystem::path& path) {
+  QImage image;
+  image.load(QString::fromStdString(path.string()), "PNG");
+  return image;
+}
+
+TEST(ChartProgram, WritesPngAndSvgForEveryDiagram) {
+  const ScratchDirectory files;
+  for (const std::string& diagram : kDiagrams) {
+    SCOPED_TRACE(diagram);
+    const auto png = files.Path() / (diagram + ".png");
+    const auto svg = files.Path() / (diagram + ".SVG");
+    const ChartRun pngRun = RunChart({"--diagram", diagram, "--output", png.string()});
+    EXPECT_EQ(pngRun.status, 0) << pngRun.err;
+    const QImage image = LoadPng(png);
+    EXPECT_EQ(image.width(), 1200);
+    EXPECT_EQ(image.height(), 800);
+
+    const ChartRun svgRun = RunChart({"--diagram=" + diagram, "--output=" + svg.string()});
+    EXPECT_EQ(svgRun.status, 0) << svgRun.err;
+    const std::string text = ReadFile(svg);
+    EXPECT_TRUE(text.starts_with("<?xml")) << text.substr(0, 40);
+    QSvgRenderer renderer(QByteArray::fromStdString(text));
+    EXPECT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBoxF(), QRectF(0, 0, 1200, 800));
+  }
+}
+
+TEST(ChartProgram, DefaultsToTemperatureEntropyAndTakesTheSize) {
+  const ScratchDirectory files;
+  const auto png = files.Path() / "chart.png";
+  const ChartRun run = RunChart({"--width", "900", "--height=600", "-o", png.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(LoadPng(png).size(), QSize(900, 600));
+
+  const auto svg = files.Path() / "chart.svg";
+  EXPECT_EQ(RunChart({"--output", svg.string()}).status, 0);
+  EXPECT_NE(ReadFile(svg).find("Temperature-entropy (T-s) diagram"), std::string::npos);
+}
+
+struct BadCommand {
+  std::vector<std::string> arguments;  // "@" stands for the scratch directory
+  std::string message;                 // the whole first line of standard error
+};
+
+TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
+  const ScratchDirectory files;
+  const std::string dir = files.Path().string();
+  files.Write("plain.txt", "not a directory\n");
+  std::filesystem::create_directory(files.Path() / "folder.png");
+  const std::vector<BadCommand> cases{
+      {{"--diagram", "xy"}, "vapomatic-chart: unknown diagram \"xy\"; valid names: ts, hs, ph, pt"},
+      {{"--diagram"}, "vapomatic-chart: --diagram needs a value"},
+      {{"--output", "chart.jpg"},
+       "vapomatic-chart: --output \"chart.jpg\" names no image format; end it in .png or .svg"},
+      {{"--width", "12x"},
+       "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
+      {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
+      {{"--input", "hx"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps"},
+      {{"--pressure-unit", "bar"},
+       "vapomatic-chart: unknown pressure unit \"bar\"; valid names: \"Bar\", \"atm\", "
+       "\"mm Hg\", \"kPa\", \"psi\", \"torrs\""},
+      {{"--output", "@/missing/chart.png"},
+       "vapomatic-chart: cannot write @/missing/chart.png: No such file or directory"},
+      {{"--output", "@/plain.txt/chart.svg"},
+       "vapomatic-chart: cannot write @/plain.txt/chart.svg: Not a directory"},
+      {{"--output", "@/folder.png"}, "vapomatic-chart: cannot write @/folder.png: Is a directory"},
+  };
+  for (const BadCommand& bad : cases) {
+    std::vector<std::string> arguments = bad.arguments;
+    for (std::string& argument : arguments) {
+      if (argument.starts_with('@')) argument.replace(0, 1, dir);
+    }
+    std::string message = bad.message;
+    for (std::size_t at = message.find('@'); at != std::string::npos; at = message.find('@')) {
+      message.replace(at, 1, dir);
+    }
+    SCOPED_TRACE(message);
+    const ChartRun run = RunChart(arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), message);
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+// The states of a file are drawn and its bad lines reported; the chart is
+// still written, and the exit status says that lines were left out.
+TEST(ChartProgram, DrawsTheGoodLinesAndReportsTheBadOnes) {
+  const ScratchDirectory files;
+  const auto input = files.Write("cycle.csv", "T,p\n300,1\n300;1\n823.15,100\n");
+  const auto png = files.Path() / "cycle.png";
+  const ChartRun run = RunChart({"--line", "--labels", "--output", png.string(), input.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, input.string() + ":3: expected 2 fields (temperature,pressure), found 1\n");
+  EXPECT_EQ(LoadPng(png).size(), QSize(1200, 800));
+
+  const ChartRun fromStdin = RunChart({"--output", png.string(), "-"}, "300,1\n823.15,100\n");
+  EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+  EXPECT_TRUE(fromStdin.err.empty());
+
+  const ChartRun missing =
+      RunChart({"--output", png.string(), (files.Path() / "none.csv").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "vapomatic-chart: " + (files.Path() / "none.csv").string() +
+                             ": No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace vapomatic::charttest

@@ -1,0 +1,105 @@
+// The user's states read from the batch tool's CSV: its input pairs in the
+// units chosen, its own output, and the lines that give no state.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "chart/user_input.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic::chart {
+namespace {
+
+ReadStates Read(const std::string& text, const InputOptions& options = {}) {
+  std::istringstream in(text);
+  return ReadUserStates(in, "cycle.csv", options);
+}
+
+struct ExpectedState {
+  long line;
+  double T;  // K
+  double p;  // bar
+};
+
+struct ReaderCase {
+  std::string name;
+  std::string text;
+  InputOptions options;
+  std::vector<ExpectedState> states;
+  std::vector<std::string> problems;
+};
+
+// Saturation temperatures at 0.1 and 100 bar, IF97 Table 35; 823.15 K at
+// 100 bar has the entropy 6.758370774388777 kJ/(kg K) (vapomatic-table).
+const std::vector<ReaderCase>& Cases() {
+  static const std::vector<ReaderCase> cases{
+      {"header, comment, blank and CRLF lines",
+       "\xEF\xBB\xBFT,p\r\n# a comment\r\n\r\n300,1\r\n 823.15 ,\t+100\n",
+       {},
+       {{4, 300.0, 1.0}, {5, 823.15, 100.0}},
+       {}},
+      {"bad lines as the batch tool reports them",
+       "300,1\nx,1\n300,1,2\n300,\n300,2000\n1e999,1\n",
+       {},
+       {{1, 300.0, 1.0}},
+       {"cycle.csv:2: temperature is not a number",
+        "cycle.csv:3: expected 2 fields (temperature,pressure), found 3",
+        "cycle.csv:4: pressure is empty", "cycle.csv:5: pressure 2000 bar is above 1000 bar",
+        "cycle.csv:6: temperature is beyond the range of a double"}},
+      {"the window's units",
+       "26.85,1\n",
+       {InputPair::TP, "Celsius", "atm"},
+       {{1, 300.0, 1.01325}},
+       {}},
+      {"pressure and quality",
+       "1,0.5\n100,0\n",
+       {InputPair::PX},
+       {{1, 372.755919, 1.0}, {2, 584.149488, 100.0}},
+       {}},
+      {"pressure and entropy",
+       "100,6.758370774388777\n100,x\n",
+       {InputPair::PS},
+       {{1, 823.15, 100.0}},
+       {"cycle.csv:2: entropy is not a number"}},
+      {"the batch tool's output, whatever the units asked for",
+       "temperature [K],pressure [bar],a,b,c,d,e,f,g,h,i,j\n"
+       "373.15,1,2.0,1.5,0.59,2506,2675,7.35,1.01,0.025,372.75,1.2e-05\n373.15,1\n",
+       {InputPair::TP, "Celsius", "psi"},
+       {{2, 373.15, 1.0}},
+       {"cycle.csv:3: expected 12 fields (the batch tool's columns), found 2"}},
+  };
+  return cases;
+}
+
+TEST(ChartReader, ReadsStatesAndReportsBadLines) {
+  for (const ReaderCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    const ReadStates read = Read(c.text, c.options);
+    ASSERT_EQ(read.states.size(), c.states.size());
+    for (std::size_t i = 0; i < c.states.size(); ++i) {
+      EXPECT_EQ(read.states[i].line, c.states[i].line);
+      EXPECT_NEAR(read.states[i].state.temperature, c.states[i].T, 1e-6);
+      EXPECT_NEAR(read.states[i].state.pressure, c.states[i].p, 1e-9);
+    }
+    EXPECT_EQ(read.problems, c.problems);
+  }
+}
+
+// A mixture read from (p, x) has the quality asked for; the same state from
+// (p, s) has it too.
+TEST(ChartReader, TwoPhaseStatesKeepTheirQuality) {
+  const ReadStates fromQuality = Read("0.1,0.8\n", {InputPair::PX});
+  ASSERT_EQ(fromQuality.states.size(), 1u);
+  const WaterState& wet = fromQuality.states.front().state;
+  ASSERT_TRUE(wet.quality.has_value());
+  EXPECT_DOUBLE_EQ(*wet.quality, 0.8);
+  const ReadStates fromEntropy = Read("0.1," + std::to_string(wet.entropy) + "\n", {InputPair::PS});
+  ASSERT_EQ(fromEntropy.states.size(), 1u);
+  ASSERT_TRUE(fromEntropy.states.front().state.quality.has_value());
+  EXPECT_NEAR(*fromEntropy.states.front().state.quality, 0.8, 1e-6);
+}
+
+}  // namespace
+}  // namespace vapomatic::chart
