@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vapomatic/state.hpp>
 #include <vapomatic/vapomatic.hpp>
 #include <vector>
 
@@ -49,6 +50,69 @@ void TimeBatch(benchmark::State& state, const StateBatch* batch) {
   state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(out.size()));
 }
 
+void FullLoop(const StateBatch& batch, std::vector<StateResult>& out) {
+  for (std::size_t i = 0; i < batch.T.size(); ++i) out[i] = StateFromTP(batch.T[i], batch.p[i]);
+}
+
+std::vector<StateResult> FullOutput(const StateBatch& batch) {
+  return std::vector<StateResult>(batch.T.size(), StateFromTP(0.0, 0.0));
+}
+
+void TimeFullLoop(benchmark::State& state, const StateBatch* batch) {
+  std::vector<StateResult> out = FullOutput(*batch);
+  for (auto _ : state) {
+    FullLoop(*batch, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(out.size()));
+}
+
+void TimeFullBatch(benchmark::State& state, const StateBatch* batch) {
+  std::vector<StateResult> out = FullOutput(*batch);
+  for (auto _ : state) {
+    StatesFromTP(batch->T, batch->p, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(out.size()));
+}
+
+// The full state of one input both ways agrees where every value does: the
+// same doubles and the same presence of each.
+bool SameFullStates(const StateBatch& batch) {
+  std::vector<StateResult> loop = FullOutput(batch);
+  std::vector<StateResult> together = FullOutput(batch);
+  FullLoop(batch, loop);
+  StatesFromTP(batch.T, batch.p, together);
+  for (std::size_t i = 0; i < loop.size(); ++i) {
+    if (!loop[i] || !together[i]) {
+      if (loop[i].has_value() != together[i].has_value()) return false;
+      continue;
+    }
+    const WaterState& a = *loop[i];
+    const WaterState& b = *together[i];
+    const double values[][2] = {
+        {a.density, b.density},
+        {a.specificVolume, b.specificVolume},
+        {a.enthalpy, b.enthalpy},
+        {a.entropy, b.entropy},
+        {a.internalEnergy, b.internalEnergy},
+        {a.isobaricHeatCapacity.value_or(-1), b.isobaricHeatCapacity.value_or(-1)},
+        {a.speedOfSound.value_or(-1), b.speedOfSound.value_or(-1)},
+        {a.thermalConductivity.value_or(-1), b.thermalConductivity.value_or(-1)},
+        {a.prandtlNumber.value_or(-1), b.prandtlNumber.value_or(-1)}};
+    for (const auto& pair : values) {
+      if (std::memcmp(&pair[0], &pair[1], sizeof pair[0]) != 0) {
+        std::fprintf(stderr, "StatesFromTP differs from StateFromTP at %.17g K, %.17g bar\n",
+                     batch.T[i], batch.p[i]);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int CheckBatchOrAbort() {
@@ -66,6 +130,7 @@ int CheckBatchOrAbort() {
         std::abort();
       }
     }
+    if (!SameFullStates(batch)) std::abort();
     compared += static_cast<int>(loop.size());
   }
   return compared;
@@ -80,6 +145,18 @@ void RegisterBatchBenchmarks() {
         ->Unit(benchmark::kMillisecond);
     Comparison c = Speedup("EvaluateStates vs loop, " + batch.name + " (1e5 states)", loop,
                            together, TargetOf(batch.name));
+    c.unit = "ms";
+    AddComparison(c);
+  }
+  // The full state, without a target: its states take several times as
+  // long to put together as the lanes take to compute.
+  for (const StateBatch& batch : BatchInputs()) {
+    const std::string loop = "StatesFromTP/" + batch.name + "/loop";
+    const std::string together = "StatesFromTP/" + batch.name + "/batch";
+    benchmark::RegisterBenchmark(loop.c_str(), TimeFullLoop, &batch)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(together.c_str(), TimeFullBatch, &batch)
+        ->Unit(benchmark::kMillisecond);
+    Comparison c = Speedup("StatesFromTP vs loop, " + batch.name + " (1e5 states)", loop, together);
     c.unit = "ms";
     AddComparison(c);
   }

@@ -73,6 +73,20 @@ VAPOMATIC_LANES_TARGET inline Lanes Region1CvOf(Lanes tau, Lanes gTauTau, Lanes 
   return Splat(kGasConstant) * (-tau * tau * gTauTau + x * x / gPiPi);
 }
 
+VAPOMATIC_LANES_TARGET inline Lanes Region1SpeedOfSoundOf(Lanes T, Lanes tau, Lanes gPi,
+                                                          Lanes gPiPi, Lanes gTauTau,
+                                                          Lanes gPiTau) {
+  const Lanes x = gPi - tau * gPiTau;
+  return Sqrt(Splat(461.526) * T * gPi * gPi / (x * x / (tau * tau * gTauTau) - gPiPi));
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region1ExpansionOf(Lanes T, Lanes tau, Lanes gPi,
+                                                       Lanes gPiTau) {
+  return (Splat(1.0) - tau * gPiTau / gPi) / T;
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region1CompressibilityOf(Lanes gPi, Lanes gPiPi) {
+  return -gPiPi / (Splat(16.53) * gPi);
+}
+
 struct Region2LaneDerivatives {
   Lanes gamma;
   Lanes gammaTau;
@@ -123,6 +137,28 @@ VAPOMATIC_LANES_TARGET inline Lanes Region2CvOf(Lanes tau, Lanes pi, Lanes gTauT
   return Splat(kGasConstant) * (-tau * tau * gTauTau - x * x / (Splat(1.0) - pi * pi * rPiPi));
 }
 
+VAPOMATIC_LANES_TARGET inline Lanes Region2VolumeOf(Lanes T, Lanes p, Lanes pi, Lanes rPi) {
+  return Splat(kGasConstantJoule) * T * Region2PiGammaPi(pi, rPi) / (Splat(kPascalPerBar) * p);
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region2SpeedOfSoundOf(Lanes T, Lanes tau, Lanes pi,
+                                                          Lanes gTauTau, Lanes rPi, Lanes rPiTau,
+                                                          Lanes rPiPi) {
+  const Lanes one = Splat(1.0);
+  const Lanes piRPi = pi * rPi;
+  const Lanes x = one + piRPi - tau * pi * rPiTau;
+  const Lanes numerator = one + Splat(2.0) * piRPi + piRPi * piRPi;
+  const Lanes denominator = (one - pi * pi * rPiPi) + x * x / (tau * tau * gTauTau);
+  return Sqrt(Splat(461.526) * T * numerator / denominator);
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region2ExpansionOf(Lanes T, Lanes tau, Lanes pi, Lanes rPi,
+                                                       Lanes rPiTau) {
+  const Lanes piGammaPi = Region2PiGammaPi(pi, rPi);
+  return (piGammaPi - tau * pi * rPiTau) / (piGammaPi * T);
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region2CompressibilityOf(Lanes pi, Lanes rPi, Lanes rPiPi) {
+  return (Splat(1.0) - pi * pi * rPiPi) / (Region2PiGammaPi(pi, rPi) * pi);
+}
+
 struct Region3LaneDerivatives {
   Lanes phi;
   Lanes phiDelta;
@@ -167,6 +203,26 @@ VAPOMATIC_LANES_TARGET inline Lanes Region3CpOf(Lanes tau, Lanes delta, Lanes ph
 }
 VAPOMATIC_LANES_TARGET inline Lanes Region3CvOf(Lanes tau, Lanes phiTauTau) {
   return Splat(kGasConstant) * (-tau * tau * phiTauTau);
+}
+
+VAPOMATIC_LANES_TARGET inline Lanes Region3SpeedOfSoundOf(Lanes T, Lanes tau, Lanes delta,
+                                                          Lanes phiDelta, Lanes phiDeltaDelta,
+                                                          Lanes phiTauTau, Lanes phiDeltaTau) {
+  const Lanes x = delta * phiDelta - delta * tau * phiDeltaTau;
+  return Sqrt(Splat(461.526) * T *
+              (Splat(2.0) * delta * phiDelta + delta * delta * phiDeltaDelta -
+               x * x / (tau * tau * phiTauTau)));
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region3ExpansionOf(Lanes T, Lanes tau, Lanes delta,
+                                                       Lanes phiDelta, Lanes phiDeltaDelta,
+                                                       Lanes phiDeltaTau) {
+  return (phiDelta - tau * phiDeltaTau) / (T * (Splat(2.0) * phiDelta + delta * phiDeltaDelta));
+}
+VAPOMATIC_LANES_TARGET inline Lanes Region3CompressibilityOf(Lanes T, Lanes rho, Lanes delta,
+                                                             Lanes phiDelta, Lanes phiDeltaDelta) {
+  const Lanes slope =
+      Splat(461.526) * T * (Splat(2.0) * delta * phiDelta + delta * delta * phiDeltaDelta);
+  return Splat(1e6) / (rho * slope);
 }
 
 }  // namespace vapomatic::detail

@@ -1,5 +1,5 @@
-// The two ways EvaluateStates can take, for the tests and benchmarks that
-// compare them.
+// The two ways EvaluateStates and StatesFromTP can take, for the tests and
+// benchmarks that compare them.
 #pragma once
 
 #include <span>
@@ -17,5 +17,9 @@ enum class BatchPath {
 // plain path (LanesSupported() tells which a call gets).
 void EvaluateStatesWith(BatchPath path, std::span<const double> T, std::span<const double> p,
                         std::span<StateProperties> out) noexcept;
+
+// StatesFromTP along the path given, in the same way.
+void StatesFromTPWith(BatchPath path, std::span<const double> T, std::span<const double> p,
+                      std::span<StateResult> out) noexcept;
 
 }  // namespace vapomatic::detail

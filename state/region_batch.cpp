@@ -14,6 +14,7 @@
 #if VAPOMATIC_HAVE_LANES
 
 #include "engine/region_lanes.hpp"
+#include "state/region_parts.hpp"
 #include "transport/transport_lanes.hpp"
 
 namespace vapomatic::detail {
@@ -35,10 +36,18 @@ struct LaneThermodynamics {
 // whose conductivity's reduced variable rounds apart from the properties'
 // own, so that its derivatives need sums of their own (state.cpp's
 // `piC == pi ? g : ...`).
+struct LaneMechanics {
+  Lanes volume;
+  Lanes speedOfSound;
+  Lanes expansion;
+  Lanes compressibility;
+};
+
 struct LaneRegionPart {
   LaneThermodynamics thermo;
   LaneEnhancementDerivatives enhancement;
   LaneMask ownSums;
+  LaneMechanics mechanics;  // only with Extent::Full
 };
 
 // Each region in two steps: its sums, then what the state makes of them.
@@ -57,18 +66,29 @@ VAPOMATIC_LANES_TARGET Region1Sums SumsOfRegion1(Lanes T, Lanes p) {
   return {tau, pi, Region1AllDerivatives(tau, pi)};
 }
 
+template <Extent E>
 VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion1(Lanes T, Lanes p, const Region1Sums& sums) {
   const Lanes tau = sums.tau;
   const Lanes pi = sums.pi;
   const Region1LaneDerivatives& g = sums.g;
   const Lanes piC = ConductivityRegion1Pi(p);
-  return {{Region1CpOf(tau, g.gammaTauTau),
-           Region1CvOf(tau, g.gammaTauTau, g.gammaPi, g.gammaPiTau, g.gammaPiPi),
-           Splat(1.0) / Region1VolumeOf(T, p, pi, g.gammaPi),
-           Region1InternalEnergyOf(T, tau, pi, g.gammaTau, g.gammaPi),
-           Region1EnthalpyOf(T, tau, g.gammaTau), Region1EntropyOf(tau, g.gammaTau, g.gamma)},
-          Region1Enhancement(T, g),
-          NotEqual(piC, pi)};
+  LaneRegionPart part{
+      {Region1CpOf(tau, g.gammaTauTau),
+       Region1CvOf(tau, g.gammaTauTau, g.gammaPi, g.gammaPiTau, g.gammaPiPi),
+       Splat(1.0) / Region1VolumeOf(T, p, pi, g.gammaPi),
+       Region1InternalEnergyOf(T, tau, pi, g.gammaTau, g.gammaPi),
+       Region1EnthalpyOf(T, tau, g.gammaTau), Region1EntropyOf(tau, g.gammaTau, g.gamma)},
+      Region1Enhancement(T, g),
+      NotEqual(piC, pi),
+      {}};
+  if constexpr (E == Extent::Full) {
+    part.mechanics = {
+        Region1VolumeOf(T, p, pi, g.gammaPi),
+        Region1SpeedOfSoundOf(T, tau, g.gammaPi, g.gammaPiPi, g.gammaTauTau, g.gammaPiTau),
+        Region1ExpansionOf(T, tau, g.gammaPi, g.gammaPiTau),
+        Region1CompressibilityOf(g.gammaPi, g.gammaPiPi)};
+  }
+  return part;
 }
 
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement1(Lanes T, Lanes p) {
@@ -87,18 +107,29 @@ VAPOMATIC_LANES_TARGET Region2Sums SumsOfRegion2(Lanes T, Lanes p) {
   return {tau, pi, Region2AllDerivatives(tau, pi, Region2LogPi(p, pi))};
 }
 
+template <Extent E>
 VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion2(Lanes T, Lanes p, const Region2Sums& sums) {
   const Lanes tau = sums.tau;
   const Lanes pi = sums.pi;
   const Region2LaneDerivatives& g = sums.g;
   const Lanes piC = ConductivityRegion2Pi(p);
-  return {{Region2CpOf(tau, g.gammaTauTau),
-           Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
-           Region2DensityOf(T, p, pi, g.residualPi),
-           Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.residualPi),
-           Region2EnthalpyOf(T, tau, g.gammaTau), Region2EntropyOf(tau, g.gammaTau, g.gamma)},
-          Region2Enhancement(T, piC, g),
-          NotEqual(piC, pi)};
+  LaneRegionPart part{
+      {Region2CpOf(tau, g.gammaTauTau),
+       Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
+       Region2DensityOf(T, p, pi, g.residualPi),
+       Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.residualPi),
+       Region2EnthalpyOf(T, tau, g.gammaTau), Region2EntropyOf(tau, g.gammaTau, g.gamma)},
+      Region2Enhancement(T, piC, g),
+      NotEqual(piC, pi),
+      {}};
+  if constexpr (E == Extent::Full) {
+    part.mechanics = {Region2VolumeOf(T, p, pi, g.residualPi),
+                      Region2SpeedOfSoundOf(T, tau, pi, g.gammaTauTau, g.residualPi,
+                                            g.residualPiTau, g.residualPiPi),
+                      Region2ExpansionOf(T, tau, pi, g.residualPi, g.residualPiTau),
+                      Region2CompressibilityOf(pi, g.residualPi, g.residualPiPi)};
+  }
+  return part;
 }
 
 VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement2(Lanes T, Lanes p) {
@@ -126,6 +157,7 @@ VAPOMATIC_LANES_TARGET Region3Sums SumsOfRegion3(Lanes T, Lanes p) {
   return {found, rho, tau, delta, Region3AllDerivatives(tau, delta)};
 }
 
+template <Extent E>
 VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const Region3Sums& sums) {
   const LaneMask found = sums.found;
   const Lanes rho = sums.rho;
@@ -139,7 +171,15 @@ VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const 
        Region3EnthalpyOf(T, tau, delta, f.phiTau, f.phiDelta),
        Region3EntropyOf(tau, f.phiTau, f.phi)},
       Region3Enhancement(T, rhoC, f),
-      AndNot(found, Equal(rhoC, rho))};
+      AndNot(found, Equal(rhoC, rho)),
+      {}};
+  if constexpr (E == Extent::Full) {
+    part.mechanics = {Splat(1.0) / rho,
+                      Region3SpeedOfSoundOf(T, tau, delta, f.phiDelta, f.phiDeltaDelta, f.phiTauTau,
+                                            f.phiDeltaTau),
+                      Region3ExpansionOf(T, tau, delta, f.phiDelta, f.phiDeltaDelta, f.phiDeltaTau),
+                      Region3CompressibilityOf(T, rho, delta, f.phiDelta, f.phiDeltaDelta)};
+  }
   if (AllLanes(found)) return part;
   const Lanes none = Splat(-1.0);
   LaneThermodynamics& thermo = part.thermo;
@@ -151,6 +191,13 @@ VAPOMATIC_LANES_TARGET LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const 
   thermo.s = Select(found, thermo.s, none);
   part.enhancement.dT = Select(found, part.enhancement.dT, Splat(0.0));
   part.enhancement.dRho = Select(found, part.enhancement.dRho, Splat(0.0));
+  if constexpr (E == Extent::Full) {
+    LaneMechanics& m = part.mechanics;
+    m.volume = Select(found, m.volume, none);
+    m.speedOfSound = Select(found, m.speedOfSound, none);
+    m.expansion = Select(found, m.expansion, none);
+    m.compressibility = Select(found, m.compressibility, none);
+  }
   return part;
 }
 
@@ -193,6 +240,10 @@ struct BatchValues {
   std::array<double, kRegionBatchSize> s;
   std::array<double, kRegionBatchSize> dT;
   std::array<double, kRegionBatchSize> dRho;
+  std::array<double, kRegionBatchSize> volume;
+  std::array<double, kRegionBatchSize> speedOfSound;
+  std::array<double, kRegionBatchSize> expansion;
+  std::array<double, kRegionBatchSize> compressibility;
   // The states whose conductivity needs sums of its own.
   std::array<std::size_t, kRegionBatchSize> own;
   std::size_t ownCount = 0;
@@ -200,7 +251,7 @@ struct BatchValues {
 
 constexpr std::size_t kGroups = kRegionBatchSize / kLanes;
 
-template <typename Sums, Sums (*SumsOf)(Lanes, Lanes),
+template <Extent E, typename Sums, Sums (*SumsOf)(Lanes, Lanes),
           LaneRegionPart (*PartOf)(Lanes, Lanes, const Sums&)>
 VAPOMATIC_LANES_TARGET void RegionPartsOf(std::size_t count, BatchValues& v) {
   std::array<Sums, kGroups> sums;
@@ -217,6 +268,12 @@ VAPOMATIC_LANES_TARGET void RegionPartsOf(std::size_t count, BatchValues& v) {
     StoreLanes(&v.s[first], part.thermo.s);
     StoreLanes(&v.dT[first], part.enhancement.dT);
     StoreLanes(&v.dRho[first], part.enhancement.dRho);
+    if constexpr (E == Extent::Full) {
+      StoreLanes(&v.volume[first], part.mechanics.volume);
+      StoreLanes(&v.speedOfSound[first], part.mechanics.speedOfSound);
+      StoreLanes(&v.expansion[first], part.mechanics.expansion);
+      StoreLanes(&v.compressibility[first], part.mechanics.compressibility);
+    }
     const int own = MaskBits(part.ownSums);
     for (std::size_t k = 0; k < kLanes && first + k < count; ++k) {
       if (LaneSet(own, static_cast<int>(k))) v.own[v.ownCount++] = first + k;
@@ -224,17 +281,18 @@ VAPOMATIC_LANES_TARGET void RegionPartsOf(std::size_t count, BatchValues& v) {
   }
 }
 
+template <Extent E>
 VAPOMATIC_LANES_TARGET void RegionParts(Region region, std::size_t count, BatchValues& v) {
   switch (region) {
     case Region::One:
-      return RegionPartsOf<Region1Sums, SumsOfRegion1, PartOfRegion1>(count, v);
+      return RegionPartsOf<E, Region1Sums, SumsOfRegion1, PartOfRegion1<E>>(count, v);
     case Region::Two:
-      return RegionPartsOf<Region2Sums, SumsOfRegion2, PartOfRegion2>(count, v);
+      return RegionPartsOf<E, Region2Sums, SumsOfRegion2, PartOfRegion2<E>>(count, v);
     case Region::Three:
     case Region::None:
       break;
   }
-  RegionPartsOf<Region3Sums, SumsOfRegion3, PartOfRegion3>(count, v);
+  RegionPartsOf<E, Region3Sums, SumsOfRegion3, PartOfRegion3<E>>(count, v);
 }
 
 // The conductivity's own sums, four states at a time; a last group that is
@@ -263,10 +321,34 @@ VAPOMATIC_LANES_TARGET void OwnEnhancements(Region region, BatchValues& v) {
   }
 }
 
+// One state's result, as each extent hands it over.
+void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
+           double viscosity, std::span<StateProperties> out) {
+  out[batch.index[i]] = {v.cp[i],
+                         v.cv[i],
+                         v.density[i],
+                         v.u[i],
+                         v.h[i],
+                         v.s[i],
+                         batch.saturationPressure[i],
+                         conductivity,
+                         batch.saturationTemperature[i],
+                         viscosity};
+}
+
+void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
+           double viscosity, std::span<FullParts> out) {
+  out[batch.index[i]] = {{{v.cp[i], v.cv[i], v.density[i], v.u[i], v.h[i], v.s[i]},
+                          {v.dT[i], v.dRho[i]},
+                          {v.volume[i], v.speedOfSound[i], v.expansion[i], v.compressibility[i]}},
+                         {conductivity, viscosity}};
+}
+
 // The transport properties, and each group's results written as soon as
 // they are complete, so that the writes overlap the next group's work.
+template <typename Result>
 VAPOMATIC_LANES_TARGET void TransportAndResults(const RegionBatch& batch, BatchValues& v,
-                                                std::span<StateProperties> out) {
+                                                std::span<Result> out) {
   for (std::size_t first = 0; first < batch.count; first += kLanes) {
     const LaneTransport t =
         TransportOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), LoadLanes(&v.density[first]),
@@ -274,19 +356,25 @@ VAPOMATIC_LANES_TARGET void TransportAndResults(const RegionBatch& batch, BatchV
     const auto conductivity = StoreLanes(t.conductivity);
     const auto viscosity = StoreLanes(t.viscosity);
     for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
-      const std::size_t i = first + k;
-      out[batch.index[i]] = {v.cp[i],
-                             v.cv[i],
-                             v.density[i],
-                             v.u[i],
-                             v.h[i],
-                             v.s[i],
-                             batch.saturationPressure[i],
-                             conductivity[k],
-                             batch.saturationTemperature[i],
-                             viscosity[k]};
+      Write(batch, v, first + k, conductivity[k], viscosity[k], out);
     }
   }
+}
+
+template <Extent E, typename Result>
+VAPOMATIC_LANES_TARGET void Evaluate(Region region, const RegionBatch& batch,
+                                     std::span<Result> out) {
+  const std::size_t count = batch.count;
+  if (count == 0) return;
+  BatchValues v;
+  const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+  for (std::size_t i = 0; i < padded; ++i) {
+    v.T[i] = batch.T[i < count ? i : 0];
+    v.p[i] = batch.p[i < count ? i : 0];
+  }
+  RegionParts<E>(region, count, v);
+  OwnEnhancements(region, v);
+  TransportAndResults(batch, v, out);
 }
 
 }  // namespace
@@ -359,17 +447,12 @@ VAPOMATIC_LANES_TARGET void TestRegions(std::span<const double> T, std::span<con
 
 VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
                                                 std::span<StateProperties> out) noexcept {
-  const std::size_t count = batch.count;
-  if (count == 0) return;
-  BatchValues v;
-  const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
-  for (std::size_t i = 0; i < padded; ++i) {
-    v.T[i] = batch.T[i < count ? i : 0];
-    v.p[i] = batch.p[i < count ? i : 0];
-  }
-  RegionParts(region, count, v);
-  OwnEnhancements(region, v);
-  TransportAndResults(batch, v, out);
+  Evaluate<Extent::TenOutputs>(region, batch, out);
+}
+
+VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
+                                                std::span<FullParts> out) noexcept {
+  Evaluate<Extent::Full>(region, batch, out);
 }
 
 }  // namespace vapomatic::detail

@@ -7,6 +7,7 @@
 
 #include "engine/lanes.hpp"
 #include "engine/properties.hpp"
+#include "state/region_parts.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 #if VAPOMATIC_HAVE_LANES
@@ -41,6 +42,19 @@ VAPOMATIC_LANES_TARGET void TestRegions(std::span<const double> T, std::span<con
 // Three). Only where LanesSupported().
 VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
                                                 std::span<StateProperties> out) noexcept;
+
+// What the full state takes of a state of regions 1 to 3: the region part in
+// full and the transport properties, InRegion<Extent::Full>(region, T, p)
+// and TransportOf(T, p, that part) of region_parts.hpp.
+struct FullParts {
+  RegionPart part;
+  Transport transport;
+};
+
+// The same for the full state: out[batch.index[i]] are the parts of state
+// i, bit for bit. A region 3 state without a density has kNoRegion's part.
+VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
+                                                std::span<FullParts> out) noexcept;
 
 }  // namespace vapomatic::detail
 

@@ -1,4 +1,5 @@
-// Many states at once.
+// Many states at once: the ten outputs of EvaluateState, or the full state of
+// StateFromTP.
 //
 //   std::vector<double> T = ..., p = ...;
 //   std::vector<vapomatic::StateProperties> out(T.size());
@@ -14,6 +15,8 @@
 
 #include <span>
 
+#include "vapomatic/state.hpp"
+
 namespace vapomatic {
 
 struct StateProperties;
@@ -26,5 +29,19 @@ struct StateProperties;
 // one of this call. Empty spans are fine and do nothing.
 void EvaluateStates(std::span<const double> T, std::span<const double> p,
                     std::span<StateProperties> out) noexcept;
+
+// The full state of each pair: out[i] is StateFromTP(T[i], p[i]), the same
+// state or the same error, bit for bit. Where the CPU has AVX2 the states of
+// regions 1 to 3 take their properties four at a time. The elements of out
+// are overwritten, so any value will do before the call:
+//
+//   std::vector<vapomatic::StateResult> out(T.size(), vapomatic::StateFromTP(0, 0));
+//   vapomatic::StatesFromTP(T, p, out);
+//
+// Lengths that differ evaluate nothing: every element of out becomes the
+// error "the temperatures, pressures and results differ in number" (kind
+// NoSolution, input Temperature).
+void StatesFromTP(std::span<const double> T, std::span<const double> p,
+                  std::span<StateResult> out) noexcept;
 
 }  // namespace vapomatic

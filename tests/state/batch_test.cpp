@@ -1,16 +1,20 @@
-// EvaluateStates against EvaluateState, bit for bit, on both of its paths.
+// EvaluateStates against EvaluateState and StatesFromTP against StateFromTP,
+// bit for bit, each on both of its paths.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/lanes.hpp"
 #include "state/batch_paths.hpp"
+#include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -112,6 +116,20 @@ bool IsSentinel(const StateProperties& s) {
   return true;
 }
 
+}  // namespace
+}  // namespace vapomatic
+
+namespace vapomatic::detail {
+
+void PrintTo(BatchPath path, std::ostream* os) {
+  *os << (path == BatchPath::Plain ? "the plain path" : "the lanes");
+}
+
+}  // namespace vapomatic::detail
+
+namespace vapomatic {
+namespace {
+
 class EvaluateStatesOnPath : public testing::TestWithParam<BatchPath> {
  protected:
   void SetUp() override {
@@ -205,6 +223,143 @@ TEST(EvaluateStates, EqualsEvaluateStateOnAMixOfRegions) {
   EvaluateStates(odd.T, odd.p, out);
   ExpectEachIsEvaluateState(odd.T, odd.p, out);
 }
+
+// The full state's states: those of the grid and the odd states, and region
+// 5, the errors around it, and pressures of a few subnormal units.
+States FullStates() {
+  States s = Grid();
+  const States odd = OddStates();
+  s.T.insert(s.T.end(), odd.T.begin(), odd.T.end());
+  s.p.insert(s.p.end(), odd.p.begin(), odd.p.end());
+  for (double T = 1000.0; T <= 2300.0; T += 11.3) {
+    for (double p = -3.0; p <= 560.0; p += 7.1) s.Add(T, p);
+  }
+  for (const double p : {4.9e-324, 1e-320, 1e-300, 1e-10}) {
+    s.Add(300.0, p);
+    s.Add(700.0, p);
+    s.Add(1500.0, p);
+  }
+  s.Add(623.2, 160.0);  // just above B23 below 165.292 bar: region 3, scalar only
+  return s;
+}
+
+::testing::AssertionResult SameOptional(const char* name, const std::optional<double>& a,
+                                        const std::optional<double>& b) {
+  if (a.has_value() != b.has_value()) {
+    return ::testing::AssertionFailure() << name << " present in one state only";
+  }
+  if (a && !SameBits(*a, *b))
+    return ::testing::AssertionFailure() << name << ": " << *a << " vs " << *b;
+  return ::testing::AssertionSuccess();
+}
+
+// Every field of the state, or the error's kind, input and text.
+::testing::AssertionResult SameResult(const StateResult& a, const StateResult& b) {
+  if (a.has_value() != b.has_value()) {
+    return ::testing::AssertionFailure() << "a state in one, an error in the other";
+  }
+  if (!a) {
+    const StateError& x = a.error();
+    const StateError& y = b.error();
+    if (x.kind() == y.kind() && x.input() == y.input() && x.message() == y.message()) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "errors \"" << x.message() << "\" and \"" << y.message() << "\"";
+  }
+  const WaterState& x = *a;
+  const WaterState& y = *b;
+  if (x.region != y.region || x.phase != y.phase) {
+    return ::testing::AssertionFailure() << "region or phase differ";
+  }
+  for (const auto field : {&WaterState::temperature, &WaterState::pressure, &WaterState::density,
+                           &WaterState::specificVolume, &WaterState::internalEnergy,
+                           &WaterState::enthalpy, &WaterState::entropy}) {
+    if (!SameBits(x.*field, y.*field)) {
+      return ::testing::AssertionFailure() << x.*field << " vs " << y.*field;
+    }
+  }
+  const std::pair<const char*, std::optional<double> WaterState::*> optionals[] = {
+      {"quality", &WaterState::quality},
+      {"cp", &WaterState::isobaricHeatCapacity},
+      {"cv", &WaterState::isochoricHeatCapacity},
+      {"speed of sound", &WaterState::speedOfSound},
+      {"expansion", &WaterState::expansion},
+      {"compressibility", &WaterState::compressibility},
+      {"isentropic exponent", &WaterState::isentropicExponent},
+      {"viscosity", &WaterState::dynamicViscosity},
+      {"conductivity", &WaterState::thermalConductivity},
+      {"kinematic viscosity", &WaterState::kinematicViscosity},
+      {"thermal diffusivity", &WaterState::thermalDiffusivity},
+      {"Prandtl number", &WaterState::prandtlNumber},
+      {"surface tension", &WaterState::surfaceTension},
+      {"saturation pressure", &WaterState::saturationPressure},
+      {"saturation temperature", &WaterState::saturationTemperature}};
+  for (const auto& [name, field] : optionals) {
+    if (auto same = SameOptional(name, x.*field, y.*field); !same) return same;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void ExpectEachIsStateFromTP(std::span<const double> T, std::span<const double> p,
+                             std::span<const StateResult> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    ASSERT_TRUE(SameResult(out[i], StateFromTP(T[i], p[i])))
+        << "state " << i << " at " << T[i] << " K, " << p[i] << " bar";
+  }
+}
+
+const StateResult kPlaceholder = StateFromTP(0.0, 0.0);
+
+class StatesFromTPOnPath : public EvaluateStatesOnPath {
+ protected:
+  void EvaluateFull(std::span<const double> T, std::span<const double> p,
+                    std::span<StateResult> out) {
+    detail::StatesFromTPWith(GetParam(), T, p, out);
+  }
+};
+
+TEST_P(StatesFromTPOnPath, EqualsStateFromTPOnGridsOfEveryRegion) {
+  const States all = FullStates();
+  std::vector<StateResult> out(all.T.size(), kPlaceholder);
+  EvaluateFull(all.T, all.p, out);
+  ExpectEachIsStateFromTP(all.T, all.p, out);
+}
+
+TEST_P(StatesFromTPOnPath, FillsSpansOfEveryLengthExactly) {
+  const States odd = OddStates();
+  const StateResult sentinel = StateFromTP(-1.0, 1.0);
+  for (const std::size_t first : {0, 3, 30, 71}) {
+    for (std::size_t length = 0; length <= 13; ++length) {
+      const std::span<const double> T = std::span(odd.T).subspan(first, length);
+      const std::span<const double> p = std::span(odd.p).subspan(first, length);
+      std::vector<StateResult> out(length + 2, sentinel);
+      EvaluateFull(T, p, std::span(out).subspan(1, length));
+      ASSERT_TRUE(SameResult(out.front(), sentinel) && SameResult(out.back(), sentinel))
+          << length << " states from " << first << " wrote outside their span";
+      ExpectEachIsStateFromTP(T, p, std::span(out).subspan(1, length));
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_P(StatesFromTPOnPath, MakesEveryResultAnErrorWhenTheLengthsDiffer) {
+  const std::array<double, 3> T = {300.0, 700.0, 650.0};
+  const std::array<double, 2> p = {30.0, 1.0};
+  std::vector<StateResult> out(3, StateFromTP(300.0, 30.0));
+  EvaluateFull(T, p, out);
+  for (const StateResult& result : out) {
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().message(), "the temperatures, pressures and results differ in number");
+  }
+  EvaluateFull({}, {}, {});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, StatesFromTPOnPath,
+                         testing::Values(BatchPath::Plain, BatchPath::Lanes),
+                         [](const testing::TestParamInfo<BatchPath>& info) {
+                           return std::string(info.param == BatchPath::Plain ? "Plain" : "Lanes");
+                         });
 
 }  // namespace
 }  // namespace vapomatic
