@@ -275,8 +275,10 @@ VAPOMATIC_LANES_TARGET void RegionPartsOf(std::size_t count, BatchValues& v) {
       StoreLanes(&v.compressibility[first], part.mechanics.compressibility);
     }
     const int own = MaskBits(part.ownSums);
+    // Appended without a branch: which lanes need them is as good as random.
     for (std::size_t k = 0; k < kLanes && first + k < count; ++k) {
-      if (LaneSet(own, static_cast<int>(k))) v.own[v.ownCount++] = first + k;
+      v.own[v.ownCount] = first + k;
+      v.ownCount += LaneSet(own, static_cast<int>(k)) ? 1 : 0;
     }
   }
 }
