@@ -1,6 +1,7 @@
 // The derivative sums of sums.hpp on four lanes at once.
 //
-// Each step here is the step of sums.hpp with the same name, on lanes: the
+// Each step here is its namesake of sums.hpp on lanes (MakeLaneBlocks for
+// MakeBlocks, AddLaneTerm for AddTerm, ...): the
 // same chains of products build the powers (y^(8q + r) as (y^8)^q * y^r),
 // the same rows are left out, each term is coefficient * x^i * y^j formed
 // left to right, and the terms are added in table order into one
@@ -102,32 +103,13 @@ VAPOMATIC_LANES_TARGET inline void AddLaneTerm(Lanes& sum, const PX& x, const PY
   }
 }
 
-template <const auto& Table, Derivative D, std::size_t First, typename PX, typename PY,
-          std::size_t... K>
-VAPOMATIC_LANES_TARGET inline Lanes SumLaneRows(Lanes start, const PX& x, const PY& y,
-                                                std::index_sequence<K...>) {
-  Lanes sum = start;
-  (AddLaneTerm<Table, First + K, D>(sum, x, y), ...);
-  return sum;
-}
-
-// DerivativeSum on lanes: rows First ... end of Table added to `start`.
-template <const auto& Table, Derivative D, std::size_t First = 0, typename PX, typename PY>
-VAPOMATIC_LANES_TARGET inline Lanes LaneDerivativeSum(const PX& x, const PY& y, Lanes start) {
-  constexpr std::size_t count = Table.size() - First;
-  return SumLaneRows<Table, D, First>(start, x, y, std::make_index_sequence<count>{});
-}
-
-template <const auto& Table, Derivative D, std::size_t First = 0, typename PX, typename PY>
-VAPOMATIC_LANES_TARGET inline Lanes LaneDerivativeSum(const PX& x, const PY& y) {
-  return LaneDerivativeSum<Table, D, First>(x, y, Splat(0.0));
-}
-
-// Several sums over the same table and powers, row by row: each row adds its
-// term to every sum before the next row is taken. Each sum still adds its
-// terms in table order, so it is the sum of LaneDerivativeSum bit for bit;
-// the sums' chains of additions are only interleaved, which lets the CPU run
-// them side by side.
+// Sums are taken several at a time, row by row: each row adds its term to
+// every sum before the next row is taken. Each sum still adds its terms in
+// table order into one accumulator, so it is DerivativeSum of sums.hpp bit
+// for bit; only the sums' chains of additions are interleaved, which lets
+// the CPU run them side by side (a single chain waits out the latency of
+// every addition).
+//
 // The compiler would otherwise move each sum's additions back together into
 // one run per sum; this empty statement claims to read and write a sum after
 // each row and so keeps the rows in step. It emits no instruction.
@@ -151,8 +133,8 @@ VAPOMATIC_LANES_TARGET inline void SumLaneRowsTogether(std::array<Lanes, sizeof.
    ...);
 }
 
-// The sums for the derivatives D..., rows First ... end of Table, each added
-// to its start value.
+// DerivativeSum of sums.hpp for each of the derivatives D..., rows First ...
+// end of Table, each added to its start value.
 template <const auto& Table, std::size_t First, Derivative... D, typename PX, typename PY>
 VAPOMATIC_LANES_TARGET inline std::array<Lanes, sizeof...(D)> LaneDerivativeSums(
     const PX& x, const PY& y, std::array<Lanes, sizeof...(D)> starts) {
@@ -180,9 +162,8 @@ VAPOMATIC_LANES_TARGET inline std::array<Lanes, 2> SumRowsOfTwo(const PX& x, con
   return {a, b};
 }
 
-// A sum over each of two tables with the same powers, side by side in the
-// same way; the sum of the shorter table is done sooner. Each is its
-// LaneDerivativeSum from 0, bit for bit.
+// DerivativeSum from 0 over each of two tables with the same powers, side by
+// side in the same way; the sum of the shorter table is done sooner.
 template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, typename PX,
           typename PY>
 VAPOMATIC_LANES_TARGET inline std::array<Lanes, 2> LaneDerivativeSumsOfTwo(const PX& x,

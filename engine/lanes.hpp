@@ -109,22 +109,10 @@ VAPOMATIC_LANES_TARGET inline Lanes Sqrt(Lanes x) { return _mm256_sqrt_pd(x); }
 // std::isfinite: neither infinite nor NaN.
 VAPOMATIC_LANES_TARGET inline LaneMask IsFinite(Lanes x) { return Less(Abs(x), Splat(HUGE_VAL)); }
 
-// The libm functions, lane by lane: the very calls of the single-state code.
+// std::log lane by lane: the very call of the single-state code.
 VAPOMATIC_LANES_TARGET inline Lanes LogOfLanes(Lanes x) {
   auto v = StoreLanes(x);
   for (double& e : v) e = std::log(e);
-  return LoadLanes(v);
-}
-
-VAPOMATIC_LANES_TARGET inline Lanes ExpOfLanes(Lanes x) {
-  auto v = StoreLanes(x);
-  for (double& e : v) e = std::exp(e);
-  return LoadLanes(v);
-}
-
-VAPOMATIC_LANES_TARGET inline Lanes PowOfLanes(Lanes x, double exponent) {
-  auto v = StoreLanes(x);
-  for (double& e : v) e = std::pow(e, exponent);
   return LoadLanes(v);
 }
 

@@ -1,9 +1,10 @@
-// Many states at once. Each state is first sorted by the region test; the
-// states of one region wait in a queue of four until the queue is full and
-// go through EvaluateFourStates together. States of no region are
-// evaluated on their own (they cost a region test). The queues hold indices,
-// so every result lands at its own state's place whatever the order of
-// regions in the input.
+// Many states at once. The region test comes first, for a chunk of states
+// at a time and on lanes; then the states of each region wait in that
+// region's queue until it holds a batch, which goes through the lanes
+// together (region_batch.hpp). States of no region are evaluated on their
+// own: they cost only a region test. The queues keep each state's index, so
+// every result lands at its own state's place whatever the order of regions
+// in the input.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -28,42 +29,12 @@ void EvaluatePlain(std::span<const double> T, std::span<const double> p,
 
 #if VAPOMATIC_HAVE_LANES
 
-using detail::kLaneCount;
-
 // States whose region tests are taken together, before any is evaluated.
 constexpr std::size_t kChunk = 64;
 
-// The states of one region that wait for their lanes.
-class RegionQueue {
- public:
-  RegionQueue(Region region, std::span<StateProperties> out) : region_(region), out_(out) {}
-
-  void Add(std::size_t index, double T, double p, double saturationPressure,
-           double saturationTemperature) {
-    const std::size_t i = batch_.count++;
-    batch_.index[i] = index;
-    batch_.T[i] = T;
-    batch_.p[i] = p;
-    batch_.saturationPressure[i] = saturationPressure;
-    batch_.saturationTemperature[i] = saturationTemperature;
-    if (batch_.count == detail::kRegionBatchSize) Flush();
-  }
-
-  void Flush() {
-    detail::EvaluateRegionBatch(region_, batch_, out_);
-    batch_.count = 0;
-  }
-
- private:
-  Region region_;
-  std::span<StateProperties> out_;
-  detail::RegionBatch batch_{};
-};
-
 void EvaluateOnLanes(std::span<const double> T, std::span<const double> p,
                      std::span<StateProperties> out) {
-  std::array<RegionQueue, 3> queues = {RegionQueue(Region::One, out), RegionQueue(Region::Two, out),
-                                       RegionQueue(Region::Three, out)};
+  auto queues = detail::QueuesOfRegions(out);
   for (std::size_t first = 0; first < out.size(); first += kChunk) {
     const std::size_t count = std::min(kChunk, out.size() - first);
     std::array<double, kChunk> saturationPressures;
@@ -83,7 +54,7 @@ void EvaluateOnLanes(std::span<const double> T, std::span<const double> p,
       }
     }
   }
-  for (RegionQueue& queue : queues) queue.Flush();
+  for (auto& queue : queues) queue.Flush();
 }
 
 #endif  // VAPOMATIC_HAVE_LANES

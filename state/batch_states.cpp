@@ -102,40 +102,12 @@ WaterState FromParts(double T, double p, double ps, double saturationTemperature
 // chunk's own array until every queue has been emptied.
 constexpr std::size_t kChunk = 256;
 
-class PartsQueue {
- public:
-  PartsQueue(Region region, std::span<FullParts> parts) : region_(region), parts_(parts) {}
-
-  void Add(std::size_t index, double T, double p, double saturationPressure,
-           double saturationTemperature) {
-    const std::size_t i = batch_.count++;
-    batch_.index[i] = index;
-    batch_.T[i] = T;
-    batch_.p[i] = p;
-    batch_.saturationPressure[i] = saturationPressure;
-    batch_.saturationTemperature[i] = saturationTemperature;
-    if (batch_.count == detail::kRegionBatchSize) Flush();
-  }
-
-  void Flush() {
-    detail::EvaluateRegionBatch(region_, batch_, parts_);
-    batch_.count = 0;
-  }
-
- private:
-  Region region_;
-  std::span<FullParts> parts_;
-  detail::RegionBatch batch_{};
-};
-
 int NumberOf(Region region) { return region == Region::One ? 1 : region == Region::Two ? 2 : 3; }
 
 void StatesOnLanes(std::span<const double> T, std::span<const double> p,
                    std::span<StateResult> out) {
   std::array<FullParts, kChunk> parts;
-  std::array<PartsQueue, 3> queues = {PartsQueue(Region::One, parts),
-                                      PartsQueue(Region::Two, parts),
-                                      PartsQueue(Region::Three, parts)};
+  auto queues = detail::QueuesOfRegions(std::span<FullParts>(parts));
   for (std::size_t first = 0; first < out.size(); first += kChunk) {
     const std::size_t count = std::min(kChunk, out.size() - first);
     std::array<double, kChunk> saturationPressures;
@@ -150,7 +122,7 @@ void StatesOnLanes(std::span<const double> T, std::span<const double> p,
       queues[static_cast<std::size_t>(regions[k])].Add(
           k, T[first + k], p[first + k], saturationPressures[k], saturationTemperatures[k]);
     }
-    for (PartsQueue& queue : queues) queue.Flush();
+    for (auto& queue : queues) queue.Flush();
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = first + k;
       const bool ownOnly = regions[k] == Region::None ||

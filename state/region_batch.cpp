@@ -1,14 +1,15 @@
-// EvaluateState on lanes, for a batch of states of one region. Each step is
-// the step of state.cpp with the same name, so that each state's ten outputs
-// are those of EvaluateState, bit for bit: the same derivative sums, shared
-// the same way, the same relations, the same tests taken lane by lane.
+// EvaluateState, and the parts of the full state, on lanes for a batch of
+// states of one region. Each step is its namesake of region_parts.cpp (and
+// of the engine and transport functions it calls), so that every lane's
+// values are those of the single state, bit for bit: the same derivative
+// sums, shared the same way, the same relations, the same tests taken lane
+// by lane.
 //
-// A batch goes through in three passes, each over its groups of four: the
-// region's part (the sums at the properties' reduced variables, the six
-// properties, the conductivity's derivatives where it can share those sums),
-// then the conductivity's sums of its own for the states that need them,
-// gathered four at a time from the whole batch, then the transport
-// properties.
+// A batch goes through in passes, each over its groups of four: the region's
+// sums, then the properties formed from them and the conductivity's
+// derivatives where they can share those sums; then the conductivity's sums
+// of its own for the states that need them, gathered four at a time from the
+// whole batch; then the transport properties.
 #include "state/region_batch.hpp"
 
 #if VAPOMATIC_HAVE_LANES
@@ -34,7 +35,7 @@ struct LaneThermodynamics {
 // One group's share of its states: the six properties, the two derivatives
 // of the conductivity's enhancement from the properties' sums, and the lanes
 // whose conductivity's reduced variable rounds apart from the properties'
-// own, so that its derivatives need sums of their own (state.cpp's
+// own, so that its derivatives need sums of their own (region_parts.cpp's
 // `piC == pi ? g : ...`).
 struct LaneMechanics {
   Lanes volume;
@@ -51,9 +52,6 @@ struct LaneRegionPart {
 };
 
 // Each region in two steps: its sums, then what the state makes of them.
-// The sums of all groups of a batch come first; the relations, short but
-// full of divisions, then run back to back, so that the chains of successive
-// groups overlap.
 struct Region1Sums {
   Lanes tau;
   Lanes pi;
@@ -138,7 +136,7 @@ VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives OwnEnhancement2(Lanes T, Lanes
 }
 
 // A lane whose density cannot be found is a state of no region (kNoRegion
-// of state.cpp). It goes through the sums at the critical density, so that
+// of region_parts.hpp). It goes through the sums at the critical density, so that
 // the logarithm sees a density, and its results are replaced.
 struct Region3Sums {
   LaneMask found;

@@ -56,6 +56,43 @@ struct FullParts {
 VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
                                                 std::span<FullParts> out) noexcept;
 
+// The states of one region that wait for their lanes. A full queue goes
+// through EvaluateRegionBatch at once, a part-full one when flushed; each
+// result goes to out at the index given with its state.
+template <typename Result>
+class RegionQueue {
+ public:
+  RegionQueue(Region region, std::span<Result> out) : region_(region), out_(out) {}
+
+  void Add(std::size_t index, double T, double p, double saturationPressure,
+           double saturationTemperature) {
+    const std::size_t i = batch_.count++;
+    batch_.index[i] = index;
+    batch_.T[i] = T;
+    batch_.p[i] = p;
+    batch_.saturationPressure[i] = saturationPressure;
+    batch_.saturationTemperature[i] = saturationTemperature;
+    if (batch_.count == kRegionBatchSize) Flush();
+  }
+
+  void Flush() {
+    EvaluateRegionBatch(region_, batch_, out_);
+    batch_.count = 0;
+  }
+
+ private:
+  Region region_;
+  std::span<Result> out_;
+  RegionBatch batch_{};
+};
+
+// One queue for each of regions 1, 2 and 3, in that order.
+template <typename Result>
+std::array<RegionQueue<Result>, 3> QueuesOfRegions(std::span<Result> out) {
+  return {RegionQueue<Result>(Region::One, out), RegionQueue<Result>(Region::Two, out),
+          RegionQueue<Result>(Region::Three, out)};
+}
+
 }  // namespace vapomatic::detail
 
 #endif  // VAPOMATIC_HAVE_LANES
