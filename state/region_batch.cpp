@@ -32,11 +32,6 @@ struct LaneThermodynamics {
   Lanes s;
 };
 
-// One group's share of its states: the six properties, the two derivatives
-// of the conductivity's enhancement from the properties' sums, and the lanes
-// whose conductivity's reduced variable rounds apart from the properties'
-// own, so that its derivatives need sums of their own (region_parts.cpp's
-// `piC == pi ? g : ...`).
 struct LaneMechanics {
   Lanes volume;
   Lanes speedOfSound;
@@ -44,6 +39,11 @@ struct LaneMechanics {
   Lanes compressibility;
 };
 
+// One group's share of its states: the six properties, the two derivatives
+// of the conductivity's enhancement from the properties' sums, the lanes
+// whose conductivity's reduced variable rounds apart from the properties'
+// own, so that its derivatives need sums of their own (region_parts.cpp's
+// `piC == pi ? g : ...`), and for the full state the mechanics.
 struct LaneRegionPart {
   LaneThermodynamics thermo;
   LaneEnhancementDerivatives enhancement;
