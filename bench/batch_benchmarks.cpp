@@ -2,9 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vapomatic/state.hpp>
 #include <vapomatic/vapomatic.hpp>
@@ -24,6 +26,24 @@ double TargetOf(const std::string& name) {
   if (name == "region3") return 1.5;
   if (name == "mixed") return 2.0;
   return 2.5;
+}
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameProperties(const StateProperties& a, const StateProperties& b) {
+  constexpr double StateProperties::*kFields[] = {&StateProperties::isobaricHeatCapacity,
+                                                  &StateProperties::isochoricHeatCapacity,
+                                                  &StateProperties::density,
+                                                  &StateProperties::internalEnergy,
+                                                  &StateProperties::enthalpy,
+                                                  &StateProperties::entropy,
+                                                  &StateProperties::saturationPressure,
+                                                  &StateProperties::thermalConductivity,
+                                                  &StateProperties::saturationTemperature,
+                                                  &StateProperties::dynamicViscosity};
+  return std::ranges::all_of(kFields, [&](auto field) { return SameBits(a.*field, b.*field); });
 }
 
 void Loop(const StateBatch& batch, std::vector<StateProperties>& out) {
@@ -55,7 +75,8 @@ void FullLoop(const StateBatch& batch, std::vector<StateResult>& out) {
 }
 
 std::vector<StateResult> FullOutput(const StateBatch& batch) {
-  return std::vector<StateResult>(batch.T.size(), StateFromTP(0.0, 0.0));
+  std::vector<StateResult> out(batch.T.size(), StateFromTP(0.0, 0.0));
+  return out;
 }
 
 void TimeFullLoop(benchmark::State& state, const StateBatch* batch) {
@@ -103,7 +124,7 @@ bool SameFullStates(const StateBatch& batch) {
         {a.thermalConductivity.value_or(-1), b.thermalConductivity.value_or(-1)},
         {a.prandtlNumber.value_or(-1), b.prandtlNumber.value_or(-1)}};
     for (const auto& pair : values) {
-      if (std::memcmp(&pair[0], &pair[1], sizeof pair[0]) != 0) {
+      if (!SameBits(pair[0], pair[1])) {
         std::fprintf(stderr, "StatesFromTP differs from StateFromTP at %.17g K, %.17g bar\n",
                      batch.T[i], batch.p[i]);
         return false;
@@ -123,7 +144,7 @@ int CheckBatchOrAbort() {
     Loop(batch, loop);
     EvaluateStates(batch.T, batch.p, together);
     for (std::size_t i = 0; i < loop.size(); ++i) {
-      if (std::memcmp(&loop[i], &together[i], sizeof loop[i]) != 0) {
+      if (!SameProperties(loop[i], together[i])) {
         std::fprintf(stderr,
                      "EvaluateStates differs from EvaluateState at %.17g K, %.17g bar (%s)\n",
                      batch.T[i], batch.p[i], batch.name.c_str());

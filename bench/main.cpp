@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   std::printf("engine and reference agree to %g at %d values\n",
               vapomatic::bench::kAgreementTolerance, compared);
 
-  std::printf("EvaluateStates equals EvaluateState bit for bit at %d states\n",
+  std::printf("EvaluateStates and StatesFromTP equal their single-state functions at %d states\n",
               vapomatic::bench::CheckBatchOrAbort());
 
   vapomatic::bench::RegisterEngineBenchmarks();

@@ -40,11 +40,11 @@ bool LanesSupported() noexcept;
 
 namespace vapomatic::detail {
 
-typedef double Lanes __attribute__((vector_size(32)));
+using Lanes = double __attribute__((vector_size(32)));
 
 // The result of a comparison: all bits set in a lane where it holds, none
 // where it does not (NaN compares false, as in the scalar code).
-typedef double LaneMask __attribute__((vector_size(32)));
+using LaneMask = Lanes;
 
 inline constexpr int kLaneCount = 4;
 

@@ -32,7 +32,6 @@ void StatesPlain(std::span<const double> T, std::span<const double> p, std::span
 
 using detail::FullParts;
 using detail::Mechanics;
-using detail::RegionPart;
 using detail::Thermodynamics;
 using detail::Transport;
 

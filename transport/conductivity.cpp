@@ -166,7 +166,6 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
 // The same on four lanes, each step as above.
 namespace {
 
-using detail::Derivative;
 using detail::LaneEnhancementDerivatives;
 using detail::LaneMask;
 using detail::Lanes;

@@ -2,9 +2,11 @@
 // bit for bit, each on both of its paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -90,7 +92,9 @@ constexpr std::array<double StateProperties::*, 10> kFields = {
     &StateProperties::saturationTemperature,
     &StateProperties::dynamicViscosity};
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
 
 // Every result equals EvaluateState of its own state, in every bit.
 void ExpectEachIsEvaluateState(std::span<const double> T, std::span<const double> p,
@@ -110,10 +114,7 @@ constexpr StateProperties kSentinel{kUntouched, kUntouched, kUntouched, kUntouch
                                     kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
 
 bool IsSentinel(const StateProperties& s) {
-  for (const auto field : kFields) {
-    if (!SameBits(s.*field, kUntouched)) return false;
-  }
-  return true;
+  return std::ranges::all_of(kFields, [&s](auto field) { return SameBits(s.*field, kUntouched); });
 }
 
 }  // namespace
@@ -138,8 +139,8 @@ class EvaluateStatesOnPath : public testing::TestWithParam<BatchPath> {
     }
   }
 
-  void Evaluate(std::span<const double> T, std::span<const double> p,
-                std::span<StateProperties> out) {
+  static void Evaluate(std::span<const double> T, std::span<const double> p,
+                       std::span<StateProperties> out) {
     detail::EvaluateStatesWith(GetParam(), T, p, out);
   }
 
@@ -313,8 +314,8 @@ const StateResult kPlaceholder = StateFromTP(0.0, 0.0);
 
 class StatesFromTPOnPath : public EvaluateStatesOnPath {
  protected:
-  void EvaluateFull(std::span<const double> T, std::span<const double> p,
-                    std::span<StateResult> out) {
+  static void EvaluateFull(std::span<const double> T, std::span<const double> p,
+                           std::span<StateResult> out) {
     detail::StatesFromTPWith(GetParam(), T, p, out);
   }
 };
