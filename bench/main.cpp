@@ -8,6 +8,7 @@
 #include "agreement.hpp"
 #include "batch_benchmarks.hpp"
 #include "engine_benchmarks.hpp"
+#include "input_pair_benchmarks.hpp"
 #include "ratio_reporter.hpp"
 #include "state_benchmarks.hpp"
 #ifdef VAPOMATIC_BENCH_TABLE
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
 
   vapomatic::bench::RegisterEngineBenchmarks();
   vapomatic::bench::RegisterStateBenchmarks();
+  vapomatic::bench::RegisterInputPairBenchmarks();
   vapomatic::bench::RegisterBatchBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();

@@ -25,13 +25,16 @@
 //
 // The full state of water (region 5 up to 2273.15 K, saturated liquid and
 // vapour, the speed of sound and every derived and transport property, with
-// errors as values instead of -1) is in <vapomatic/state.hpp>, included here;
-// EvaluateStates, for many states at once, is in <vapomatic/batch.hpp>.
+// errors as values instead of -1) is in <vapomatic/state.hpp>, and the same
+// state from (p, h), (p, s) and (h, s) in <vapomatic/pairs.hpp>, both
+// included here; EvaluateStates and StatesFromTP, for many states at once,
+// are in <vapomatic/batch.hpp>.
 #pragma once
 
 #include "vapomatic/batch.hpp"
 #include "vapomatic/building_blocks.hpp"
 #include "vapomatic/constants.hpp"
+#include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 #include "vapomatic/version.hpp"
 

@@ -12,12 +12,11 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A pair is one row here. The pairs of enthalpy and entropy join when the
-// state layer makes states from them.
+// A pair is one row here, by the batch tool's names, its two inputs in the
+// name's order.
 constexpr InputPair kInputPairs[] = {
-    {"tp", StateFromTP},
-    {"tx", StateFromTX},
-    {"px", StateFromPX},
+    {"tp", StateFromTP}, {"ph", StateFromPH}, {"ps", StateFromPS},
+    {"hs", StateFromHS}, {"tx", StateFromTX}, {"px", StateFromPX},
 };
 
 static_assert(std::string_view("supercritical").size() == kPhaseWidth, "the longest phase name");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/state_outputs.hpp"
+#include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 
 namespace vapomatic::python {

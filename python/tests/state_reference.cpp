@@ -2,7 +2,7 @@
 // compare vapomatic.props with: the library called directly, with none of
 // the package's code in between.
 //
-// Reads lines "PAIR,A,B" (PAIR tp, tx or px) from standard input and writes
+// Reads lines "PAIR,A,B" (PAIR tp, ph, ps, hs, tx or px) from standard input and writes
 // CSV: a header of the output names, then one row per line. Numbers are
 // written in the shortest form that reads back to the same double; a
 // property that the state lacks, and every field of a state that cannot be
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 
 namespace {
@@ -23,6 +24,9 @@ using vapomatic::WaterState;
 StateResult Make(std::string_view pair, double a, double b) {
   if (pair == "tx") return vapomatic::StateFromTX(a, b);
   if (pair == "px") return vapomatic::StateFromPX(a, b);
+  if (pair == "ph") return vapomatic::StateFromPH(a, b);
+  if (pair == "ps") return vapomatic::StateFromPS(a, b);
+  if (pair == "hs") return vapomatic::StateFromHS(a, b);
   return vapomatic::StateFromTP(a, b);
 }
 

@@ -15,6 +15,16 @@ def pair_states(pair):
     """Inputs of a pair over its whole range, its ends and beyond."""
     if pair == "tp":
         return states.reference_states(vapomatic.saturation_pressure)
+    if pair in ("ph", "ps", "hs"):
+        # The enthalpies and entropies of the (T, p) states, and inputs that
+        # no state has.
+        T, p = states.reference_states(vapomatic.saturation_pressure)
+        s = vapomatic.props("tp", T, p, outputs=["enthalpy", "entropy"])
+        first, second = {"ph": (p, s["enthalpy"]), "ps": (p, s["entropy"]),
+                         "hs": (s["enthalpy"], s["entropy"])}[pair]
+        outside_first = [np.nan, 1.0, -1.0, 1.0, 3000.0]
+        outside_second = [1.0, np.nan, 1.0, 1e6, -50.0]
+        return np.concatenate([first, outside_first]), np.concatenate([second, outside_second])
     quality = np.array([0.0, 5e-324, 1e-9, 0.25, 0.5, 0.999, 1.0, -0.1, 1.1, np.nan])
     if pair == "tx":
         first = np.concatenate(
@@ -60,7 +70,7 @@ class TestAgainstTheLibrary:
     def test_the_states_cover_every_region_and_states_that_cannot_be_made(self, pair):
         a, b = pair_states(pair)
         regions = set(vapomatic.props(pair, a, b, outputs="region")["region"].tolist())
-        wanted = {0, 1, 2, 3, 5} if pair == "tp" else {0, 1, 2, 3, 4}
+        wanted = {0, 1, 2, 3, 5} if pair in ("tp", "ph", "ps", "hs") else {0, 1, 2, 3, 4}
         assert wanted <= regions
 
 
@@ -192,7 +202,7 @@ def test_every_output_has_a_unit():
 
 
 class TestBadInput:
-    @pytest.mark.parametrize("pair", ["xy", "TP", "", "ph", "ps", "hs"])
+    @pytest.mark.parametrize("pair", ["xy", "TP", "", "pt", "sh"])
     def test_a_pair_that_is_not_supported_is_named(self, pair):
         with pytest.raises(ValueError, match=f"pair '{pair}' is not supported"):
             vapomatic.props(pair, 300.0, 1.0)

@@ -124,7 +124,9 @@ def props(pair, a, b, outputs=None, threads=None):
     ----------
     pair : str
         The inputs, as the batch tool names them: "tp" (T in K, p in bar),
-        "tx" (T in K, vapour quality x from 0 to 1), "px" (p in bar, x).
+        "ph" (p in bar, h in kJ/kg), "ps" (p in bar, s in kJ/(kg K)),
+        "hs" (h in kJ/kg, s in kJ/(kg K)), "tx" (T in K, vapour quality x
+        from 0 to 1), "px" (p in bar, x).
         vapomatic.PAIRS lists them.
     a, b : array_like
         The two inputs in the pair's order; they broadcast together.

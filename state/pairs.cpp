@@ -1,0 +1,185 @@
+// The full state from (p, h), (p, s) and (h, s): the solvers find the region
+// and the variables of its equation, and the state functions make the state
+// there. The state is then held against the inputs once more, so that no
+// answer goes out that does not give them back.
+#include "vapomatic/pairs.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/saturation_density.hpp"
+#include "state/pairs_errors.hpp"
+#include "state/pairs_solve.hpp"
+#include "state/region_parts.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+using namespace detail;
+
+std::optional<double> IfFinite(double x) {
+  return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+}
+std::optional<double> IfServed(double x) {
+  return x >= 0.0 && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
+}
+
+}  // namespace
+
+namespace detail {
+
+// Assembled as StateFromTP assembles the region 3 states that it finds from
+// (T, p). (StateFromTP itself would find the density anew from p, and near
+// the critical point, where the isotherms are flat, a different one.)
+WaterState Region3StateAt(double T, double p, double rho) noexcept {
+  const RegionPart part = InRegion3AtDensity<Extent::Full>(T, rho);
+  const Thermodynamics& thermo = part.thermo;
+  const Mechanics& mechanics = part.mechanics;
+  const double ps = SaturationPressure(T);
+  const bool rising = mechanics.compressibility > 0.0;
+  const auto onRisingIsotherm = [rising](double x) { return rising ? IfFinite(x) : std::nullopt; };
+
+  WaterState s{};
+  s.temperature = T;
+  s.pressure = p;
+  s.region = 3;
+  if (T > kCriticalTemperature) {
+    s.phase = p > kCriticalPressure ? Phase::Supercritical : Phase::Vapour;
+  } else {
+    s.phase = p >= ps || p > kCriticalPressure ? Phase::Liquid : Phase::Vapour;
+  }
+  s.density = thermo.density;
+  s.specificVolume = mechanics.volume;
+  s.internalEnergy = thermo.u;
+  s.enthalpy = thermo.h;
+  s.entropy = thermo.s;
+  s.isobaricHeatCapacity = onRisingIsotherm(thermo.cp);
+  s.isochoricHeatCapacity = IfFinite(thermo.cv);
+  s.speedOfSound = IfFinite(mechanics.speedOfSound);
+  s.expansion = onRisingIsotherm(mechanics.expansion);
+  s.compressibility = onRisingIsotherm(mechanics.compressibility);
+  if (s.speedOfSound) {
+    const double w = *s.speedOfSound;
+    s.isentropicExponent = IfFinite(w * w * thermo.density / (kPascalPerBar * p));
+  }
+  const Transport transport = TransportOf(T, p, part);
+  s.dynamicViscosity = IfServed(transport.viscosity);
+  s.thermalConductivity = IfServed(transport.conductivity);
+  if (s.dynamicViscosity) s.kinematicViscosity = IfFinite(*s.dynamicViscosity / thermo.density);
+  if (s.thermalConductivity && s.isobaricHeatCapacity) {
+    const double cp = 1000.0 * *s.isobaricHeatCapacity;  // J/(kg K)
+    s.thermalDiffusivity = IfFinite(*s.thermalConductivity / (thermo.density * cp));
+    if (s.dynamicViscosity) {
+      s.prandtlNumber = IfFinite(*s.dynamicViscosity * cp / *s.thermalConductivity);
+    }
+  }
+  s.saturationPressure = IfServed(ps);
+  s.saturationTemperature = IfServed(SaturationTemperature(p));
+  return s;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Which of the inputs a mixture's quality is taken from.
+enum class QualityFrom { Enthalpy, Entropy };
+
+// Above 623.15 K the solvers' tie lines come from their own searches for
+// the saturated densities; the state's mixture is made of the state layer's
+// saturated states, whose densities may differ in the last bits. The quality
+// is taken again from those, so that the mixture gives back its input.
+double QualityOnStateTieLine(const PairPoint& point, QualityFrom from, double y) {
+  const double T = point.tieLine == TieLineAt::Temperature ? point.temperature
+                                                           : SaturationTemperature(point.pressure);
+  if (T <= kRegion13Temperature) return point.quality;
+  const double p = point.tieLine == TieLineAt::Temperature ? SaturationPressure(T) : point.pressure;
+  const SaturatedDensities densities = Region3SaturatedDensities(T, p);
+  if (!(densities.liquid > 0.0)) return point.quality;
+  const Thermodynamics liquid = InRegion3AtDensity<Extent::TenOutputs>(T, densities.liquid).thermo;
+  const Thermodynamics vapour = InRegion3AtDensity<Extent::TenOutputs>(T, densities.vapour).thermo;
+  const double yLiquid = from == QualityFrom::Enthalpy ? liquid.h : liquid.s;
+  const double yVapour = from == QualityFrom::Enthalpy ? vapour.h : vapour.s;
+  if (!(yVapour > yLiquid)) return point.quality;
+  return std::clamp((y - yLiquid) / (yVapour - yLiquid), 0.0, 1.0);
+}
+
+StateResult StateAt(const PairPoint& point, QualityFrom from, double y) {
+  switch (point.region) {
+    case PairRegion::One:
+    case PairRegion::Two:
+    case PairRegion::Five:
+      return StateFromTP(point.temperature, point.pressure);
+    case PairRegion::Three:
+      return Region3StateAt(point.temperature, point.pressure, point.density);
+    case PairRegion::TwoPhase:
+      break;
+  }
+  const double x = QualityOnStateTieLine(point, from, y);
+  return point.tieLine == TieLineAt::Temperature ? StateFromTX(point.temperature, x)
+                                                 : StateFromPX(point.pressure, x);
+}
+
+int RegionNumber(PairRegion region) {
+  switch (region) {
+    case PairRegion::One:
+      return 1;
+    case PairRegion::Two:
+      return 2;
+    case PairRegion::Three:
+      return 3;
+    case PairRegion::Five:
+      return 5;
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return 4;
+}
+
+bool Meets(double value, double target, double scale) {
+  return std::isfinite(target) &&
+         std::fabs(value - target) <= 1e-12 * std::max(std::fabs(target), scale);
+}
+
+// The scales below which the tolerance is absolute: 1e-9 kJ/kg and
+// 1e-12 kJ/(kg K).
+constexpr double kEnthalpyScale = 1000.0;
+constexpr double kEntropyScale = 1.0;
+
+// The state of what a solver found, if it gives back the inputs; the
+// region of a state of regions 1, 2 and 5 is the one its solver searched,
+// which the (T, p) region test must agree with.
+StateResult Checked(const PairOutcome& found, QualityFrom from, double y, Input first,
+                    double firstValue, Input second, double secondValue, bool checkH, bool checkS,
+                    double h, double s) {
+  if (!found) return found.error();
+  const StateResult state = StateAt(*found, from, y);
+  if (!state) return state;
+  // A mixture of quality 0 or 1 is the saturated state itself, of its region.
+  const bool sameRegion =
+      found->region == PairRegion::TwoPhase || state->region == RegionNumber(found->region);
+  const bool hMet = !checkH || Meets(state->enthalpy, h, kEnthalpyScale);
+  const bool sMet = !checkS || Meets(state->entropy, s, kEntropyScale);
+  if (sameRegion && hMet && sMet) return state;
+  return NoStateError(first, firstValue, secondValue, second);
+}
+
+}  // namespace
+
+StateResult StateFromPH(double p, double h) noexcept {
+  return Checked(SolvePH(p, h), QualityFrom::Enthalpy, h, Input::Pressure, p, Input::Enthalpy, h,
+                 true, false, h, 0.0);
+}
+
+StateResult StateFromPS(double p, double s) noexcept {
+  return Checked(SolvePS(p, s), QualityFrom::Entropy, s, Input::Pressure, p, Input::Entropy, s,
+                 false, true, 0.0, s);
+}
+
+StateResult StateFromHS(double h, double s) noexcept {
+  return Checked(SolveHS(h, s), QualityFrom::Entropy, s, Input::Enthalpy, h, Input::Entropy, s,
+                 true, true, h, s);
+}
+
+}  // namespace vapomatic

@@ -1,0 +1,47 @@
+// The errors of the input-pair functions: which input, which limit, in the
+// system's own words. Messages are built in a fixed buffer; nothing
+// allocates.
+#pragma once
+
+#include "vapomatic/state.hpp"
+
+namespace vapomatic::detail {
+
+using Input = StateError::Input;
+
+// "enthalpy is not a number"
+[[nodiscard]] StateError NotANumberError(Input input) noexcept;
+
+// "pressure 0 bar is not above 0 bar", "pressure 1200 bar is above 1000 bar"
+[[nodiscard]] StateError PressureRangeError(double p) noexcept;
+
+// "enthalpy 9000 kJ/kg is above 7365.8 kJ/kg, its value at 2273.15 K and 500 bar"
+// (BelowRange with "below" when value < limit).
+[[nodiscard]] StateError LimitError(Input input, double value, double limit, double T,
+                                    double p) noexcept;
+
+// "enthalpy 1670.86 kJ/kg at 165.3 bar lies between regions 1 and 3, which
+// IF97 does not join there": an input in the small gap that the regions'
+// equations leave between their values at a boundary.
+[[nodiscard]] StateError GapError(Input input, double value, double p, int lower,
+                                  int upper) noexcept;
+
+// "enthalpy 1000 kJ/kg at 0.0061121 bar is two-phase below 0.00611213 bar, the lowest
+// saturation pressure"
+[[nodiscard]] StateError LowSaturationError(Input input, double value, double p) noexcept;
+
+// An (h, s) pair that no state of the range has: one that would be colder
+// than 273.15 K, one beyond the highest pressure or temperature, one whose
+// pressure would be below any that a double holds.
+enum class MollierLimit { Cold, Hot, Dilute };
+[[nodiscard]] StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept;
+
+// An (h, s) pair in the gap that two regions' equations leave between them.
+[[nodiscard]] StateError MollierGapError(double h, double s, int lower, int upper) noexcept;
+
+// The equations gave no state where one should be: a fault of the solver,
+// reported rather than guessed.
+[[nodiscard]] StateError NoStateError(Input input, double value, double other,
+                                      Input otherInput) noexcept;
+
+}  // namespace vapomatic::detail

@@ -1,0 +1,605 @@
+// The state on an isobar from its enthalpy or its entropy.
+//
+// Along an isobar h and s rise with T through every region and across the
+// two-phase part, so the values that the regions' equations take at the
+// ends of their parts of the isobar decide the region before any
+// temperature is sought: below the saturated liquid's value the liquid,
+// between the saturated liquid's and vapour's values the mixture, and so on.
+// Only then is the root sought, inside that part, by the region's own
+// equation: by bracketed Newton steps in T in regions 1, 2 and 5, and by
+// Newton steps in (T, rho) kept inside the part's box in region 3, with a
+// nested bracketed search behind them.
+//
+// The equations of neighbouring regions do not meet exactly at their
+// boundaries (623.15 K, the B23 line, 1073.15 K): there h and s jump by up to
+// about 0.1 kJ/kg and 2e-4 kJ/(kg K). Where the jump is an overlap, a value
+// that both regions have goes to the region that the (T, p) region test
+// gives the boundary to: region 1 at 623.15 K, region 2 at the B23 line and
+// at 1073.15 K. Where it is a gap, no state has the value, and the answer
+// says so.
+#include "state/pairs_isobar.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/properties.hpp"
+#include "state/pairs_errors.hpp"
+#include "state/pairs_root.hpp"
+#include "state/pairs_saturation.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Newton steps in T and rho end below these fractions of T and rho: the
+// next step would change them by about the square of that.
+constexpr double kRelativeStep = 1e-11;
+constexpr int kNewtonCap = 30;
+
+struct Counter {
+  SolveTrace* trace;
+  void Add() const {
+    if (trace != nullptr) ++trace->evaluations;
+  }
+  void Fallback() const {
+    if (trace != nullptr) trace->fallback = true;
+  }
+  void Miss(IsobarMiss miss, int lower = 0, int upper = 0) const {
+    if (trace == nullptr) return;
+    trace->miss = miss;
+    trace->gapLower = lower;
+    trace->gapUpper = upper;
+  }
+};
+
+StateError Gap(IsobarProperty which, double y, double p, int lower, int upper,
+               const Counter& count) {
+  count.Miss(IsobarMiss::Gap, lower, upper);
+  return GapError(which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy, y, p, lower,
+                  upper);
+}
+
+Input InputOf(IsobarProperty which) {
+  return which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
+}
+
+// A Gibbs-energy region's h or s at (T, p), from the property function
+// itself: only the sums that it needs.
+double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
+                  const Counter& count) {
+  count.Add();
+  const bool enthalpy = which == IsobarProperty::Enthalpy;
+  switch (region) {
+    case PairRegion::One:
+      return enthalpy ? Region1Enthalpy(T, p) : Region1Entropy(T, p);
+    case PairRegion::Two:
+      return enthalpy ? Region2Enthalpy(T, p) : Region2Entropy(T, p);
+    default:
+      break;
+  }
+  return enthalpy ? Region5Enthalpy(T, p) : Region5Entropy(T, p);
+}
+
+// The same with its slope along the isobar: dh/dT = cp, ds/dT = cp / T.
+RootSample GibbsSample(PairRegion region, IsobarProperty which, double T, double p, double y,
+                       const Counter& count) {
+  if (region == PairRegion::Five) {
+    // Region 5's six sums of a few terms each cost less than two calls.
+    count.Add();
+    const GibbsPoint at = Region5Point(T, p);
+    return {ValueOf(which, at) - y, which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT};
+  }
+  const double value = GibbsValue(region, which, T, p, count);
+  const double cp = region == PairRegion::One   ? Region1Cp(T, p)
+                    : region == PairRegion::Two ? Region2Cp(T, p)
+                                                : Region5Cp(T, p);
+  return {value - y, which == IsobarProperty::Enthalpy ? cp : cp / T};
+}
+
+PairPoint GibbsState(PairRegion region, double T, double p) { return {region, T, p, kNaN, kNaN}; }
+
+// An end of a region's part of the isobar: T and the property's value there.
+// The value serves the start only; the ends bracket the root by the order of
+// the values tested before.
+struct End {
+  double T;
+  double y;
+};
+
+// Whether the (T, p) region test gives (T, p) to the region.
+bool InRegionTest(PairRegion region, double T, double p) {
+  switch (region) {
+    case PairRegion::One:
+      return RegionOf(T, p) == Region::One;
+    case PairRegion::Two:
+      return RegionOf(T, p) == Region::Two;
+    case PairRegion::Five:
+      return T > kMaximumTemperature;
+    default:
+      break;
+  }
+  return true;
+}
+
+// The saturation line and the B23 line in the region test carry the
+// rounding of their equations, a few ulps of T wide: a root that lands on
+// the other side of the test is moved by ulps towards its part's middle,
+// which changes h and s by far less than their tolerance.
+double SettledInto(PairRegion region, double T, double p, double low, double high) {
+  const double inward = T - low <= high - T ? high : low;
+  for (int ulp = 0; ulp < 64 && !InRegionTest(region, T, p); ++ulp) T = std::nextafter(T, inward);
+  return T;
+}
+
+// The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
+// is where the straight line between the ends reaches y.
+PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
+                     const Counter& count) {
+  const double span = high.y - low.y;
+  const double start = span > 0.0 ? low.T + (y - low.y) / span * (high.T - low.T) : kNaN;
+  const auto sample = [&](double T) { return GibbsSample(region, which, T, p, y, count); };
+  const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
+  return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
+}
+
+// Whether a value of the equations meets y to the tolerance of the answers:
+// 1e-12 relative, 1e-9 kJ/kg and 1e-12 kJ/(kg K) near 0.
+bool Matches(IsobarProperty which, double value, double y) {
+  const double scale = which == IsobarProperty::Enthalpy ? 1000.0 : 1.0;
+  return std::isfinite(y) && std::fabs(value - y) <= 1e-12 * std::max(std::fabs(y), scale);
+}
+
+// --- Boundaries in the (T, p) region test -------------------------------
+
+// The largest T at or below `T` that the (T, p) test gives to region 1
+// (p >= SaturationPressure(T)); a few ulps from the saturation temperature.
+double LastLiquidTemperature(double T, double p) {
+  for (int ulp = 0; ulp < 64 && SaturationPressure(T) > p; ++ulp) T = std::nextafter(T, 0.0);
+  return T;
+}
+
+// The smallest T at or above `T` that the test gives to region 2 below
+// 623.15 K (p < SaturationPressure(T)).
+double FirstVapourTemperature(double T, double p) {
+  for (int ulp = 0; ulp < 64 && T <= kRegion13Temperature && !(SaturationPressure(T) > p); ++ulp) {
+    T = std::nextafter(T, kInfinity);
+  }
+  return T;
+}
+
+// The smallest T above 623.15 K that the test gives to region 2 at a pressure
+// above the saturation pressure at 623.15 K: on or above the B23 line.
+double FirstRegion2AboveB23(double p) {
+  double T = B23Temperature(p);
+  if (T < 0.0) {
+    // Below 165.292 bar B23Temperature has no value, though the B23 line
+    // reaches down to 165.2916 bar at 623.15 K: bisect the line itself.
+    double low = kRegion13Temperature;
+    double high = kRegion13Temperature + 0.001;
+    for (int step = 0; step < 64 && high - low > 0.0; ++step) {
+      const double middle = 0.5 * (low + high);
+      if (middle == low || middle == high) break;
+      (p <= B23Pressure(middle) ? high : low) = middle;
+    }
+    T = high;
+  }
+  const auto onRegion2Side = [p](double t) {
+    return t >= kB23MaximumTemperature || p <= B23Pressure(t);
+  };
+  // B23Temperature is the B23 equation's inverse only to its rounding: the
+  // first temperature of region 2 lies within a few 1e-15 of it. (A value
+  // between region 2's first and region 3's last ones is met to the
+  // tolerance by the first state of region 2.)
+  for (double step = 1e-15 * T; !onRegion2Side(T); step *= 2.0) T += step;
+  return std::max(T, std::nextafter(kRegion13Temperature, kInfinity));
+}
+
+// At pressures from SaturationPressure(273.15) to just below 0.00611213 bar
+// the liquid part of the isobar is a few 1e-6 K wide: the largest T there.
+double LastLiquidTemperatureNearTriplePoint(double p) {
+  double low = kMinimumTemperature;
+  double high = kMinimumTemperature + 0.001;
+  for (int step = 0; step < 64; ++step) {
+    const double middle = 0.5 * (low + high);
+    if (middle == low || middle == high) break;
+    (SaturationPressure(middle) <= p ? low : high) = middle;
+  }
+  return low;
+}
+
+// --- Region 3 ------------------------------------------------------------
+
+// A part of a region 3 isobar: its temperatures, a box of densities that
+// holds its states, and its ends (exact or close) for the start.
+struct Region3Part {
+  DensityBranch branch;
+  double coldT;  // the dense end
+  double hotT;
+  double lowRho;
+  double highRho;
+  End cold;
+  End hot;
+  double coldRho;  // a density at or near the cold end
+  double hotRho;
+  bool coldExact;  // coldRho is the state's own density there
+  bool hotExact;
+};
+
+double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
+
+double PropertyTemperatureSlope(IsobarProperty which, const Region3Point& at) {
+  return which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT;
+}
+double PropertyDensitySlope(IsobarProperty which, const Region3Point& at) {
+  return which == IsobarProperty::Enthalpy ? at.dhdRho : at.dsdRho;
+}
+
+struct Region3Root {
+  double T;
+  double rho;
+  bool found;
+};
+
+// Newton steps on (p(T, rho) - p, y(T, rho) - y), each point kept inside
+// the part's box. The Jacobian stays regular at the critical point, where
+// dp/drho vanishes but dp/dT does not.
+Region3Root Region3Newton(IsobarProperty which, double p, double y, const Region3Part& part,
+                          double T, double rho, const Counter& count) {
+  int pinned = 0;  // steps in a row that the box held back in T
+  for (int step = 0; step < kNewtonCap && pinned < 3; ++step) {
+    count.Add();
+    const Region3Point at = Region3PointAt(T, rho);
+    const double f1 = at.p - p;
+    const double f2 = ValueOf(which, at) - y;
+    const double yT = PropertyTemperatureSlope(which, at);
+    const double yRho = PropertyDensitySlope(which, at);
+    const double det = at.dpdT * yRho - at.dpdRho * yT;
+    const double dT = (at.dpdRho * f2 - f1 * yRho) / det;
+    const double dRho = (yT * f1 - at.dpdT * f2) / det;
+    if (!(std::isfinite(dT) && std::isfinite(dRho))) break;
+    const bool small = std::fabs(dT) <= kRelativeStep * T && std::fabs(dRho) <= kRelativeStep * rho;
+    const double nextT = T + dT;
+    T = Clamp(nextT, part.coldT, part.hotT);
+    rho = Clamp(rho + dRho, part.lowRho, part.highRho);
+    pinned = T == nextT ? 0 : pinned + 1;
+    // A root on the falling part of an isotherm is no state.
+    if (small) return {T, rho, at.dpdRho > 0.0};
+  }
+  return {T, rho, false};
+}
+
+// The temperature of the isobar's state at density rho: p(T, rho) rises
+// with T at every density of region 3.
+double IsobarTemperature(double p, double rho, double lowT, double highT, double start,
+                         const Counter& count) {
+  const auto sample = [&](double T) {
+    count.Add();
+    const Region3Point at = Region3PointAt(T, rho);
+    return RootSample{at.p - p, at.dpdT};
+  };
+  return FindIncreasingRoot(sample, lowT, highT, start, kRelativeStep * highT).x;
+}
+
+// The nested search: along the isobar the property falls as the density
+// rises, so a bracket in rho between the part's two end densities holds the
+// state, and each density's temperature is a bracketed root of its own. The
+// ends' own values tell first whether the part holds y at all.
+enum class NestedOutcome { Found, BelowColdEnd, AboveHotEnd, NotFound };
+
+struct NestedRoot {
+  NestedOutcome outcome;
+  Region3Root root;
+};
+
+NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part part,
+                         const Counter& count) {
+  count.Fallback();
+  if (!part.coldExact) {
+    count.Add();
+    part.coldRho = Region3BranchDensity(part.coldT, p, part.branch, part.coldRho);
+  }
+  if (!part.hotExact) {
+    count.Add();
+    part.hotRho = Region3BranchDensity(part.hotT, p, part.branch, part.hotRho);
+  }
+  if (std::isnan(part.coldRho) || std::isnan(part.hotRho)) {
+    return {NestedOutcome::NotFound, {kNaN, kNaN, false}};
+  }
+  count.Add();
+  count.Add();
+  const double coldY = ValueOf(which, Region3PointAt(part.coldT, part.coldRho));
+  const double hotY = ValueOf(which, Region3PointAt(part.hotT, part.hotRho));
+  if (y < coldY) return {NestedOutcome::BelowColdEnd, {kNaN, kNaN, false}};
+  if (y > hotY) return {NestedOutcome::AboveHotEnd, {kNaN, kNaN, false}};
+
+  // The isobar's temperatures lie between the ends'; a little room lets the
+  // inner search reach an end through rounding.
+  const double lowT = part.coldT * (1.0 - 1e-12);
+  const double highT = part.hotT * (1.0 + 1e-12);
+  double T = part.coldT + (y - coldY) / (hotY - coldY) * (part.hotT - part.coldT);
+  const auto sample = [&](double rho) {
+    T = IsobarTemperature(p, rho, lowT, highT, T, count);
+    count.Add();
+    const Region3Point at = Region3PointAt(T, rho);
+    // d y / d rho along the isobar, negated: the excess below rises with rho.
+    const double along =
+        PropertyDensitySlope(which, at) - PropertyTemperatureSlope(which, at) * at.dpdRho / at.dpdT;
+    return RootSample{y - ValueOf(which, at), -along};
+  };
+  const double start = part.hotRho + (y - hotY) / (coldY - hotY) * (part.coldRho - part.hotRho);
+  const double rho =
+      FindIncreasingRoot(sample, part.hotRho, part.coldRho, start, kRelativeStep * part.coldRho).x;
+  T = IsobarTemperature(p, rho, lowT, highT, T, count);
+  return {NestedOutcome::Found, {Clamp(T, part.coldT, part.hotT), rho, true}};
+}
+
+bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root,
+               const Counter& count) {
+  if (!root.found) return false;
+  count.Add();
+  const Region3Point at = Region3PointAt(root.T, root.rho);
+  return Matches(which, ValueOf(which, at), y) && std::fabs(at.p - p) <= 1e-12 * p;
+}
+
+PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3Part& part,
+                         const Counter& count) {
+  // The start: the point between the ends where y falls, with the volume
+  // (smoother along an isobar than the density) taken on the same line.
+  const double fraction = Clamp((y - part.cold.y) / (part.hot.y - part.cold.y), 0.0, 1.0);
+  const double T0 = part.coldT + fraction * (part.hotT - part.coldT);
+  const double v0 = 1.0 / part.coldRho + fraction * (1.0 / part.hotRho - 1.0 / part.coldRho);
+  const double rho0 = Clamp(1.0 / v0, part.lowRho, part.highRho);
+  const Region3Root newton = Region3Newton(which, p, y, part, T0, rho0, count);
+  if (newton.found) return PairPoint{PairRegion::Three, newton.T, p, newton.rho, kNaN};
+
+  const NestedRoot nested = Region3Nested(which, p, y, part, count);
+  switch (nested.outcome) {
+    case NestedOutcome::Found:
+      if (Satisfies(which, p, y, nested.root, count)) {
+        return PairPoint{PairRegion::Three, nested.root.T, p, nested.root.rho, kNaN};
+      }
+      break;
+    // Outside the part's own values: y lies in the gap that region 3 leaves
+    // at 623.15 K beside region 1, or at the B23 line beside region 2.
+    case NestedOutcome::BelowColdEnd:
+      return Gap(which, y, p, 1, 3, count);
+    case NestedOutcome::AboveHotEnd:
+      return Gap(which, y, p, 3, 2, count);
+    case NestedOutcome::NotFound:
+      break;
+  }
+  count.Miss(IsobarMiss::Failed);
+  return NoStateError(Input::Pressure, p, y, InputOf(which));
+}
+
+// --- The isobar -----------------------------------------------------------
+
+// Above the first temperature of region 2 (T2 with the value y2 there):
+// region 2 up to 1073.15 K, region 5 above up to 2273.15 K at pressures up
+// to 500 bar. `top` is the isobar's highest value, already tested.
+// region2Top is region 2's value at 1073.15 K where already known, else NaN.
+PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
+                            double region2Top, const Counter& count) {
+  if (p > kRegion5MaximumPressure) {
+    return SolveGibbs(PairRegion::Two, which, p, y, bottom, top, count);
+  }
+  if (std::isnan(region2Top)) {
+    region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
+  }
+  if (y <= region2Top || Matches(which, region2Top, y)) {
+    return SolveGibbs(PairRegion::Two, which, p, y, bottom, {kMaximumTemperature, region2Top},
+                      count);
+  }
+  const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
+  const double region5Bottom = GibbsValue(PairRegion::Five, which, T5, p, count);
+  if (y < region5Bottom) {
+    // Within the tolerance of region 5's first value, its first state.
+    if (Matches(which, region5Bottom, y)) return GibbsState(PairRegion::Five, T5, p);
+    return Gap(which, y, p, 2, 5, count);
+  }
+  return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, top, count);
+}
+
+// Whether y lies above region 2's value at 1073.15 K on the isobar p: the
+// state is region 5's, and every boundary below is passed.
+bool AboveRegion2(IsobarProperty which, double y, double region2Top) {
+  return y > region2Top && !Matches(which, region2Top, y);
+}
+
+// The jumps of h and s between regions 2 and 5 at 1073.15 K stay below
+// 0.1 kJ/kg and 1.5e-4 kJ/(kg K) up to 500 bar; these bounds have room.
+double JumpBound(IsobarProperty which) { return which == IsobarProperty::Enthalpy ? 0.5 : 1e-3; }
+
+// A rough sign of a hot state, only to choose which end of the isobar to
+// test first: h above 3500 kJ/kg, or s above the ideal gas's at 900 K.
+bool LooksHot(IsobarProperty which, double p, double y) {
+  if (which == IsobarProperty::Enthalpy) return y > 3500.0;
+  return y > 8.9 - kGasConstant * std::log(p);
+}
+
+PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
+  const double span = yVapour - yLiquid;
+  const double x = span > 0.0 ? Clamp((y - yLiquid) / span, 0.0, 1.0) : 0.0;
+  return PairPoint{PairRegion::TwoPhase, T, p, kNaN, x};
+}
+
+double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
+  return which == IsobarProperty::Enthalpy ? end.h : end.s;
+}
+
+// Pressures up to the saturation pressure at 623.15 K: region 1 up to the
+// saturation temperature, the two-phase part, region 2 above.
+PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
+                              End highest, double region2Top, const Counter& count) {
+  // The saturated liquid and vapour are regions 1 and 2 at (Ts, p); a state
+  // that looks hot is tested against the vapour first.
+  const double vapourFirst =
+      LooksHot(which, p, y) ? GibbsValue(PairRegion::Two, which, Ts, p, count) : kNaN;
+  if (y > vapourFirst) {
+    return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), vapourFirst}, highest,
+                           region2Top, count);
+  }
+  const double liquid = GibbsValue(PairRegion::One, which, Ts, p, count);
+  if (y < liquid) {
+    return SolveGibbs(PairRegion::One, which, p, y, lowest, {LastLiquidTemperature(Ts, p), liquid},
+                      count);
+  }
+  const double vapour =
+      std::isnan(vapourFirst) ? GibbsValue(PairRegion::Two, which, Ts, p, count) : vapourFirst;
+  if (y <= vapour) return TwoPhase(y, Ts, p, liquid, vapour);
+  return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), vapour}, highest, region2Top,
+                         count);
+}
+
+// Pressures above the saturation pressure at 623.15 K: region 1 up to
+// 623.15 K, region 3 (with the two-phase part up to 220.64 bar) up to the
+// B23 line, region 2 above.
+PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End lowest, End highest,
+                               double region2Top, const Counter& count) {
+  const double liquidTop = GibbsValue(PairRegion::One, which, kRegion13Temperature, p, count);
+  if (y <= liquidTop || Matches(which, liquidTop, y)) {
+    return SolveGibbs(PairRegion::One, which, p, y, lowest, {kRegion13Temperature, liquidTop},
+                      count);
+  }
+  const double T23 = FirstRegion2AboveB23(p);
+  const double vapourBottom = GibbsValue(PairRegion::Two, which, T23, p, count);
+  if (y >= vapourBottom)
+    return SolveVapourPart(which, p, y, {T23, vapourBottom}, highest, region2Top, count);
+  // Within the tolerance of region 2's first value, its first state.
+  if (Matches(which, vapourBottom, y)) return GibbsState(PairRegion::Two, T23, p);
+  const End cold{kRegion13Temperature, liquidTop};
+  const End hot{T23, vapourBottom};
+  // The densities of regions 1 and 2 at the ends, close to region 3's there,
+  // for the start.
+  const double coldRho = 1.0 / Region1Volume(kRegion13Temperature, p);
+  const double hotRho = 1.0 / Region2Volume(T23, p);
+  if (p > kCriticalPressure) {
+    const Region3Part part{DensityBranch::Supercritical,
+                           kRegion13Temperature,
+                           T23,
+                           kRegion3LowestDensity,
+                           kRegion3HighestDensity,
+                           cold,
+                           hot,
+                           coldRho,
+                           hotRho,
+                           false,
+                           false};
+    return SolveRegion3(which, p, y, part, count);
+  }
+  const double Ts = SaturationTemperature(p);
+  count.Add();
+  const SaturatedEnd liquid = SaturatedLiquidEnd(Ts, p);
+  if (y < ValueOf(which, liquid)) {
+    const Region3Part part{DensityBranch::Liquid,
+                           kRegion13Temperature,
+                           Ts,
+                           liquid.density,
+                           kRegion3HighestDensity,
+                           cold,
+                           {Ts, ValueOf(which, liquid)},
+                           coldRho,
+                           liquid.density,
+                           false,
+                           true};
+    return SolveRegion3(which, p, y, part, count);
+  }
+  count.Add();
+  const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
+  if (y <= ValueOf(which, vapour)) {
+    return TwoPhase(y, Ts, p, ValueOf(which, liquid), ValueOf(which, vapour));
+  }
+  if (!(T23 > Ts)) return Gap(which, y, p, 3, 2, count);
+  const Region3Part part{DensityBranch::Vapour,
+                         Ts,
+                         T23,
+                         kRegion3LowestDensity,
+                         vapour.density,
+                         {Ts, ValueOf(which, vapour)},
+                         hot,
+                         vapour.density,
+                         hotRho,
+                         true,
+                         false};
+  return SolveRegion3(which, p, y, part, count);
+}
+
+}  // namespace
+
+PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
+  const Counter count{trace};
+  const Input input = InputOf(which);
+
+  // The isobar's highest state is at 2273.15 K up to 500 bar and at
+  // 1073.15 K above. Within the tolerance of the isobar's ends (whose values
+  // carry the rounding of the equations, which can put a state a few ulps
+  // inside an end beyond the end's value), the end states themselves.
+  const bool region5 = p <= kRegion5MaximumPressure;
+  const PairRegion hottest = region5 ? PairRegion::Five : PairRegion::Two;
+  const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
+  const End highest{hottestT, GibbsValue(hottest, which, hottestT, p, count)};
+  if (y > highest.y) {
+    if (Matches(which, highest.y, y)) return GibbsState(hottest, highest.T, p);
+    count.Miss(IsobarMiss::AboveHighest);
+    return LimitError(input, y, highest.y, highest.T, p);
+  }
+  // A hot state is placed from the top down, past region 2's value at
+  // 1073.15 K; every other from the bottom up.
+  double region2Top = kNaN;
+  if (region5 && LooksHot(which, p, y)) {
+    // Well above region 5's first value no value of region 2 comes close.
+    const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
+    const double region5Bottom = GibbsValue(PairRegion::Five, which, T5, p, count);
+    if (y > region5Bottom + JumpBound(which)) {
+      return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, highest, count);
+    }
+    region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
+    if (AboveRegion2(which, y, region2Top)) {
+      return SolveVapourPart(which, p, y, {kMaximumTemperature, region2Top}, highest, region2Top,
+                             count);
+    }
+  }
+
+  // The lowest state is at 273.15 K: region 1 there up to 1000 bar, region 2
+  // below the saturation pressure.
+  const double lowestSaturation = SaturationPressure(kMinimumTemperature);
+  const PairRegion coldest = p >= lowestSaturation ? PairRegion::One : PairRegion::Two;
+  const End lowest{kMinimumTemperature, GibbsValue(coldest, which, kMinimumTemperature, p, count)};
+  if (y < lowest.y) {
+    if (Matches(which, lowest.y, y)) return GibbsState(coldest, lowest.T, p);
+    count.Miss(IsobarMiss::BelowLowest);
+    return LimitError(input, y, lowest.y, lowest.T, p);
+  }
+
+  if (p < lowestSaturation) {
+    return SolveVapourPart(which, p, y, lowest, highest, region2Top, count);
+  }
+  if (p < kMinimumSaturationPressure) {
+    // No saturation state is served at these pressures, so no mixture.
+    const double T1 = LastLiquidTemperatureNearTriplePoint(p);
+    const double liquidTop = GibbsValue(PairRegion::One, which, T1, p, count);
+    if (y <= liquidTop) {
+      return SolveGibbs(PairRegion::One, which, p, y, lowest, {T1, liquidTop}, count);
+    }
+    const double T2 = std::nextafter(T1, kInfinity);
+    const double vapourBottom = GibbsValue(PairRegion::Two, which, T2, p, count);
+    if (y < vapourBottom) {
+      count.Miss(IsobarMiss::LowSaturation);
+      return LowSaturationError(input, y, p);
+    }
+    return SolveVapourPart(which, p, y, {T2, vapourBottom}, highest, region2Top, count);
+  }
+  if (p <= kCriticalPressure) {
+    const double Ts = SaturationTemperature(p);
+    if (Ts <= kRegion13Temperature) {
+      return SolveBelowRegion3(which, p, y, Ts, lowest, highest, region2Top, count);
+    }
+  }
+  return SolveAcrossRegion3(which, p, y, lowest, highest, region2Top, count);
+}
+
+}  // namespace vapomatic::detail

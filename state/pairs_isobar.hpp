@@ -1,0 +1,26 @@
+// The state on an isobar where h or s takes a given value: the pieces that
+// the (p, h) and (p, s) solvers share with the (h, s) solver.
+#pragma once
+
+#include "state/pairs_equations.hpp"
+#include "state/pairs_solve.hpp"
+
+namespace vapomatic::detail {
+
+// Along an isobar h and s both rise with T, through every region and across
+// the two-phase part: either picks one state.
+enum class IsobarProperty { Enthalpy, Entropy };
+
+inline double ValueOf(IsobarProperty which, const GibbsPoint& at) {
+  return which == IsobarProperty::Enthalpy ? at.h : at.s;
+}
+inline double ValueOf(IsobarProperty which, const Region3Point& at) {
+  return which == IsobarProperty::Enthalpy ? at.h : at.s;
+}
+
+// The state at p (0 < p <= 1000 bar, not NaN) where the property equals y
+// (not NaN). The trace, where given, counts the work.
+[[nodiscard]] PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y,
+                                        SolveTrace* trace = nullptr) noexcept;
+
+}  // namespace vapomatic::detail

@@ -1,0 +1,896 @@
+// The state from its enthalpy and entropy (a point of the Mollier chart).
+//
+// Each region's equation maps the region's box of (T, p) (in region 3 of
+// (T, rho)) one to one onto a patch of the (h, s) plane, and the boundaries
+// of the box onto the boundaries of the patch. So the region that holds
+// (h, s) is the one whose equation has its root inside the region, and where
+// the root of a region's equation falls outside, the side it falls on names
+// the neighbour that holds the point: past the saturation line the two-phase
+// part, past 623.15 K region 3, past the B23 line region 2, past 273.15 K,
+// 1000 bar or the hottest temperature no state at all. The search starts in
+// the region that a rough map of the chart suggests and walks from region to
+// region along those sides; a walk that comes back to a region it left has
+// found a gap between two regions' equations.
+//
+// In each region the root is sought by Newton steps in (T, ln p) (regions 1,
+// 2, 5) or (T, rho) (region 3) that are held inside the region's box; the
+// Jacobian of (h, s) has the determinant -cp v / T in (T, p) and stays
+// regular in (T, rho) at the critical point. The two-phase part is searched
+// along the isentrope: with s fixed, h rises with p (dh/dp = v), and every
+// pressure's tie line gives the quality from s and the enthalpy from it.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "state/pairs_equations.hpp"
+#include "state/pairs_errors.hpp"
+#include "state/pairs_isobar.hpp"
+#include "state/pairs_root.hpp"
+#include "state/pairs_saturation.hpp"
+#include "state/pairs_solve.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// The smallest pressure that the Newton steps reach: far below any that the
+// rough map of the chart can ask for, and still a normal double.
+constexpr double kLowestPressure = 1e-300;  // bar
+
+constexpr double kRelativeStep = 1e-11;
+
+// The entropies of the two-phase part's bottom, the tie line at 273.15 K
+// (-0.000154549592 and 9.1557594 kJ/(kg K)), a little widened.
+constexpr double kTripleLiquidEntropy = -0.0002;
+constexpr double kTripleVapourEntropy = 9.16;
+constexpr int kNewtonCap = 40;
+constexpr int kPinnedSteps = 3;
+
+struct Counter {
+  SolveTrace* trace;
+  void Add() const {
+    if (trace != nullptr) ++trace->evaluations;
+  }
+};
+
+double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
+
+// Which side of the box held the Newton steps back, three steps in a row.
+enum class Edge { None, ColdT, HotT, Low, High };
+
+// A region's box reaches a little beyond the region on every side, so that a
+// root just outside it is still found and tells on which side it lies.
+struct Box {
+  double coldT;
+  double hotT;
+  double low;  // ln p in regions 1, 2, 5; rho in region 3
+  double high;
+  // Where a region's equation means nothing beyond a curved side (region 2
+  // below the saturation line, region 1 above it), the side at ln p.
+  double (*coldAt)(double) = nullptr;
+  double (*hotAt)(double) = nullptr;
+};
+
+struct Root {
+  double T;
+  double second;  // p (regions 1, 2, 5) or rho (region 3)
+  Edge pinned;
+  bool converged;
+};
+
+// A region's h, s and their derivatives by T and by the second variable.
+struct Sample {
+  double h;
+  double s;
+  double hT;
+  double hX;
+  double sT;
+  double sX;
+};
+
+// The residual of (h, s), relative to each (absolute below 1 kJ/kg and
+// 1 kJ/(kg K)). One within a few roundings of h and s themselves is as close
+// as doubles come, whatever step it implies: in cold liquid at low pressures
+// h and s hardly depend on p, and the last bits of h set p only to about
+// 1e-10 there.
+double Residual(double f1, double f2, double h, double s) {
+  return std::fabs(f1) / std::max(std::fabs(h), 1.0) + std::fabs(f2) / std::max(std::fabs(s), 1.0);
+}
+constexpr double kRoundingResidual = 4.0 * std::numeric_limits<double>::epsilon();
+// The sums of the equations round to about 1e-13 kJ/kg in h at small h.
+constexpr double kStagnantResidual = 1e-13;
+
+// Newton steps on (h - h*, s - s*) held inside the box, by Cramer's rule.
+// Steps in ln p are limited to a factor e^3 in p and steps in rho to a
+// quarter of the box, so that a rough start does not send an equation to
+// where it says nothing.
+template <typename Evaluate>
+Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, double x,
+                 bool logarithmic, const Counter& count) {
+  const auto second = [logarithmic](double value) { return logarithmic ? std::exp(value) : value; };
+  int pinnedSteps = 0;
+  Edge edge = Edge::None;
+  // The point with the smallest residual so far, relative to h and s.
+  double bestResidual = kInfinity;
+  double bestT = T;
+  double bestX = x;
+  int stagnant = 0;
+  for (int step = 0; step < kNewtonCap; ++step) {
+    count.Add();
+    const Sample at = evaluate(T, second(x));
+    const double f1 = at.h - h;
+    const double f2 = at.s - s;
+    const double det = at.hT * at.sX - at.hX * at.sT;
+    const double dT = (at.hX * f2 - f1 * at.sX) / det;
+    const double dX = (at.sT * f1 - at.hT * f2) / det;
+    if (!(std::isfinite(dT) && std::isfinite(dX))) break;
+    const double residual = Residual(f1, f2, h, s);
+    if (residual <= kRoundingResidual) return {T, second(x), Edge::None, true};
+    // Two steps in a row that do not halve a residual already down at the
+    // rounding of the equations' sums: the best point is as close as doubles
+    // come.
+    stagnant = residual >= 0.5 * bestResidual ? stagnant + 1 : 0;
+    if (bestResidual <= kStagnantResidual && stagnant >= 2) {
+      return {bestT, second(bestX), Edge::None, true};
+    }
+    if (residual < bestResidual) {
+      bestResidual = residual;
+      bestT = T;
+      bestX = x;
+    }
+    const bool small = std::fabs(dT) <= kRelativeStep * T &&
+                       std::fabs(dX) <= kRelativeStep * (logarithmic ? 1.0 : x);
+    const double limit = logarithmic ? 3.0 : 0.25 * (box.high - box.low);
+    const double nextT = T + dT;
+    const double nextX = x + Clamp(dX, -limit, limit);
+    x = Clamp(nextX, box.low, box.high);
+    const double coldT = box.coldAt != nullptr ? std::max(box.coldT, box.coldAt(x)) : box.coldT;
+    const double hotT = box.hotAt != nullptr ? std::min(box.hotT, box.hotAt(x)) : box.hotT;
+    T = Clamp(nextT, coldT, hotT);
+    if (small) return {T, second(x), Edge::None, true};
+    Edge held = Edge::None;
+    if (nextT < coldT) held = Edge::ColdT;
+    if (nextT > hotT) held = Edge::HotT;
+    if (nextX < box.low) held = Edge::Low;
+    if (nextX > box.high) held = Edge::High;
+    pinnedSteps = held != Edge::None && held == edge ? pinnedSteps + 1 : 1;
+    edge = held;
+    if (held != Edge::None && pinnedSteps >= kPinnedSteps) return {T, second(x), held, false};
+  }
+  return {T, second(x), Edge::None, false};
+}
+
+Sample FromGibbs(const GibbsPoint& at) {
+  return {at.h, at.s, at.dhdT, at.dhdLogP, at.dsdT, at.dsdLogP};
+}
+
+Sample FromRegion3(const Region3Point& at) {
+  return {at.h, at.s, at.dhdT, at.dhdRho, at.dsdT, at.dsdRho};
+}
+
+// The saturation lines of the chart, rough: h' and h'' as polynomials of s
+// fitted to the equations' saturated states (within 7 and 50 kJ/kg).
+double RoughLiquidLine(double s) {
+  return (((-1.2513 * s + 13.077) * s + 8.1695) * s + 292.76) * s - 3.46;
+}
+double RoughVapourLine(double s) {
+  return ((((-1.1335 * s + 68.181) * s - 1154.6) * s + 7565.7) * s - 14307.4);
+}
+// The saturated liquid's enthalpy at T, rough: about 4.19 kJ/(kg K) above
+// 273.15 K, rising towards 623.15 K.
+double RoughLiquidLineAt(double T) {
+  const double dT = T - kMinimumTemperature;
+  return dT * (4.19 + 4.8e-6 * dT * dT);
+}
+
+// --- Where a root lies ----------------------------------------------------
+
+enum class Place {
+  Region1,
+  Region2,
+  Region3,
+  Region5,
+  TwoPhase,
+  Below,   // colder than 273.15 K
+  Above,   // above 1000 bar, 1073.15 K above 500 bar, 500 bar or 2273.15 K
+  Dilute,  // at a pressure below any that a double holds
+  Unknown,
+};
+
+struct Verdict {
+  Place place;      // the region that holds the state, or where to look next
+  PairPoint point;  // the state, when place names the region searched
+};
+
+constexpr Verdict Next(Place place) { return {place, {}}; }
+
+// Rough starts, simple laws of each phase through a few points of the
+// region's equation; they only have to land in the region's box.
+double LiquidStartTemperature(double s) {
+  // ln(T / 273.15) against the saturated liquid's entropy.
+  return kMinimumTemperature * std::exp(s * (0.2392 - 0.00028 * s * s * s));
+}
+
+// A root that rounding puts a hair outside its region (by less than this
+// fraction of the limit) is settled onto the limit: the state there gives
+// back h and s as closely, and the (T, p) region test then agrees with the
+// region whose equation found it.
+constexpr double kRoundingBand = 1e-13;
+constexpr double kRegion3Band = 1e-11;
+
+bool JustBeyond(double value, double limit, bool above) {
+  const bool beyond = above ? value > limit : value < limit;
+  return beyond && std::fabs(value - limit) <= kRoundingBand * std::fabs(limit);
+}
+
+// In liquid at low pressures h and s hardly depend on p (a root's p carries
+// up to 1e-10 of rounding there): a root that far below the saturation
+// pressure is settled onto it, which the check after settling confirms.
+constexpr double kLiquidPressureBand = 1e-9;
+
+void SettleRegion1(double& T, double& p) {
+  if (JustBeyond(T, kMinimumTemperature, false)) T = kMinimumTemperature;
+  if (JustBeyond(T, kRegion13Temperature, true)) T = kRegion13Temperature;
+  if (JustBeyond(p, kMaximumPressure, true)) p = kMaximumPressure;
+  const double saturation = SaturationPressure(T);
+  if (p < saturation && p >= saturation * (1.0 - kLiquidPressureBand)) p = saturation;
+}
+
+void SettleRegion2(double& T, double& p) {
+  if (JustBeyond(T, kMinimumTemperature, false)) T = kMinimumTemperature;
+  if (JustBeyond(T, kMaximumTemperature, true)) T = kMaximumTemperature;
+  if (JustBeyond(p, kMaximumPressure, true)) p = kMaximumPressure;
+  if (T <= kRegion13Temperature) {
+    const double saturation = SaturationPressure(T);
+    if (p >= saturation && p <= saturation * (1.0 + kRoundingBand)) {
+      p = std::nextafter(saturation, 0.0);
+    }
+  } else if (T < kB23MaximumTemperature) {
+    const double b23 = B23Pressure(T);
+    if (JustBeyond(p, b23, true)) p = b23;
+  }
+}
+
+void SettleRegion5(double& T, double& p) {
+  if (T <= kMaximumTemperature && T >= kMaximumTemperature * (1.0 - kRoundingBand)) {
+    T = std::nextafter(kMaximumTemperature, 2.0 * kMaximumTemperature);
+  }
+  if (JustBeyond(T, kRegion5MaximumTemperature, true)) T = kRegion5MaximumTemperature;
+  if (JustBeyond(p, kRegion5MaximumPressure, true)) p = kRegion5MaximumPressure;
+}
+
+// The sides of the two-phase part and of region 3 in (T, ln p), a kelvin
+// beyond: region 1's equation is searched up to the first, region 2's down
+// to the second. A root held there lies beyond the region.
+double LiquidSideLimit(double logP) {
+  const double p = std::exp(logP);
+  if (p < kMinimumSaturationPressure) return kMinimumTemperature + 1.0;
+  if (p > SaturationPressure(kRegion13Temperature)) return 640.0;
+  return SaturationTemperature(p) + 1.0;
+}
+
+double VapourSideLimit(double logP) {
+  const double p = std::exp(logP);
+  if (p < kMinimumSaturationPressure) return 240.0;
+  if (p <= SaturationPressure(kRegion13Temperature)) return SaturationTemperature(p) - 1.0;
+  if (p < kB23MinimumPressure) return kRegion13Temperature - 1.0;
+  return B23Temperature(std::min(p, kMaximumPressure)) - 1.0;
+}
+
+// Where a point of region 1's equation lies among the regions.
+// The boundaries between regions come before the limits of the range, and
+// near a boundary where the equations jump a root a little beyond a limit
+// may still be the neighbour's state inside it: beyond 1000 bar within half
+// a kelvin of 623.15 K, region 3's at 1000 bar.
+constexpr double kJumpBand = 0.5;  // K
+
+Place Region1Side(double T, double p) {
+  if (T < kMinimumTemperature) return Place::Below;
+  if (T > kRegion13Temperature) {
+    return p >= SaturationPressure(kRegion13Temperature) ? Place::Region3 : Place::Region2;
+  }
+  if (p > kMaximumPressure) {
+    return T >= kRegion13Temperature - kJumpBand ? Place::Region3 : Place::Above;
+  }
+  if (p < SaturationPressure(T)) return Place::TwoPhase;
+  return Place::Region1;
+}
+
+// The same for region 2's equation: below the saturation line up to
+// 623.15 K, on or below the B23 line up to 863.15 K, up to 1073.15 K.
+Place Region2Side(double T, double p) {
+  if (T < kMinimumTemperature) return Place::Below;
+  if (T > kMaximumTemperature) return p <= kRegion5MaximumPressure ? Place::Region5 : Place::Above;
+  if (T <= kRegion13Temperature) {
+    return p < SaturationPressure(T) ? Place::Region2 : Place::TwoPhase;
+  }
+  if (T < kB23MaximumTemperature && p > B23Pressure(T)) return Place::Region3;
+  if (p > kMaximumPressure) {
+    return T <= kB23MaximumTemperature + kJumpBand ? Place::Region3 : Place::Above;
+  }
+  return Place::Region2;
+}
+
+Place Region5Side(double T, double p) {
+  if (T <= kMaximumTemperature) return Place::Region2;
+  if (T > kRegion5MaximumTemperature || p > kRegion5MaximumPressure) return Place::Above;
+  return Place::Region5;
+}
+
+// A root's verdict: the state if it lies in the region searched, else where
+// it points. A root held at the box's low-pressure side wants a pressure
+// below any that the box holds.
+bool MeetsBoth(const Sample& at, double h, double s) {
+  return std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0) &&
+         std::fabs(at.s - s) <= 1e-12 * std::max(std::fabs(s), 1.0);
+}
+
+// A root settled onto a limit still has to give back h and s.
+template <typename Settle, typename Evaluate>
+void SettleChecked(Root& root, Settle settle, Evaluate evaluate, double h, double s,
+                   const Counter& count) {
+  double T = root.T;
+  double p = root.second;
+  settle(T, p);
+  if (T == root.T && p == root.second) return;
+  count.Add();
+  if (MeetsBoth(evaluate(T, p), h, s)) {
+    root.T = T;
+    root.second = p;
+  }
+}
+
+template <typename Settle, typename SideOf, typename Evaluate>
+Verdict Judge(Root root, Place searched, PairRegion region, Settle settle, SideOf sideOf,
+              Evaluate evaluate, double h, double s, const Counter& count) {
+  if (root.pinned == Edge::Low) return Next(Place::Dilute);
+  if (root.converged) SettleChecked(root, settle, evaluate, h, s, count);
+  // An iteration that did not settle still tells the side it was held on.
+  const Place side = sideOf(root.T, root.second);
+  if (side != searched) return Next(side);
+  if (!root.converged) return Next(Place::Unknown);
+  return {searched, {region, root.T, root.second, kNaN, kNaN}};
+}
+
+Verdict InRegion1(double h, double s, const Counter& count) {
+  const double T0 = Clamp(LiquidStartTemperature(s), kMinimumTemperature, kRegion13Temperature);
+  const double p0 = Clamp(10.0 * (h - RoughLiquidLineAt(T0)), 1.0, kMaximumPressure);
+  const Box box{240.0, 640.0, std::log(1e-3), std::log(1100.0), nullptr, LiquidSideLimit};
+  const auto evaluate = [](double T, double p) { return FromGibbs(Region1Point(T, p)); };
+  const Root root = BoxedNewton(evaluate, h, s, box, T0, std::log(p0), true, count);
+  // Deep in the two-phase part region 1's root lies at a negative pressure.
+  if (root.pinned == Edge::Low) return Next(Place::TwoPhase);
+  return Judge(root, Place::Region1, PairRegion::One, SettleRegion1, Region1Side, evaluate, h, s,
+               count);
+}
+
+Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
+  const bool five = region == PairRegion::Five;
+  // Ideal-gas laws through the states at 1 bar: h rises about linearly with T,
+  // s with ln T, and s falls with R ln p.
+  double T0 = five ? kMaximumTemperature + (h - 4160.0) / 2.75 : 373.15 + (h - 2675.6) / 2.12;
+  const double s1bar = five ? 9.568 + 2.65 * std::log(std::max(T0, 1.0) / kMaximumTemperature)
+                            : 7.36 + 2.09 * std::log(std::max(T0, 1.0) / 373.15);
+  const Box box =
+      five ? Box{1050.0, 2400.0, std::log(kLowestPressure), std::log(550.0)}
+           : Box{240.0, 1100.0, std::log(kLowestPressure), std::log(1100.0), VapourSideLimit};
+  const double logP0 = Clamp((s1bar - s) / kGasConstant, box.low, box.high);
+  // The ideal-gas start lies too cold at high pressures; the equation of
+  // region 2 needs one on the vapour's side.
+  if (!five) T0 = std::max(T0, VapourSideLimit(logP0) + 2.0);
+  const auto evaluate = [five](double T, double p) {
+    return FromGibbs(five ? Region5Point(T, p) : Region2Point(T, p));
+  };
+  const Root root =
+      BoxedNewton(evaluate, h, s, box, Clamp(T0, box.coldT, box.hotT), logP0, true, count);
+  if (five) {
+    return Judge(root, Place::Region5, PairRegion::Five, SettleRegion5, Region5Side, evaluate, h, s,
+                 count);
+  }
+  return Judge(root, Place::Region2, PairRegion::Two, SettleRegion2, Region2Side, evaluate, h, s,
+               count);
+}
+
+Verdict InRegion3(double h, double s, const Counter& count) {
+  // The density falls from about 700 to 120 kg/m^3 as s rises from 3.4 to
+  // 5.2 kJ/(kg K) across region 3; T rises with h.
+  const double rho0 = Clamp(kCriticalDensity * std::exp(-1.2 * (s - 4.41)), kRegion3LowestDensity,
+                            kRegion3HighestDensity);
+  const double T0 = Clamp(kCriticalTemperature + (h - 2087.5) / 12.0 + 60.0 * (s - 4.41),
+                          kRegion13Temperature, kB23MaximumTemperature);
+  const Box box{600.0, 880.0, kRegion3LowestDensity, kRegion3HighestDensity};
+  const auto evaluate = [](double T, double rho) { return FromRegion3(Region3PointAt(T, rho)); };
+  const Root root = BoxedNewton(evaluate, h, s, box, T0, rho0, false, count);
+  count.Add();
+  const Region3Point at = Region3PointAt(root.T, root.second);
+  // Region 3's states are made from (T, rho) themselves, so a root within
+  // rounding of a boundary stays in region 3.
+  // In dense liquid p(T, rho) rises by some 10 bar per kg/m^3: the rounding
+  // of rho puts p off by up to 1e-12 of itself, which the band for the
+  // pressure's limits allows for.
+  const auto beyond = [](double value, double limit, bool above) {
+    const bool outside = above ? value > limit : value < limit;
+    return outside && std::fabs(value - limit) > kRegion3Band * std::fabs(limit);
+  };
+  const auto side = [&](double T, double rho) {
+    // Below 623.15 K the liquid side of the saturation line is region 1's,
+    // the vapour side region 2's, and between them lies the two-phase part.
+    if (beyond(T, kRegion13Temperature, false) || T == kRegion13Temperature) {
+      const double saturation = SaturationPressure(T);
+      if (rho > kCriticalDensity) return at.p >= saturation ? Place::Region1 : Place::TwoPhase;
+      return at.p <= saturation ? Place::Region2 : Place::TwoPhase;
+    }
+    if (beyond(at.p, kMaximumPressure, true)) {
+      if (T <= kRegion13Temperature + kJumpBand) return Place::Region1;
+      if (T >= kB23MaximumTemperature - kJumpBand) return Place::Region2;
+      return Place::Above;
+    }
+    if (beyond(T, kB23MaximumTemperature, true)) return Place::Region2;
+    if (T < kB23MaximumTemperature && beyond(at.p, B23Pressure(T), false)) return Place::Region2;
+    // Below Tc a point on the falling part of the isotherm, or on either
+    // branch beyond the saturation pressure, is no stable state: the point
+    // of the chart lies in the two-phase part.
+    if (T < kCriticalTemperature) {
+      const double saturation = SaturationPressure(T);
+      const bool liquidSide = rho > kCriticalDensity;
+      // The saturation pressure is held to rounding: near the critical point
+      // a metastable root lies within 1e-11 of it.
+      const bool wrongSide = liquidSide ? at.p < saturation * (1.0 - kRoundingBand)
+                                        : at.p > saturation * (1.0 + kRoundingBand);
+      if (!(at.dpdRho > 0.0) || wrongSide) return Place::TwoPhase;
+    }
+    return Place::Region3;
+  };
+  if (root.pinned == Edge::Low) return Next(Place::Region2);
+  if (root.pinned == Edge::High) return Next(Place::Above);
+  const Place where = side(root.T, root.second);
+  if (where != Place::Region3) return Next(where);
+  if (!root.converged) return Next(Place::Unknown);
+  return {Place::Region3,
+          {PairRegion::Three, root.T, std::min(at.p, kMaximumPressure), root.second, kNaN}};
+}
+
+// --- The two-phase part ---------------------------------------------------
+
+// The tie line at T and what the isentrope s makes of it: the quality, the
+// enthalpy of that mixture, and the slope of h along the isentrope,
+// dh/dT = v dp/dT, with dp/dT from the Clapeyron relation of the tie line.
+struct OnTieLine {
+  double x;
+  double h;
+  double slope;
+  double liquidH;
+  double latentH;  // h'' - h'
+  double liquidS;
+  double latentS;  // s'' - s'
+};
+
+OnTieLine MixtureAt(double T, double s, const Counter& count) {
+  count.Add();
+  count.Add();
+  const TieLine tie = TieLineAtTemperature(T);
+  const double x = (s - tie.liquid.s) / (tie.vapour.s - tie.liquid.s);
+  const double vLiquid = 1.0 / tie.liquid.density;
+  const double vVapour = 1.0 / tie.vapour.density;
+  const double v = vLiquid + x * (vVapour - vLiquid);
+  const double latent = tie.vapour.h - tie.liquid.h;
+  return {x,
+          tie.liquid.h + x * latent,
+          v * latent / (T * (vVapour - vLiquid)),
+          tie.liquid.h,
+          latent,
+          tie.liquid.s,
+          tie.vapour.s - tie.liquid.s};
+}
+
+// The saturation temperature whose tie line holds (h, s), roughly. On a tie
+// line h - T s is the Gibbs energy of the saturated phases, g(T), here a
+// polynomial fitted to the equations' saturated liquid (within 0.05 kJ/kg):
+// a few Newton steps on h - T s - g(T) need no equation at all.
+double RoughMixtureTemperature(double h, double s) {
+  constexpr double c[] = {0.048666, -0.82505, 7.8635, -75.139, -0.59388, 0.046483};
+  double T = 450.0;
+  for (int step = 0; step < 8; ++step) {
+    const double u = (T - kMinimumTemperature) / 100.0;
+    double g = 0.0;
+    double slope = 0.0;
+    for (const double coefficient : c) {
+      slope = slope * u + g;
+      g = g * u + coefficient;
+    }
+    const double excess = h - T * s - g;
+    const double derivative = -s - slope / 100.0;
+    if (!(derivative < 0.0)) break;
+    T = Clamp(T - excess / derivative, kMinimumTemperature, kCriticalTemperature);
+  }
+  return T;
+}
+
+// A quality within 1e-12 of 0 or 1 is the saturated state: that close to
+// the saturation line the quality carries the rounding of T's last bits
+// through the slope of s' and s'', and the state is met to the answers'
+// tolerance.
+constexpr double kQualityBand = 1e-12;
+
+bool OnTieLineAt(double x) { return x >= -kQualityBand && x <= 1.0 + kQualityBand; }
+
+// Along the isentrope s the tie lines cross from the bottom of the two-phase
+// part (273.15 K) to the saturation line, where the quality leaves 0 to 1;
+// at higher temperatures the isentrope is single-phase. A bracket in T on
+// that order holds the mixture whose enthalpy is h, if any. The tie lines
+// are taken at temperatures, not at pressures: near the critical point the
+// saturation temperature of a pressure carries rounding of 1e-13, which the
+// flat isotherms there turn into 1e-10 in the saturated densities.
+// The mixture of the tie line at T whose quality, held to 0 to 1, gives
+// back h and s to the answers' tolerance; none (quality NaN) otherwise.
+double AcceptedQuality(const OnTieLine& at, double h, double s) {
+  const double x = Clamp(at.x, 0.0, 1.0);
+  const double mixedH = at.liquidH + x * at.latentH;
+  const double mixedS = at.liquidS + x * at.latentS;
+  const bool met = std::fabs(mixedH - h) <= 1e-12 * std::max(std::fabs(h), 1000.0) &&
+                   std::fabs(mixedS - s) <= 1e-12 * std::max(std::fabs(s), 1.0);
+  return met ? x : kNaN;
+}
+
+Verdict Mixture(double T, double x) {
+  return {Place::TwoPhase,
+          {PairRegion::TwoPhase, T, SaturationPressure(T), kNaN, x, TieLineAt::Temperature}};
+}
+
+Verdict InTwoPhase(double h, double s, const Counter& count) {
+  const OnTieLine bottom = MixtureAt(kMinimumTemperature, s, count);
+  if (!OnTieLineAt(bottom.x)) return Next(Place::Unknown);
+  if (h < bottom.h) {
+    const double x = AcceptedQuality(bottom, h, s);
+    return std::isnan(x) ? Next(Place::Below) : Mixture(kMinimumTemperature, x);
+  }
+  double lastT = kNaN;
+  OnTieLine last{};
+  const auto sample = [&](double T) {
+    lastT = T;
+    last = MixtureAt(T, s, count);
+    if (!OnTieLineAt(last.x)) return RootSample{1.0, 0.0};
+    return RootSample{last.h - h, last.slope};
+  };
+  // IF97's saturated states hold the Clapeyron relation only to about 1e-5,
+  // so near the critical point Newton closes in linearly: the search runs
+  // until h itself is met to its last bits.
+  const double rounding =
+      8.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(h), 100.0);
+  const RootResult root = FindIncreasingRoot(sample, kMinimumTemperature, kCriticalTemperature,
+                                             RoughMixtureTemperature(h, s), 1e-13, rounding, false);
+  const double T = root.x;
+  const OnTieLine at = T == lastT ? last : MixtureAt(T, s, count);
+  const double x = AcceptedQuality(at, h, s);
+  if (!std::isnan(x)) return Mixture(T, x);
+  // At 623.15 K the tie lines leave regions 1 and 2 for region 3, and their
+  // ends jump a little: a search that closed there tries both sides.
+  if (std::fabs(T - kRegion13Temperature) <= 1e-9) {
+    for (const double side : {kRegion13Temperature, std::nextafter(kRegion13Temperature, 1e9)}) {
+      const double atSide = AcceptedQuality(MixtureAt(side, s, count), h, s);
+      if (!std::isnan(atSide)) return Mixture(side, atSide);
+    }
+  }
+  return Next(Place::Unknown);
+}
+
+// --- The first guess -----------------------------------------------------
+
+Place FirstGuess(double h, double s) {
+  const double criticalEntropy = 4.41;
+  if (s >= 0.0 && s <= 9.16) {
+    const double line = s <= criticalEntropy ? RoughLiquidLine(s) : RoughVapourLine(s);
+    if (h < line - 60.0) return Place::TwoPhase;
+  }
+  if (s < 3.4) return Place::Region1;
+  if (s < 3.78) {
+    return h < 1554.0 + (s - 3.4) * (1671.0 - 1554.0) / 0.38 ? Place::Region1 : Place::Region3;
+  }
+  if (s < 5.05) return Place::Region3;
+  if (h > 4160.7) return Place::Region5;
+  if (s < 5.27 && h < 2650.0) return Place::Region3;
+  return Place::Region2;
+}
+
+Verdict Visit(Place place, double h, double s, const Counter& count) {
+  switch (place) {
+    case Place::Region1:
+      return InRegion1(h, s, count);
+    case Place::Region2:
+      return InGas(PairRegion::Two, h, s, count);
+    case Place::Region5:
+      return InGas(PairRegion::Five, h, s, count);
+    case Place::Region3:
+      return InRegion3(h, s, count);
+    case Place::TwoPhase:
+      return InTwoPhase(h, s, count);
+    default:
+      break;
+  }
+  return Next(Place::Unknown);
+}
+
+bool IsRegion(Place place) {
+  switch (place) {
+    case Place::Region1:
+    case Place::Region2:
+    case Place::Region3:
+    case Place::Region5:
+    case Place::TwoPhase:
+      return true;
+    default:
+      break;
+  }
+  return false;
+}
+
+// --- The search along the isentrope ----------------------------------------
+
+// What the isobar p makes of the isentrope s: the state and its h and v, or
+// the side on which the state sought lies.
+enum class Along { State, PressureTooLow, PressureTooHigh, InGap, Failed };
+
+struct IsentropePoint {
+  Along along;
+  PairPoint point;
+  double h;
+  double v;
+  bool colder;  // a state of region 1's equation below 273.15 K
+  int gapLower = 0;
+  int gapUpper = 0;
+};
+
+// h and v of a state that the isobar solver found.
+IsentropePoint Measured(const PairPoint& point, const Counter& count) {
+  count.Add();
+  switch (point.region) {
+    case PairRegion::One: {
+      const GibbsPoint at = Region1Point(point.temperature, point.pressure);
+      return {Along::State, point, at.h, 1.0 / at.density, false};
+    }
+    case PairRegion::Two:
+    case PairRegion::Five: {
+      const GibbsPoint at = point.region == PairRegion::Two
+                                ? Region2Point(point.temperature, point.pressure)
+                                : Region5Point(point.temperature, point.pressure);
+      return {Along::State, point, at.h, 1.0 / at.density, false};
+    }
+    case PairRegion::Three: {
+      const Region3Point at = Region3PointAt(point.temperature, point.density);
+      return {Along::State, point, at.h, 1.0 / point.density, false};
+    }
+    case PairRegion::TwoPhase:
+      break;
+  }
+  count.Add();
+  const TieLine tie = TieLineAtPressure(point.pressure);
+  const double x = point.quality;
+  const double vLiquid = 1.0 / tie.liquid.density;
+  const double vVapour = 1.0 / tie.vapour.density;
+  return {Along::State, point, tie.liquid.h + x * (tie.vapour.h - tie.liquid.h),
+          vLiquid + x * (vVapour - vLiquid), false};
+}
+
+// Below the isobar's lowest entropy at a pressure of cold liquid, the
+// isentrope runs below 273.15 K, where it goes on in region 1's equation:
+// its state there orders the search, and is no answer.
+IsentropePoint ColderLiquid(double p, double s, const Counter& count) {
+  const auto sample = [&](double T) {
+    count.Add();
+    const GibbsPoint at = Region1Point(T, p);
+    return RootSample{at.s - s, at.dsdT};
+  };
+  const double T =
+      FindIncreasingRoot(sample, 200.0, kMinimumTemperature, 270.0, kRelativeStep * 273.15).x;
+  count.Add();
+  const GibbsPoint at = Region1Point(T, p);
+  return {Along::State, {PairRegion::One, T, p, kNaN, kNaN}, at.h, 1.0 / at.density, true};
+}
+
+// The enthalpies on both sides of the gap that the isobar p has at the
+// entropy s, between regions `lower` and `upper`: h below the lower side's
+// lies at a lower pressure, above the upper side's at a higher one.
+IsentropePoint AtGap(double p, double h, int lower, int upper, const Counter& count) {
+  double T = kRegion13Temperature;
+  if (upper == 2 && lower == 3) {
+    const double b23 = B23Temperature(p);
+    T = b23 > 0.0 ? b23 : kRegion13Temperature;
+  }
+  if (upper == 5) T = kMaximumTemperature;
+  const auto sideValue = [&](int region) {
+    count.Add();
+    switch (region) {
+      case 1:
+        return Region1Point(T, p).h;
+      case 2:
+        return Region2Point(T, p).h;
+      case 5:
+        return Region5Point(T, p).h;
+      default:
+        break;
+    }
+    const double rho = Region3BranchDensity(
+        T, p,
+        p > kCriticalPressure ? DensityBranch::Supercritical
+                              : (lower == 1 ? DensityBranch::Liquid : DensityBranch::Vapour),
+        kCriticalDensity);
+    return Region3PointAt(T, rho).h;
+  };
+  const double lowSide = sideValue(lower);
+  const double highSide = sideValue(upper);
+  if (h < std::min(lowSide, highSide)) return {Along::PressureTooHigh, {}, kNaN, kNaN, false};
+  if (h > std::max(lowSide, highSide)) return {Along::PressureTooLow, {}, kNaN, kNaN, false};
+  return {Along::InGap, {}, kNaN, kNaN, false, lower, upper};
+}
+
+IsentropePoint OnIsentrope(double p, double h, double s, const Counter& count) {
+  SolveTrace trace;
+  const PairOutcome found = SolveOnIsobar(IsobarProperty::Entropy, p, s, &trace);
+  if (count.trace != nullptr) count.trace->evaluations += trace.evaluations;
+  if (found) return Measured(*found, count);
+  switch (trace.miss) {
+    case IsobarMiss::BelowLowest:
+      // The isobar's lowest entropy is at 273.15 K. In cold liquid it first
+      // rises with p and then falls: there the isentrope runs below 273.15 K
+      // between two pressures. Below the lowest saturation pressure it falls
+      // with p.
+      if (p >= SaturationPressure(kMinimumTemperature)) return ColderLiquid(p, s, count);
+      return {Along::PressureTooLow, {}, kNaN, kNaN, false};
+    case IsobarMiss::LowSaturation:
+      return {Along::PressureTooLow, {}, kNaN, kNaN, false};
+    case IsobarMiss::AboveHighest:
+      // The isobar's highest entropy falls with p.
+      return {Along::PressureTooHigh, {}, kNaN, kNaN, false};
+    case IsobarMiss::Gap:
+      return AtGap(p, h, trace.gapLower, trace.gapUpper, count);
+    default:
+      break;
+  }
+  return {Along::Failed, {}, kNaN, kNaN, false};
+}
+
+// With s fixed h rises with p in every region and across the two-phase
+// part (dh/dp = v): a bracket in ln p from the smallest pressure to
+// 1000 bar holds the state, found by Newton steps on h with bisection where
+// an isobar has no state on the isentrope.
+// What lies just below and just above the pressure where the bracket
+// closed: a state (and its region), no state on that side, or the end of the
+// bracket.
+enum class Side { None, State, TooLow, TooHigh };
+
+struct Flank {
+  Side side = Side::None;
+  int region = 0;
+};
+
+int RegionOfPoint(const PairPoint& point) {
+  switch (point.region) {
+    case PairRegion::One:
+      return 1;
+    case PairRegion::Two:
+      return 2;
+    case PairRegion::Three:
+      return 3;
+    case PairRegion::Five:
+      return 5;
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return 4;
+}
+
+PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& count) {
+  const double perBar = 100.0;  // 1 m^3/kg times 1 bar in kJ/kg
+  const double lowQ = std::log(kLowestPressure);
+  const double highQ = std::log(kMaximumPressure);
+  bool inGap = false;
+  int gapLower = 0;
+  int gapUpper = 0;
+  Flank below;
+  Flank above;
+  double belowQ = lowQ;
+  double aboveQ = highQ;
+  const auto sample = [&](double q) {
+    const IsentropePoint at = OnIsentrope(std::exp(q), h, s, count);
+    double excess = 0.0;
+    Flank flank;
+    switch (at.along) {
+      case Along::State:
+        excess = at.h - h;
+        flank = {Side::State, RegionOfPoint(at.point)};
+        break;
+      case Along::PressureTooLow:
+        excess = -1.0;
+        flank = {Side::TooLow, 0};
+        break;
+      case Along::PressureTooHigh:
+        excess = 1.0;
+        flank = {Side::TooHigh, 0};
+        break;
+      case Along::InGap:
+      case Along::Failed:
+        inGap = at.along == Along::InGap;
+        gapLower = at.gapLower;
+        gapUpper = at.gapUpper;
+        return RootSample{0.0, 0.0};
+    }
+    if (excess < 0.0 && q >= belowQ) {
+      below = flank;
+      belowQ = q;
+    }
+    if (excess > 0.0 && q <= aboveQ) {
+      above = flank;
+      aboveQ = q;
+    }
+    return RootSample{excess, flank.side == Side::State ? perBar * at.point.pressure * at.v : 0.0};
+  };
+  const double rounding =
+      8.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(h), 100.0);
+  // dh/d ln p = p v holds for IF97's mixtures only as well as its saturated
+  // states hold the Clapeyron relation: the steps are not trusted to be
+  // quadratic.
+  const RootResult root = FindIncreasingRoot(
+      sample, lowQ, highQ, Clamp(std::log(startP), lowQ, highQ), 1e-14, rounding, false);
+  if (inGap) return MollierGapError(h, s, gapLower, gapUpper);
+  const IsentropePoint at = OnIsentrope(std::exp(root.x), h, s, count);
+  if (at.along == Along::State && std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0)) {
+    if (at.colder) return MollierRangeError(h, s, MollierLimit::Cold);
+    return at.point;
+  }
+  // The bracket closed without a state that has h: between two states, on
+  // a pressure where the isentrope jumps over h from one region's equation
+  // to the next; beside the pressures that have states, below the
+  // isentrope's lowest state or above its highest; or, with no state on it
+  // at all, on an isentrope that lies wholly beyond the range.
+  if (below.side == Side::State && above.side == Side::State) {
+    return MollierGapError(h, s, below.region, above.region);
+  }
+  if (below.side == Side::State) return MollierRangeError(h, s, MollierLimit::Hot);
+  if (above.side == Side::State) {
+    return MollierRangeError(h, s,
+                             below.side == Side::None ? MollierLimit::Dilute : MollierLimit::Cold);
+  }
+  if (above.side == Side::TooHigh && below.side == Side::None) {
+    return MollierRangeError(h, s, MollierLimit::Dilute);
+  }
+  if (below.side == Side::TooLow && above.side == Side::None) {
+    return MollierRangeError(h, s, MollierLimit::Cold);
+  }
+  return NoStateError(Input::Enthalpy, h, s, Input::Entropy);
+}
+
+}  // namespace
+
+PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
+  if (std::isnan(h)) return NotANumberError(Input::Enthalpy);
+  if (std::isnan(s)) return NotANumberError(Input::Entropy);
+  if (!std::isfinite(h))
+    return MollierRangeError(h, s, h > 0.0 ? MollierLimit::Hot : MollierLimit::Cold);
+  if (!std::isfinite(s)) {
+    return MollierRangeError(h, s, s > 0.0 ? MollierLimit::Dilute : MollierLimit::Cold);
+  }
+  const Counter count{trace};
+  // The first guess, and the neighbours that the roots point to, each
+  // region searched once.
+  Place place = FirstGuess(h, s);
+  bool searched[5] = {};
+  for (int hop = 0; hop < 5; ++hop) {
+    // Just colder than a single phase at 273.15 K may lie the bottom of the
+    // two-phase part.
+    if (place == Place::Below && s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy) {
+      place = Place::TwoPhase;
+    }
+    if (!IsRegion(place) || searched[static_cast<int>(place)]) break;
+    searched[static_cast<int>(place)] = true;
+    const Verdict verdict = Visit(place, h, s, count);
+    if (verdict.place == place) return verdict.point;
+    place = verdict.place;
+  }
+  if (trace != nullptr) trace->fallback = true;
+  return AlongIsentrope(h, s, 1.0, count);
+}
+
+}  // namespace vapomatic::detail

@@ -1,0 +1,55 @@
+// The input-pair solvers: from (p, h), (p, s) or (h, s) to the region and
+// the variables of the equation that has the state. The public functions of
+// vapomatic/pairs.hpp make the full state from what these find.
+#pragma once
+
+#include "vapomatic/state.hpp"
+
+namespace vapomatic::detail {
+
+enum class PairRegion { One, Two, Three, Five, TwoPhase };
+
+// Whether a mixture's tie line is that at its temperature or at its pressure.
+enum class TieLineAt { Pressure, Temperature };
+
+// Where a pair of inputs puts the state. Regions 1, 2 and 5 take (T, p);
+// region 3 takes (T, rho), whose pressure equals p to the solvers'
+// tolerance; a two-phase mixture has T on the saturation line at p and its
+// quality.
+struct PairPoint {
+  PairRegion region;
+  double temperature;  // K
+  double pressure;     // bar
+  double density;      // kg/m^3, region 3 only
+  double quality;      // two-phase only
+  TieLineAt tieLine = TieLineAt::Pressure;
+};
+
+using PairOutcome = Result<PairPoint>;
+
+// Why an isobar has no state with the value sought: the value lies below
+// the isobar's lowest or above its highest, in the gap that two regions'
+// equations leave between them at a boundary, or among the mixtures below
+// the lowest saturation pressure served.
+enum class IsobarMiss { None, BelowLowest, AboveHighest, Gap, LowSaturation, Failed };
+
+// Bookkeeping for tests, benchmarks and the (h, s) solver: how many times the
+// solvers evaluated a region's equation, whether a solver handed over to its
+// slower bracketed search, and why an isobar had no state.
+struct SolveTrace {
+  int evaluations = 0;
+  bool fallback = false;
+  IsobarMiss miss = IsobarMiss::None;
+  int gapLower = 0;  // the regions on either side of a gap
+  int gapUpper = 0;
+};
+
+// The full state of region 3 at (T, rho) with the pressure p that the pair
+// of inputs gave (which the density meets to the solvers' tolerance).
+[[nodiscard]] WaterState Region3StateAt(double T, double p, double rho) noexcept;
+
+[[nodiscard]] PairOutcome SolvePH(double p, double h, SolveTrace* trace = nullptr) noexcept;
+[[nodiscard]] PairOutcome SolvePS(double p, double s, SolveTrace* trace = nullptr) noexcept;
+[[nodiscard]] PairOutcome SolveHS(double h, double s, SolveTrace* trace = nullptr) noexcept;
+
+}  // namespace vapomatic::detail

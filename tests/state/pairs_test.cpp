@@ -1,0 +1,516 @@
+// The state from (p, h), (p, s) and (h, s): round trips from (T, p) over
+// every region and close to every boundary, the two-phase part, and the
+// inputs that no state has.
+#include "vapomatic/pairs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "state/pairs_solve.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+enum class Pair { PH, PS, HS };
+
+const char* NameOf(Pair pair) {
+  switch (pair) {
+    case Pair::PH:
+      return "(p, h)";
+    case Pair::PS:
+      return "(p, s)";
+    case Pair::HS:
+      return "(h, s)";
+  }
+  return "";
+}
+
+constexpr Pair kPairs[] = {Pair::PH, Pair::PS, Pair::HS};
+
+StateResult FromPair(Pair pair, const WaterState& state) {
+  switch (pair) {
+    case Pair::PH:
+      return StateFromPH(state.pressure, state.enthalpy);
+    case Pair::PS:
+      return StateFromPS(state.pressure, state.entropy);
+    case Pair::HS:
+      return StateFromHS(state.enthalpy, state.entropy);
+  }
+  return StateFromTP(-1.0, -1.0);
+}
+
+std::string Message(const StateResult& result) {
+  return result ? std::string("a state") : std::string(result.error().message());
+}
+
+// The inputs given back: h to 1e-12 relative (1e-9 kJ/kg near 0), s to
+// 1e-12 relative (1e-12 kJ/(kg K) near 0), and the pressure of (p, h) and
+// (p, s) exactly.
+void ExpectInputsBack(Pair pair, const WaterState& found, const WaterState& given) {
+  const auto near = [](double value, double target, double scale) {
+    return std::fabs(value - target) <= 1e-12 * std::max(std::fabs(target), scale);
+  };
+  if (pair != Pair::PS) {
+    EXPECT_TRUE(near(found.enthalpy, given.enthalpy, 1000.0))
+        << NameOf(pair) << " h " << found.enthalpy << " for " << given.enthalpy;
+  }
+  if (pair != Pair::PH) {
+    EXPECT_TRUE(near(found.entropy, given.entropy, 1.0))
+        << NameOf(pair) << " s " << found.entropy << " for " << given.entropy;
+  }
+  if (pair != Pair::HS) {
+    EXPECT_EQ(found.pressure, given.pressure) << NameOf(pair);
+  }
+}
+
+double Relative(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+// Where two regions' equations meet with a jump in h and s (623.15 K above
+// the saturation pressure there, the B23 line, 1073.15 K), a state within
+// half a kelvin may share its h, s or both with a state across the line,
+// which the functions may answer instead; that state gives back the inputs
+// too. Elsewhere the answer is the state itself.
+bool BesideAJump(double T, double p) {
+  const double band = 0.5;
+  const bool at623 =
+      std::fabs(T - 623.15) <= band && p >= SaturationPressure(623.15) * (1.0 - 1e-9);
+  const double b23 = B23Temperature(std::max(p, 165.292));
+  const bool atB23 = p >= 165.29 && std::fabs(T - b23) <= band;
+  const bool at1073 = std::fabs(T - 1073.15) <= band && p <= 500.0;
+  return at623 || atB23 || at1073;
+}
+
+struct Worst {
+  double error = 0.0;
+  double T = 0.0;
+  double p = 0.0;
+  int count = 0;
+  int acrossJump = 0;
+
+  void Note(double e, double t, double q) {
+    ++count;
+    if (e > error) *this = {e, t, q, count, acrossJump};
+  }
+};
+
+// How closely (h, s) can fix p: along an isotherm dh = v (1 - T alpha) dp,
+// and the sums of the equations round h to about 1e-12 kJ/kg. In cold liquid
+// below 0.1 bar, where v p is some 1e-4 kJ/kg, that leaves p a few 1e-9.
+double PressureTolerance(Pair pair, const WaterState& state, double tolerance) {
+  if (pair != Pair::HS) return tolerance;
+  const double perLogPressure = 100.0 * state.specificVolume * state.pressure;  // kJ/kg
+  return std::max(tolerance, 2e-12 / perLogPressure);
+}
+
+// (T, p) -> (h, s) -> back, for one pair. The worst relative error in T
+// (and in p for (h, s)) goes to `worst`.
+void ExpectRoundTrip(Pair pair, double T, double p, double tolerance, Worst& worst) {
+  const StateResult state = StateFromTP(T, p);
+  ASSERT_TRUE(state) << T << " K, " << p << " bar: " << Message(state);
+  const StateResult found = FromPair(pair, *state);
+  ASSERT_TRUE(found) << NameOf(pair) << " from " << T << " K, " << p << " bar: " << Message(found);
+  ExpectInputsBack(pair, *found, *state);
+  const double errorT = Relative(found->temperature, T);
+  const double errorP = Relative(found->pressure, p);
+  const double pressureTolerance = PressureTolerance(pair, *state, tolerance);
+  const bool off = errorT > tolerance || errorP > pressureTolerance;
+  if (off && BesideAJump(T, p) && found->region != state->region) {
+    ++worst.acrossJump;
+    return;
+  }
+  EXPECT_LE(errorT, tolerance) << NameOf(pair) << " from " << T << " K, " << p
+                               << " bar: found region " << found->region << " at "
+                               << found->temperature << " K, " << found->pressure << " bar";
+  EXPECT_LE(errorP, pressureTolerance) << NameOf(pair) << " from " << T << " K, " << p << " bar";
+  worst.Note(std::max(errorT, errorP), T, p);
+}
+
+std::vector<double> Pressures(double low, double high, int count) {
+  std::vector<double> pressures;
+  for (int i = 0; i < count; ++i) {
+    pressures.push_back(low * std::pow(high / low, i / (count - 1.0)));
+  }
+  return pressures;
+}
+
+bool HasState(double T, double p) { return static_cast<bool>(StateFromTP(T, p)); }
+
+TEST(Pairs, RoundTripsOverEveryRegion) {
+  for (const Pair pair : kPairs) {
+    Worst worst[6];
+    for (double T = 273.15; T <= 2273.15; T += T < 1073.15 ? 2.9 : 13.1) {
+      for (const double p : Pressures(1e-4, 1000.0, 57)) {
+        if (!HasState(T, p)) continue;
+        const StateResult state = StateFromTP(T, p);
+        ExpectRoundTrip(pair, T, p, 1e-9, worst[state->region]);
+        if (HasFatalFailure()) return;
+      }
+    }
+    for (const int region : {1, 2, 3, 5}) {
+      EXPECT_GT(worst[region].count, 100) << "region " << region;
+      std::printf("%s region %d: %d states, worst %.2g at %.6g K, %.6g bar\n", NameOf(pair), region,
+                  worst[region].count, worst[region].error, worst[region].T, worst[region].p);
+    }
+  }
+}
+
+// Temperatures on and a little beside a boundary: at it, a few ulps off,
+// and 1e-9, 1e-6, 1e-3 relative and 0.1 K away on either side.
+std::vector<double> Beside(double T) {
+  std::vector<double> temperatures = {T};
+  double up = T;
+  double down = T;
+  for (int ulp = 0; ulp < 3; ++ulp) {
+    up = std::nextafter(up, 1e9);
+    down = std::nextafter(down, 0.0);
+    temperatures.push_back(up);
+    temperatures.push_back(down);
+  }
+  for (const double d : {1e-9, 1e-6, 1e-3}) {
+    temperatures.push_back(T * (1.0 + d));
+    temperatures.push_back(T * (1.0 - d));
+  }
+  temperatures.push_back(T + 0.1);
+  temperatures.push_back(T - 0.1);
+  return temperatures;
+}
+
+TEST(Pairs, RoundTripsCloseToEveryBoundary) {
+  std::vector<std::pair<double, double>> states;
+  for (const double p : Pressures(1e-3, 1000.0, 61)) {
+    std::vector<double> boundaries = {273.15, 623.15, 863.15, 1073.15};
+    if (p >= 0.00611213 && p <= 220.64) boundaries.push_back(SaturationTemperature(p));
+    if (p >= 165.292) boundaries.push_back(B23Temperature(p));
+    for (const double boundary : boundaries) {
+      for (const double T : Beside(boundary)) {
+        if (HasState(T, p)) states.emplace_back(T, p);
+      }
+    }
+  }
+  // On the saturation line and the B23 line themselves.
+  for (double T = 273.15; T <= 647.0; T += 3.7) states.emplace_back(T, SaturationPressure(T));
+  for (double T = 623.15; T <= 863.15; T += 2.3) {
+    const double p = B23Pressure(T);
+    for (const double q : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e9)}) {
+      if (HasState(T, q)) states.emplace_back(T, q);
+    }
+  }
+  for (const Pair pair : kPairs) {
+    Worst worst;
+    for (const auto& [T, p] : states) {
+      ExpectRoundTrip(pair, T, p, 1e-9, worst);
+      if (HasFatalFailure()) return;
+    }
+    std::printf(
+        "%s beside boundaries: %d states, worst %.2g at %.9g K, %.9g bar; %d answered "
+        "across a jump\n",
+        NameOf(pair), worst.count, worst.error, worst.T, worst.p, worst.acrossJump);
+  }
+}
+
+// Within 1e-3 K and 1e-3 bar of the critical point the round trips hold to
+// the bound below (measured: 5e-15 for (p, h) and (p, s), 2e-12 for (h, s)).
+TEST(Pairs, RoundTripsAroundTheCriticalPoint) {
+  for (const Pair pair : kPairs) {
+    Worst worst;
+    for (int i = -20; i <= 20; ++i) {
+      for (int j = -20; j <= 20; ++j) {
+        const double T = 647.096 + i * 5e-5;
+        const double p = 220.64 + j * 5e-5;
+        ExpectRoundTrip(pair, T, p, 1e-10, worst);
+        if (HasFatalFailure()) return;
+      }
+    }
+    std::printf("%s around the critical point: worst %.2g at %.9g K, %.9g bar\n", NameOf(pair),
+                worst.error, worst.T, worst.p);
+  }
+}
+
+// h and s a few ulps on either side of the saturated liquid's and vapour's:
+// inside, a mixture of quality 0 to 1; outside, the single phase within
+// 1e-9 of the saturation temperature.
+TEST(Pairs, ValuesWithinUlpsOfTheSaturationLine) {
+  for (const double p : Pressures(0.00611213, 220.64 * (1.0 - 1e-15), 45)) {
+    const StateResult liquid = SaturatedLiquidAtPressure(p);
+    const StateResult vapour = SaturatedVapourAtPressure(p);
+    ASSERT_TRUE(liquid && vapour) << p << " bar";
+    for (const bool entropy : {false, true}) {
+      for (const WaterState* end : {&*liquid, &*vapour}) {
+        const bool isLiquid = end == &*liquid;
+        double y = entropy ? end->entropy : end->enthalpy;
+        for (int ulp = 0; ulp < 4; ++ulp) y = std::nextafter(y, -1e9);
+        for (int ulp = -4; ulp <= 4; ++ulp, y = std::nextafter(y, 1e9)) {
+          const StateResult found = entropy ? StateFromPS(p, y) : StateFromPH(p, y);
+          ASSERT_TRUE(found) << p << " bar, " << y << ": " << Message(found);
+          EXPECT_TRUE(std::fabs((entropy ? found->entropy : found->enthalpy) - y) <=
+                      1e-12 * std::max(std::fabs(y), entropy ? 1.0 : 1000.0));
+          EXPECT_LE(Relative(found->temperature, liquid->temperature), 1e-9) << p << " bar";
+          // Beyond the line on its outside the state is single-phase; on the
+          // line and inside it, a mixture (or the saturated state itself).
+          const bool outside = isLiquid ? ulp < 0 : ulp > 0;
+          if (outside && found->phase == Phase::TwoPhase) {
+            ADD_FAILURE() << p << " bar, " << ulp << " ulps outside: a mixture";
+          }
+          if (!outside && found->quality) {
+            EXPECT_GE(*found->quality, 0.0);
+            EXPECT_LE(*found->quality, 1.0);
+          }
+        }
+      }
+    }
+  }
+}
+
+// (T, x) -> h, s -> (p, h), (p, s), (h, s): T and x back to 1e-9 at least
+// 1 K below Tc. Closer to Tc the saturated states of a pressure and of its
+// saturation temperature part (IF97's two saturation equations are each
+// other's inverse to about 1e-12, and the saturated enthalpies rise steeply
+// there), and the quality itself is a quotient of the shrinking latent heat:
+// the bounds measured are 2.4e-8 within 0.1 K, 5.7e-7 within 0.01 K and
+// 2.4e-5 within 0.001 K for (p, h) and (p, s), and 20 times less for (h, s).
+double QualityTolerance(Pair pair, double T) {
+  const double below = 647.096 - T;
+  const double scale = pair == Pair::HS ? 0.1 : 1.0;
+  if (below >= 1.0) return 1e-9;
+  if (below >= 0.1) return 1e-9 * (pair == Pair::HS ? 1.0 : 2.0);
+  if (below >= 0.01) return 5e-8 * scale;
+  if (below >= 0.001) return 1e-6 * scale;
+  return 5e-5 * scale;
+}
+
+TEST(Pairs, TwoPhaseGivesBackTemperatureAndQuality) {
+  std::vector<double> temperatures;
+  for (double T = 273.15; T < 640.0; T += 4.3) temperatures.push_back(T);
+  for (double d = 7.0; d > 2e-4; d *= 0.6) temperatures.push_back(647.096 - d);
+  for (const Pair pair : kPairs) {
+    double worstT = 0.0;
+    double worstX = 0.0;
+    for (const double T : temperatures) {
+      for (const double x : {0.0, 1e-6, 0.01, 0.25, 0.5, 0.75, 0.99, 1.0 - 1e-6, 1.0}) {
+        const StateResult state = StateFromTX(T, x);
+        ASSERT_TRUE(state) << T;
+        // Below the lowest saturation pressure served a pressure has no
+        // mixtures (the tie lines there are served by temperature only).
+        if (pair != Pair::HS && state->pressure < 0.00611213) continue;
+        const StateResult found = FromPair(pair, *state);
+        ASSERT_TRUE(found) << NameOf(pair) << " " << T << " K, x = " << x << ": " << Message(found);
+        ExpectInputsBack(pair, *found, *state);
+        const double errorT = Relative(found->temperature, T);
+        EXPECT_LE(errorT, 1e-9) << NameOf(pair) << " " << T << " K, x = " << x;
+        worstT = std::max(worstT, errorT);
+        // The saturated states themselves are single-phase states too; and
+        // those of a pressure lie a hair off those of its saturation
+        // temperature, so that a mixture that close to x = 0 or 1 at T may
+        // be single-phase at p.
+        if (!found->quality) {
+          const double tolerance = QualityTolerance(pair, T);
+          EXPECT_TRUE(x <= tolerance || x >= 1.0 - tolerance)
+              << NameOf(pair) << " " << T << " K, x = " << x << ": single-phase";
+          continue;
+        }
+        const double errorX = std::fabs(*found->quality - x);
+        EXPECT_LE(errorX, QualityTolerance(pair, T)) << NameOf(pair) << " " << T << " K, x = " << x;
+        if (647.096 - T >= 1.0) worstX = std::max(worstX, errorX);
+      }
+    }
+    std::printf("%s two-phase: worst T %.2g, worst x %.2g (1 K or more below Tc)\n", NameOf(pair),
+                worstT, worstX);
+  }
+}
+
+// The same from mixtures that the inputs name directly: quality 0.5 at
+// 100 bar has h and s half way between the saturated ones.
+TEST(Pairs, AMixtureHalfWayBetweenTheSaturatedStates) {
+  const StateResult liquid = SaturatedLiquidAtPressure(100.0);
+  const StateResult vapour = SaturatedVapourAtPressure(100.0);
+  ASSERT_TRUE(liquid && vapour);
+  const double h = 0.5 * (liquid->enthalpy + vapour->enthalpy);
+  const double s = 0.5 * (liquid->entropy + vapour->entropy);
+  for (const StateResult& found : {StateFromPH(100.0, h), StateFromPS(100.0, s)}) {
+    ASSERT_TRUE(found) << Message(found);
+    EXPECT_EQ(found->phase, Phase::TwoPhase);
+    EXPECT_EQ(found->region, 4);
+    EXPECT_NEAR(*found->quality, 0.5, 1e-15);
+    EXPECT_EQ(found->temperature, liquid->temperature);
+  }
+}
+
+// A region 3 state made from its own (T, rho) is the state that StateFromTP
+// makes when it finds that density.
+TEST(Pairs, Region3StatesAreAssembledAsStateFromTPAssemblesThem) {
+  const auto same = [](const std::optional<double>& a, const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || std::memcmp(&*a, &*b, sizeof(double)) == 0);
+  };
+  int compared = 0;
+  for (double T = 623.5; T < 863.0; T += 7.3) {
+    for (double p = 170.0; p <= 1000.0; p += 23.0) {
+      const StateResult state = StateFromTP(T, p);
+      if (!state || state->region != 3) continue;
+      const WaterState made = detail::Region3StateAt(T, p, state->density);
+      EXPECT_EQ(made.phase, state->phase);
+      const double fields[][2] = {{made.density, state->density},
+                                  {made.specificVolume, state->specificVolume},
+                                  {made.internalEnergy, state->internalEnergy},
+                                  {made.enthalpy, state->enthalpy},
+                                  {made.entropy, state->entropy}};
+      for (const auto& field : fields) EXPECT_EQ(field[0], field[1]) << T << " K, " << p << " bar";
+      for (const auto member :
+           {&WaterState::isobaricHeatCapacity, &WaterState::isochoricHeatCapacity,
+            &WaterState::speedOfSound, &WaterState::expansion, &WaterState::compressibility,
+            &WaterState::isentropicExponent, &WaterState::dynamicViscosity,
+            &WaterState::thermalConductivity, &WaterState::kinematicViscosity,
+            &WaterState::thermalDiffusivity, &WaterState::prandtlNumber,
+            &WaterState::surfaceTension, &WaterState::saturationPressure,
+            &WaterState::saturationTemperature}) {
+        EXPECT_TRUE(same(made.*member, (*state).*member)) << T << " K, " << p << " bar";
+      }
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
+
+// The expansion of the README: steam at 100 bar and 500 °C to 0.1 bar. The
+// outlet's quality and enthalpy are those of the saturated states at 0.1 bar,
+// mixed by the inlet's entropy.
+TEST(Pairs, IsentropicExpansionIntoTheTwoPhasePart) {
+  const StateResult inlet = StateFromTP(773.15, 100.0);
+  ASSERT_TRUE(inlet);
+  const StateResult outlet = StateFromPS(0.1, inlet->entropy);
+  ASSERT_TRUE(outlet) << Message(outlet);
+  const StateResult liquid = SaturatedLiquidAtPressure(0.1);
+  const StateResult vapour = SaturatedVapourAtPressure(0.1);
+  const double x = (inlet->entropy - liquid->entropy) / (vapour->entropy - liquid->entropy);
+  EXPECT_NEAR(*outlet->quality, x, 1e-15);
+  EXPECT_NEAR(outlet->enthalpy, liquid->enthalpy + x * (vapour->enthalpy - liquid->enthalpy),
+              1e-12);
+  EXPECT_EQ(outlet->temperature, liquid->temperature);
+}
+
+// --- Inputs that no state has ----------------------------------------------
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+using Kind = StateError::Kind;
+using Input = StateError::Input;
+
+struct Refusal {
+  const char* what;
+  Pair pair;
+  double first;
+  double second;
+  Kind kind;
+  Input input;
+};
+
+StateResult FromInputs(Pair pair, double first, double second) {
+  switch (pair) {
+    case Pair::PH:
+      return StateFromPH(first, second);
+    case Pair::PS:
+      return StateFromPS(first, second);
+    case Pair::HS:
+      return StateFromHS(first, second);
+  }
+  return StateFromTP(-1.0, -1.0);
+}
+
+// The values on the two sides of a boundary, from the regions' own
+// property functions: a value between them lies in the gap they leave.
+double Region3EnthalpyAt(double T, double p) { return Region3Enthalpy(T, Region3Density(T, p)); }
+
+TEST(Pairs, InputsThatNoStateHasAreErrorsThatSaySo) {
+  const double gap623 = 0.5 * (Region1Enthalpy(623.15, 165.3) + Region3EnthalpyAt(623.15, 165.3));
+  const double b23 = B23Temperature(300.0);
+  const double gapB23 = 0.5 * (Region3EnthalpyAt(b23, 300.0) + Region2Enthalpy(b23, 300.0));
+  const double gap1073 = 0.5 * (Region2Enthalpy(1073.15, 1.0) + Region5Enthalpy(1073.15, 1.0));
+  const double gap623s =
+      0.5 * (Region1Entropy(623.15, 165.3) + Region3Entropy(623.15, Region3Density(623.15, 165.3)));
+  const Refusal cases[] = {
+      {"p is NaN", Pair::PH, kNaN, 100.0, Kind::NotANumber, Input::Pressure},
+      {"h is NaN", Pair::PH, 1.0, kNaN, Kind::NotANumber, Input::Enthalpy},
+      {"s is NaN", Pair::PS, 1.0, kNaN, Kind::NotANumber, Input::Entropy},
+      {"h is NaN", Pair::HS, kNaN, 1.0, Kind::NotANumber, Input::Enthalpy},
+      {"s is NaN", Pair::HS, 100.0, kNaN, Kind::NotANumber, Input::Entropy},
+      {"p is 0", Pair::PH, 0.0, 100.0, Kind::BelowRange, Input::Pressure},
+      {"p is negative", Pair::PS, -1.0, 1.0, Kind::BelowRange, Input::Pressure},
+      {"p above 1000 bar", Pair::PH, 1200.0, 100.0, Kind::AboveRange, Input::Pressure},
+      {"p infinite", Pair::PS, kInfinity, 1.0, Kind::AboveRange, Input::Pressure},
+      // Colder than 273.15 K on the isobar.
+      {"h below the isobar's", Pair::PH, 1.0, -10.0, Kind::BelowRange, Input::Enthalpy},
+      {"h below, low p", Pair::PH, 1e-3, 2400.0, Kind::BelowRange, Input::Enthalpy},
+      {"s below the isobar's", Pair::PS, 1000.0, -0.01, Kind::BelowRange, Input::Entropy},
+      {"h is -infinity", Pair::PH, 1.0, -kInfinity, Kind::BelowRange, Input::Enthalpy},
+      // Hotter than 2273.15 K up to 500 bar, than 1073.15 K above.
+      {"h above 2273.15 K", Pair::PH, 1.0, 8000.0, Kind::AboveRange, Input::Enthalpy},
+      {"h above 1073.15 K at 800 bar", Pair::PH, 800.0, 4000.0, Kind::AboveRange, Input::Enthalpy},
+      {"s above 2273.15 K", Pair::PS, 1.0, 12.0, Kind::AboveRange, Input::Entropy},
+      {"h is infinite", Pair::PH, 1.0, kInfinity, Kind::AboveRange, Input::Enthalpy},
+      // In the gaps between two regions' equations.
+      {"h between regions 1 and 3", Pair::PH, 165.3, gap623, Kind::NoSolution, Input::Enthalpy},
+      {"s between regions 1 and 3", Pair::PS, 165.3, gap623s, Kind::NoSolution, Input::Entropy},
+      {"h between regions 3 and 2", Pair::PH, 300.0, gapB23, Kind::NoSolution, Input::Enthalpy},
+      {"h between regions 2 and 5", Pair::PH, 1.0, gap1073, Kind::NoSolution, Input::Enthalpy},
+      // Mixtures below the lowest saturation pressure served.
+      {"two-phase at 0.0061121275 bar", Pair::PH, 0.0061121275, 1000.0, Kind::NoSolution,
+       Input::Enthalpy},
+      // (h, s) beyond the chart: colder than 273.15 K (vapour below the
+      // enthalpy of any vapour, liquid below the triple line), above
+      // 1000 bar, hotter than 2273.15 K, at no pressure a double holds.
+      {"vapour colder than 273.15 K", Pair::HS, 2400.0, 15.0, Kind::BelowRange, Input::Enthalpy},
+      {"below the triple line", Pair::HS, 100.0, 5.0, Kind::BelowRange, Input::Enthalpy},
+      {"above 1000 bar", Pair::HS, 1500.0, 3.0, Kind::AboveRange, Input::Enthalpy},
+      {"hotter than 2273.15 K", Pair::HS, 7500.0, 9.0, Kind::AboveRange, Input::Enthalpy},
+      {"no pressure", Pair::HS, 3000.0, 400.0, Kind::AboveRange, Input::Entropy},
+      {"h infinite", Pair::HS, kInfinity, 7.0, Kind::AboveRange, Input::Enthalpy},
+  };
+  for (const Refusal& c : cases) {
+    const StateResult result = FromInputs(c.pair, c.first, c.second);
+    ASSERT_FALSE(result) << c.what << ": " << NameOf(c.pair) << " gave a state at "
+                         << result->temperature << " K, " << result->pressure << " bar";
+    EXPECT_EQ(result.error().kind(), c.kind) << c.what << ": " << result.error().message();
+    EXPECT_EQ(result.error().input(), c.input) << c.what << ": " << result.error().message();
+    EXPECT_FALSE(result.error().message().empty()) << c.what;
+  }
+}
+
+// The limit an error names is the isobar's own value there, to six digits.
+std::string SixDigits(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+
+TEST(Pairs, ErrorsNameTheLimitCrossed) {
+  const struct {
+    StateResult result;
+    std::string text;
+  } cases[] = {
+      {StateFromPH(1200.0, 100.0), "pressure 1200 bar is above 1000 bar"},
+      {StateFromPS(0.0, 1.0), "pressure 0 bar is not above 0 bar"},
+      {StateFromPH(kNaN, 1.0), "pressure is not a number"},
+      {StateFromHS(1.0, kNaN), "entropy is not a number"},
+      {StateFromPH(1.0, 8000.0), "enthalpy 8000 kJ/kg is above " +
+                                     SixDigits(Region5Enthalpy(2273.15, 1.0)) +
+                                     " kJ/kg, its value at 2273.15 K and 1 bar"},
+      {StateFromPS(1.0, -1.0), "entropy -1 kJ/(kg K) is below " +
+                                   SixDigits(Region1Entropy(273.15, 1.0)) +
+                                   " kJ/(kg K), its value at 273.15 K and 1 bar"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.result);
+    EXPECT_EQ(c.result.error().message(), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace vapomatic
