@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/region1.hpp"
+#include "engine/region2.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -376,6 +378,30 @@ TEST(Pairs, Region3StatesAreAssembledAsStateFromTPAssemblesThem) {
     }
   }
   EXPECT_GT(compared, 200);
+}
+
+// The isobar solvers take gamma, gamma_tau and gamma_tautau alone: the
+// same sums, bit for bit, as the full evaluation of the region.
+TEST(Pairs, TemperatureDerivativesAreTheSumsOfTheFullEvaluation) {
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (double T = 273.15; T <= 1073.15; T += 11.3) {
+    for (const double p : Pressures(1e-3, 1000.0, 13)) {
+      const double tau1 = 1386.0 / T;
+      const double pi1 = 0.1 * p / 16.53;
+      const auto all1 = detail::Region1AllDerivatives(tau1, pi1);
+      const auto some1 = detail::Region1TemperatureDerivatives(tau1, pi1);
+      EXPECT_TRUE(same(all1.gamma, some1.gamma) && same(all1.gammaTau, some1.gammaTau) &&
+                  same(all1.gammaTauTau, some1.gammaTauTau))
+          << T << " K, " << p << " bar";
+      const double tau2 = 540.0 / T;
+      const double pi2 = 0.1 * p;
+      const auto all2 = detail::Region2AllDerivatives(tau2, pi2, std::log(pi2));
+      const auto some2 = detail::Region2TemperatureDerivatives(tau2, pi2, std::log(pi2));
+      EXPECT_TRUE(same(all2.gamma, some2.gamma) && same(all2.gammaTau, some2.gammaTau) &&
+                  same(all2.gammaTauTau, some2.gammaTauTau))
+          << T << " K, " << p << " bar";
+    }
+  }
 }
 
 // The expansion of the README: steam at 100 bar and 500 °C to 0.1 bar. The
