@@ -201,7 +201,7 @@ double StartBetween(IsobarProperty which, const End& low, const End& high, doubl
 PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
                      const Counter& count) {
   const double start = StartBetween(which, low, high, y);
-  const double logPi = Region2LogPi(p, Region2Pi(p));
+  const double logPi = which == IsobarProperty::Entropy ? Region2LogPi(p, Region2Pi(p)) : 0.0;
   const auto sample = [&](double T) { return GibbsSample(region, which, T, p, logPi, y, count); };
   const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
@@ -442,6 +442,20 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
 // Above the first temperature of region 2 (T2 with the value y2 there):
 // region 2 up to 1073.15 K, region 5 above up to 2273.15 K at pressures up
 // to 500 bar. `top` is the isobar's highest value, already tested.
+// Region 2's value at 1073.15 K up to 500 bar lies above 3925.9 kJ/kg, and
+// its s above 9.39 - R ln(p / 1 bar) kJ/(kg K) (the ideal gas's 9.57 less
+// at most 0.18 of the real gas's): a value below those bounds is region 2's.
+bool SurelyBelowRegion2Top(IsobarProperty which, double p, double y) {
+  if (which == IsobarProperty::Enthalpy) return y < 3925.0;
+  return y < 9.38 - kGasConstant * std::log(p);
+}
+
+// That value roughly, for the start of a search only.
+double RoughRegion2Top(IsobarProperty which, double p) {
+  if (which == IsobarProperty::Enthalpy) return 4160.0 - 0.47 * p;
+  return 9.568 - kGasConstant * std::log(p);
+}
+
 // region2Top is region 2's value at 1073.15 K where already known, else NaN.
 PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
                             double region2Top, const Counter& count) {
@@ -449,6 +463,10 @@ PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom
     return SolveGibbs(PairRegion::Two, which, p, y, bottom, top, count);
   }
   if (std::isnan(region2Top)) {
+    if (SurelyBelowRegion2Top(which, p, y)) {
+      return SolveGibbs(PairRegion::Two, which, p, y, bottom,
+                        {kMaximumTemperature, RoughRegion2Top(which, p)}, count);
+    }
     region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
   }
   if (y <= region2Top || Matches(which, region2Top, y)) {
@@ -511,10 +529,12 @@ double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
 // saturation temperature, the two-phase part, region 2 above.
 PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
                               End highest, double region2Top, const Counter& count) {
-  // The saturated liquid and vapour are regions 1 and 2 at (Ts, p); a state
-  // that looks hot is tested against the vapour first.
+  // The saturated liquid and vapour are regions 1 and 2 at (Ts, p). A value
+  // above every saturated liquid's (h' <= 1670.9 kJ/kg, s' <= 3.7783
+  // kJ/(kg K) up to 623.15 K) is tested against the vapour first.
+  const double liquidBound = which == IsobarProperty::Enthalpy ? 1670.9 : 3.7783;
   const double vapourFirst =
-      LooksHot(which, y, highest.y) ? GibbsValue(PairRegion::Two, which, Ts, p, count) : kNaN;
+      y > liquidBound ? GibbsValue(PairRegion::Two, which, Ts, p, count) : kNaN;
   if (y > vapourFirst) {
     return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), vapourFirst}, highest,
                            region2Top, count);
@@ -617,7 +637,8 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const bool region5 = p <= kRegion5MaximumPressure;
   const PairRegion hottest = region5 ? PairRegion::Five : PairRegion::Two;
   const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
-  const double logPi = Region2LogPi(p, Region2Pi(p));
+  // gamma itself, the one sum with ln pi, enters s alone.
+  const double logPi = which == IsobarProperty::Entropy ? Region2LogPi(p, Region2Pi(p)) : 0.0;
   const End highest = region5 ? Region5End(which, hottestT, p, logPi, count)
                               : End{hottestT, GibbsValue(hottest, which, hottestT, p, count)};
   if (y > highest.y) {
