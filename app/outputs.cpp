@@ -3,24 +3,24 @@
 namespace vapomatic::app {
 
 const std::array<Output, kOutputCount> kOutputs = {{
-    {"Isobaric Heat Capacity:", "isobaric heat capacity", "kJ/(kg K)", &IsobaricHeatCapacity,
-     &StateProperties::isobaricHeatCapacity},
-    {"Isochoric Heat Capacity:", "isochoric heat capacity", "kJ/(kg K)", &IsochoricHeatCapacity,
-     &StateProperties::isochoricHeatCapacity},
-    {"Density:", "density", "kg/m^3", &Density, &StateProperties::density},
-    {"Internal Energy:", "internal energy", "kJ/kg", &InternalEnergy,
+    {"Isobaric Heat Capacity:", "isobaric heat capacity", "kJ/(kg K)", Quantity::Other,
+     &IsobaricHeatCapacity, &StateProperties::isobaricHeatCapacity},
+    {"Isochoric Heat Capacity:", "isochoric heat capacity", "kJ/(kg K)", Quantity::Other,
+     &IsochoricHeatCapacity, &StateProperties::isochoricHeatCapacity},
+    {"Density:", "density", "kg/m^3", Quantity::Other, &Density, &StateProperties::density},
+    {"Internal Energy:", "internal energy", "kJ/kg", Quantity::Other, &InternalEnergy,
      &StateProperties::internalEnergy},
-    {"Enthalpy:", "enthalpy", "kJ/kg", &Enthalpy, &StateProperties::enthalpy},
-    {"Entropy:", "entropy", "kJ/(kg K)", &Entropy, &StateProperties::entropy},
+    {"Enthalpy:", "enthalpy", "kJ/kg", Quantity::Other, &Enthalpy, &StateProperties::enthalpy},
+    {"Entropy:", "entropy", "kJ/(kg K)", Quantity::Other, &Entropy, &StateProperties::entropy},
     // "Saturartion" is the window's own spelling.
-    {"Saturartion Pressure:", "saturation pressure", "bar",
+    {"Saturartion Pressure:", "saturation pressure", "bar", Quantity::Pressure,
      [](double T, double) { return SaturationPressure(T); }, &StateProperties::saturationPressure},
-    {"Thermal Conductivity:", "thermal conductivity", "W/(m K)", &ThermalConductivity,
-     &StateProperties::thermalConductivity},
-    {"Saturation Temperature:", "saturation temperature", "K",
+    {"Thermal Conductivity:", "thermal conductivity", "W/(m K)", Quantity::Other,
+     &ThermalConductivity, &StateProperties::thermalConductivity},
+    {"Saturation Temperature:", "saturation temperature", "K", Quantity::Temperature,
      [](double, double p) { return SaturationTemperature(p); },
      &StateProperties::saturationTemperature},
-    {"Dynamic Viscosity:", "dynamic viscosity", "Pa s", &DynamicViscosity,
+    {"Dynamic Viscosity:", "dynamic viscosity", "Pa s", Quantity::Other, &DynamicViscosity,
      &StateProperties::dynamicViscosity},
 }};
 

@@ -11,10 +11,15 @@
 
 namespace vapomatic::app {
 
+// What a column holds: the front ends convert temperatures and pressures to
+// the user's units, write the phase as a word and the region as an integer.
+enum class Quantity { Temperature, Pressure, Phase, Region, Other };
+
 struct Output {
   std::string_view caption;  // the window's label, as it has always read
   std::string_view name;     // the batch tool's column name, before its unit
   std::string_view unit;     // as the window and the column header write it
+  Quantity quantity;
   // The engine function behind the output; the two saturation functions
   // take only T or only p.
   double (*function)(double T, double p);

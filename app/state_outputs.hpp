@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vapomatic/state.hpp>
 
-namespace vapomatic::app {
+#include "app/outputs.hpp"
 
-// What a column holds: the front ends convert temperatures and pressures to
-// the user's units, write the phase as a word and the region as an integer.
-enum class Quantity { Temperature, Pressure, Phase, Region, Other };
+namespace vapomatic::app {
 
 struct StateOutput {
   std::string_view name;  // "density", "speed_of_sound", ...

@@ -1,12 +1,14 @@
 #include "table_benchmarks.hpp"
 
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,8 +20,10 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "ratio_reporter.hpp"
+#include "tools/descriptors.hpp"
 #include "tools/table.hpp"
 
 extern char** environ;
@@ -234,6 +238,50 @@ void MeasurePeakMemory(benchmark::State& state, std::size_t rows) {
   state.counters["peak_kib"] = peak;
 }
 
+// How long a line written into a pipe that then pauses takes to come out as
+// its row: the tool flushes what it has read once its input stalls. Each
+// iteration writes one line and waits for one row.
+void MeasureStallFlush(benchmark::State& state, unsigned jobs) {
+  int in[2];
+  int out[2];
+  if (pipe(in) != 0 || pipe(out) != 0) {
+    state.SkipWithError("no pipes");
+    return;
+  }
+  std::thread tool([&] {
+    table::DescriptorInput source(in[0]);
+    table::DescriptorOutput sink(out[1]);
+    std::ostream rows(&sink);
+    DiscardingSink errorsOut(false);
+    std::ostream errors(&errorsOut);
+    table::StreamOptions options;
+    options.jobs = jobs;
+    table::ProcessStream(source, rows, errors, options);
+    rows.flush();
+  });
+  const std::string_view line = "300,1\n";
+  double slowest = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (write(in[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) break;
+    for (char c = 0; c != '\n';) {
+      if (read(out[0], &c, 1) != 1) break;
+    }
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(waited.count());
+    slowest = std::max(slowest, waited.count());
+    total += waited.count();
+  }
+  close(in[1]);
+  tool.join();
+  close(in[0]);
+  close(out[0]);
+  close(out[1]);
+  state.counters["mean_ms"] = 1e3 * total / static_cast<double>(state.iterations());
+  state.counters["max_ms"] = 1e3 * slowest;
+}
+
 }  // namespace
 
 std::optional<std::size_t> PeakMemoryChildRows(int argc, char** argv) {
@@ -262,6 +310,15 @@ void RegisterTableBenchmarks() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BatchTool/million/jobs:all", TimeTool, all)
       ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  // The rows of a stalled input are due within 0.1 s.
+  benchmark::RegisterBenchmark("BatchTool/stall_flush/jobs:1", MeasureStallFlush, 1u)
+      ->UseManualTime()
+      ->Iterations(20)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BatchTool/stall_flush/jobs:all", MeasureStallFlush, all)
+      ->UseManualTime()
+      ->Iterations(20)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BatchTool/peak_memory/rows:10000", MeasurePeakMemory, kTenThousand)
       ->Iterations(1)

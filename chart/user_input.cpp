@@ -97,8 +97,12 @@ struct LineState {
 };
 
 double Converted(std::string_view name, double value, const InputOptions& options) {
-  if (name == "temperature") return units::TemperatureToKelvin(value, options.temperatureUnit);
-  if (name == "pressure") return units::PressureToBar(value, options.pressureUnit);
+  // The names were checked against the unit lists when the options were read.
+  if (name == "temperature") {
+    return units::ToKelvin(value, *units::FindTemperatureUnit(options.temperatureUnit));
+  }
+  if (name == "pressure")
+    return units::ToBar(value, *units::FindPressureUnit(options.pressureUnit));
   return value;
 }
 

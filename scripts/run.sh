@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Vapomatic and opens the calculator window.
+# Installs what is missing, builds the calculator window and opens it. Only
+# the window's target is built: scripts/test.sh builds the tests and the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --parallel "$(nproc)"
+cmake --build build --target vapomatic --parallel "$(nproc)"
 exec ./build/window/vapomatic

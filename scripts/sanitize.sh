@@ -5,7 +5,9 @@
 #
 # The window's tests run too, on Qt's offscreen platform and under Xvfb;
 # VAPOMATIC_SANITIZE_WINDOW=OFF leaves the window out. The benchmarks are
-# left out: they measure speed, which a sanitized build does not have.
+# left out: they measure speed, which a sanitized build does not have. So is
+# the Python package: Debian's interpreter, built without the sanitizers,
+# cannot load a module built with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +27,7 @@ cmake -S . -B "$build" \
   -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
   -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
   -DVAPOMATIC_BUILD_BENCH=OFF \
+  -DVAPOMATIC_BUILD_PYTHON=OFF \
   -DVAPOMATIC_BUILD_WINDOW="$window" \
   -DCMAKE_COMPILE_WARNING_AS_ERROR="${VAPOMATIC_WERROR:-OFF}"
 cmake --build "$build" --parallel "$jobs"

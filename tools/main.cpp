@@ -1,16 +1,21 @@
 // vapomatic-table: properties of water and steam for files of states, as CSV.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/units.hpp"
+#include "descriptors.hpp"
 #include "table.hpp"
 #include "vapomatic/version.hpp"
 
@@ -35,36 +40,57 @@ properties as CSV to standard output.
 
 Options:
   --temperature-unit NAME  unit of the first field (default Kelvin):
-                           Kelvin, Celsius, Fahrenheit, Rankine
+                           Kelvin (K), Celsius (C, °C), Fahrenheit (F, °F),
+                           Rankine (R, °R)
   --pressure-unit NAME     unit of the second field (default Bar):
-                           Bar, atm, "mm Hg", kPa, psi, torrs
+                           Bar, atm, "mm Hg" (mmHg), kPa, psi, torrs (torr),
+                           MPa, Pa
+                           Unit names are taken in any letter case.
+  --output-temperature-unit NAME
+                           unit of the temperature and saturation temperature
+                           columns (default Kelvin)
+  --output-pressure-unit NAME
+                           unit of the pressure and saturation pressure
+                           columns (default Bar)
+  --delimiter C            the character between the two fields (default ","),
+                           such as ";" or a tab (also given as "\t" or "tab");
+                           the output stays comma-separated
+  --line-numbers           first columns: the input line's number, after the
+                           input's name when more than one input is read
+  --keep-rejected          a row of empty values for each rejected line, so
+                           that the rows stay aligned with the input's lines
   --jobs N                 evaluate on N threads (default: all cores); the
                            output is the same for every N
   --help                   show this text and exit
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
-Input: numbers in the C locale ("1.5", "1e-3"); spaces and tabs around a
-field are ignored; blank lines and lines starting with "#" are skipped, and so
-is a first line whose fields are not numbers (a header). CRLF line endings
+Input: numbers in the C locale ("1.5", "1e-3"), a field optionally in double
+quotes ("300","1"); spaces and tabs around a field are ignored; blank lines
+and lines starting with "#" are skipped, and so is a header: a first line of
+two names that are not numbers. CRLF line endings and a UTF-8 byte order mark
 work. A line that cannot be read is reported on standard error as
-"FILE:LINE: reason" (standard input as "<stdin>") and skipped.
+"FILE:LINE: reason" (standard input as "<stdin>") and skipped; past 100 such
+messages for one input, the others are counted in one line at its end. Rows
+are written as soon as the input pauses, so the tool can follow a terminal
+(end the input with one Ctrl-D) or a slow pipe.
 
 Output columns, after one header line:
-  temperature             K
-  pressure                bar
+  temperature             K    (or the output temperature unit)
+  pressure                bar  (or the output pressure unit)
   isobaric heat capacity  kJ/(kg K)
   isochoric heat capacity kJ/(kg K)
   density                 kg/m^3
   internal energy         kJ/kg
   enthalpy                kJ/kg
   entropy                 kJ/(kg K)
-  saturation pressure     bar  (at the temperature)
+  saturation pressure     bar  (at the temperature; or the output unit)
   thermal conductivity    W/(m K)
-  saturation temperature  K    (at the pressure)
+  saturation temperature  K    (at the pressure; or the output unit)
   dynamic viscosity       Pa s
-Numbers are written in the shortest form that reads back to the same double;
-a state outside the range a property serves gives -1.
+The header names each column's unit. Numbers are written in the shortest form
+that reads back to the same double; a state outside the range a property
+serves gives -1, in the saturation columns whatever their unit.
 
 Exit status: 0 if every line was read, 1 if some line was rejected, 2 for a
 wrong command line, an input that cannot be read or an output that cannot be
@@ -73,11 +99,13 @@ written (the other inputs are still processed).
 Examples:
   vapomatic-table states.csv > properties.csv
   printf '100,1\n200,15\n' | vapomatic-table --temperature-unit Celsius
-  vapomatic-table --pressure-unit "mm Hg" --jobs 4 a.csv b.csv
+  vapomatic-table --delimiter ';' --pressure-unit MPa --output-temperature-unit C plant.csv
+  vapomatic-table --line-numbers --keep-rejected --jobs 4 a.csv b.csv
 )";
 
 struct CommandLine {
-  table::UnitNames units;
+  table::InputFormat input;
+  table::OutputFormat output;
   unsigned jobs = table::DefaultJobs();
   std::vector<std::string_view> files;
   bool help = false;
@@ -104,16 +132,45 @@ unsigned ParseJobs(std::string_view text) {
   return jobs;
 }
 
-std::string_view CheckTemperatureUnit(std::string_view name) {
-  if (table::IsTemperatureUnit(name)) return name;
-  throw UsageError("unknown temperature unit \"" + std::string(name) +
-                   "\"; valid names: " + table::ListTemperatureUnits());
+// "\"Kelvin\" (\"K\", \"degK\"), \"Celsius\" (...)" for a message.
+template <typename Unit, std::size_t N>
+std::string ListUnits(const std::array<Unit, N>& table) {
+  std::string list;
+  for (const Unit& unit : table) {
+    if (!list.empty()) list += ", ";
+    list.append("\"").append(unit.name).append("\"");
+    std::string aliases;
+    for (const std::string_view alias : unit.aliases) {
+      aliases.append(aliases.empty() ? " (" : ", ").append("\"").append(alias).append("\"");
+    }
+    if (!aliases.empty()) list.append(aliases).append(")");
+  }
+  return list;
 }
 
-std::string_view CheckPressureUnit(std::string_view name) {
-  if (table::IsPressureUnit(name)) return name;
-  throw UsageError("unknown pressure unit \"" + std::string(name) +
-                   "\"; valid names: " + table::ListPressureUnits());
+const vapomatic::units::TemperatureUnit* TemperatureUnit(std::string_view option,
+                                                         std::string_view name) {
+  if (const auto* unit = vapomatic::units::FindTemperatureUnit(name)) return unit;
+  throw UsageError(
+      std::string(option) + ": unknown temperature unit \"" + std::string(name) +
+      "\"; valid names, in any letter case: " + ListUnits(vapomatic::units::TemperatureTable));
+}
+
+const vapomatic::units::PressureUnit* PressureUnit(std::string_view option, std::string_view name) {
+  if (const auto* unit = vapomatic::units::FindPressureUnit(name)) return unit;
+  throw UsageError(
+      std::string(option) + ": unknown pressure unit \"" + std::string(name) +
+      "\"; valid names, in any letter case: " + ListUnits(vapomatic::units::PressureTable));
+}
+
+// A tab is hard to type as an argument: "\t" and "tab" name it too.
+char ParseDelimiter(std::string_view text) {
+  if (text == "\\t" || text == "tab") return '\t';
+  if (text.size() == 1 && table::IsUsableDelimiter(text.front())) return text.front();
+  throw UsageError(
+      "--delimiter takes one character that cannot be part of a number or a quote, such as "
+      "\";\" or a tab, not \"" +
+      std::string(text) + "\"");
 }
 
 // Walks the arguments; an option's value is either "=VALUE" in the same
@@ -136,6 +193,22 @@ class ArgumentCursor {
   std::size_t next_ = 0;
 };
 
+// The options that take no value.
+bool TakeFlag(CommandLine& line, std::string_view option) {
+  if (option == "--line-numbers") {
+    line.output.lineNumbers = true;
+  } else if (option == "--keep-rejected") {
+    line.output.keepRejected = true;
+  } else if (option == "--help" || option == "-h") {
+    line.help = true;
+  } else if (option == "--version") {
+    line.version = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   std::string_view option = argument;
   std::optional<std::string_view> inlineValue;
@@ -143,18 +216,21 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     option = argument.substr(0, equals);
     inlineValue = argument.substr(equals + 1);
   }
+  auto value = [&] { return cursor.Value(option, inlineValue); };
   if (option == "--jobs") {
-    line.jobs = ParseJobs(cursor.Value(option, inlineValue));
+    line.jobs = ParseJobs(value());
   } else if (option == "--temperature-unit") {
-    line.units.temperature = CheckTemperatureUnit(cursor.Value(option, inlineValue));
+    line.input.temperature = TemperatureUnit(option, value());
   } else if (option == "--pressure-unit") {
-    line.units.pressure = CheckPressureUnit(cursor.Value(option, inlineValue));
-  } else if (!inlineValue && (option == "--help" || option == "-h")) {
-    line.help = true;
-  } else if (!inlineValue && option == "--version") {
-    line.version = true;
+    line.input.pressure = PressureUnit(option, value());
+  } else if (option == "--output-temperature-unit") {
+    line.output.temperature = TemperatureUnit(option, value());
+  } else if (option == "--output-pressure-unit") {
+    line.output.pressure = PressureUnit(option, value());
+  } else if (option == "--delimiter") {
+    line.input.delimiter = ParseDelimiter(value());
   } else {
-    return false;
+    return !inlineValue && TakeFlag(line, option);
   }
   return true;
 }
@@ -180,29 +256,74 @@ void ReportInputError(std::string_view file, std::string_view problem) {
   std::cerr << Program << ": " << file << ": " << problem << '\n';
 }
 
-// Processes one named input; false when it could not be opened or read.
-bool ProcessFile(std::string_view file, const table::StreamOptions& base, std::size_t& rejected) {
+// Closes the descriptor of a named input.
+class OpenFile {
+ public:
+  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+
+ private:
+  int descriptor_;
+};
+
+// Standard output, with the header written before the first row of the
+// first input that could be opened: no lone header when none could.
+class Output {
+ public:
+  explicit Output(const table::OutputFormat& format) : format_(format), stream_(&buffer_) {}
+
+  std::ostream& Stream() {
+    if (!headerWritten_) stream_ << table::HeaderLine(format_);
+    headerWritten_ = true;
+    return stream_;
+  }
+
+  // False, with the reason, once a write failed.
+  bool Close(std::string& problem) {
+    stream_.flush();
+    if (stream_) return true;
+    problem = std::strerror(buffer_.Error() != 0 ? buffer_.Error() : EIO);
+    return false;
+  }
+
+  [[nodiscard]] bool Failed() const { return !stream_; }
+
+ private:
+  table::OutputFormat format_;
+  table::DescriptorOutput buffer_{STDOUT_FILENO};
+  std::ostream stream_;
+  bool headerWritten_ = false;
+};
+
+// Processes one input, "-" for standard input; false when it could not be
+// opened or read.
+bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output& output,
+                 std::size_t& rejected) {
   table::StreamOptions options = base;
-  if (file == "-") {
-    options.sourceName = "<stdin>";
-    rejected += table::ProcessStream(std::cin, std::cout, std::cerr, options);
-    return !std::cin.bad();
+  options.sourceName = file == "-" ? std::string_view("<stdin>") : file;
+  int descriptor = STDIN_FILENO;
+  if (file != "-") {
+    descriptor = open(std::string(file).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+      ReportInputError(file, std::strerror(errno));
+      return false;
+    }
   }
-  const std::filesystem::path path(file);
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    ReportInputError(file, "is a directory");
+  const OpenFile closer(file == "-" ? -1 : descriptor);
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ReportInputError(options.sourceName, "is a directory");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ReportInputError(file, std::strerror(errno));
-    return false;
-  }
-  options.sourceName = file;
-  rejected += table::ProcessStream(in, std::cout, std::cerr, options);
-  if (in.bad()) {
-    ReportInputError(file, "read error");
+  table::DescriptorInput input(descriptor);
+  rejected += table::ProcessStream(input, output.Stream(), std::cerr, options);
+  if (input.Error() != 0) {
+    ReportInputError(options.sourceName,
+                     std::string("read error: ") + std::strerror(input.Error()));
     return false;
   }
   return true;
@@ -211,18 +332,21 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, std::s
 int Run(const CommandLine& line) {
   std::vector<std::string_view> files = line.files;
   if (files.empty()) files.emplace_back("-");
-  const table::StreamOptions options{line.units, line.jobs, {}};
+  table::StreamOptions options;
+  options.input = line.input;
+  options.output = line.output;
+  options.output.fileNames = line.output.lineNumbers && files.size() > 1;
+  options.jobs = line.jobs;
 
-  std::cout << table::HeaderLine();
+  Output output(options.output);
   std::size_t rejected = 0;
   bool inputsRead = true;
   for (const std::string_view file : files) {
-    inputsRead = ProcessFile(file, options, rejected) && inputsRead;
-    if (!std::cout) break;
+    inputsRead = ProcessFile(file, options, output, rejected) && inputsRead;
+    if (output.Failed()) break;
   }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << Program << ": cannot write standard output\n";
+  if (std::string problem; !output.Close(problem)) {
+    std::cerr << Program << ": cannot write standard output: " << problem << '\n';
     return ExitTrouble;
   }
   if (!inputsRead) return ExitTrouble;
@@ -233,7 +357,6 @@ int Run(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.help) {

@@ -26,26 +26,29 @@ struct QuantityInput {
 
 enum class InputField { kTemperature, kPressure };
 
-// An input that cannot be computed with. kNone never occurs here; a finite
-// number that overflows once the unit factor is applied shows as kTooLarge
-// with convertedOverflow set.
+// An input that cannot be computed with. A unit text that names none of the
+// window's units sets unknownUnit (problem is then kNone); otherwise kNone
+// never occurs here, and a finite number that overflows once the unit factor
+// is applied shows as kTooLarge with convertedOverflow set.
 struct InputError {
   InputField field = InputField::kPressure;
   NumberProblem problem = NumberProblem::kNotANumber;
   QuantityInput input;
   bool convertedOverflow = false;
+  bool unknownUnit = false;
 };
 
 using StateReading = std::variant<StatePoint, InputError>;
 
 // The pressure is read and converted first, then the temperature, so that
-// with both inputs wrong the pressure is the one reported.
+// with both inputs wrong the pressure is the one reported; of each, the unit
+// is looked up before its number is read.
 StateReading ReadStatePoint(const QuantityInput& temperature, const QuantityInput& pressure,
                             const QLocale& locale);
 
 // What the user is told about a wrong input: which field, the text quoted,
-// and why it cannot be used.
+// and why it cannot be used; then what to do about it.
 QString InputErrorText(const InputError& error);
-QString InputErrorAdvice(const QLocale& locale);
+QString InputErrorAdvice(const InputError& error, const QLocale& locale);
 
 }  // namespace vapomatic::window

@@ -263,7 +263,11 @@ void Form1::ShowProperties(const StatePoint& state) {
 // The message is window-modal but shown without a local event loop: the click
 // returns at once and the user's next step is to close the message.
 void Form1::ReportInputError(const InputError& error) {
-  wrongField_ = error.field == InputField::kPressure ? text2_ : text1_;
+  // An unknown unit sends the user back to the unit's box, with its text
+  // selected so that typing replaces it.
+  QComboBox* unitBox = error.field == InputField::kPressure ? combo2_ : combo1_;
+  QLineEdit* numberBox = error.field == InputField::kPressure ? text2_ : text1_;
+  wrongField_ = error.unknownUnit ? unitBox->lineEdit() : numberBox;
   ReturnToWrongField();
   if (inputMessage_ == nullptr) {
     inputMessage_ =
@@ -273,7 +277,7 @@ void Form1::ReportInputError(const InputError& error) {
     connect(inputMessage_, &QMessageBox::finished, this, &Form1::ReturnToWrongField);
   }
   inputMessage_->setText(InputErrorText(error));
-  inputMessage_->setInformativeText(InputErrorAdvice(QLocale()));
+  inputMessage_->setInformativeText(InputErrorAdvice(error, QLocale()));
   inputMessage_->open();
 }
 

@@ -83,14 +83,127 @@ void ExpectRowsOfStates(const std::string& csv, const std::vector<State>& states
   EXPECT_EQ(mismatches, 0U);
 }
 
-// --- One input, its rows and its messages -----------------------------------
+// --- One invocation: options, files and input bytes to rows and messages ----
+
+// The temperature and pressure columns' units, as conversions from kelvin and
+// bar written out from the units' definitions (the window's factors where
+// the window has the unit, as its rules turned round), and the header that
+// names them. An empty header: no output at all.
+struct Columns {
+  std::string header = std::string(ExpectedHeader);
+  double (*temperature)(double kelvin) = [](double kelvin) { return kelvin; };
+  double (*pressure)(double bar) = [](double bar) { return bar; };
+};
+
+constexpr double kAtm = 1.0132500000164;      // the window's bar per atm
+constexpr double kMmHg = 0.0013332236845521;  // the window's bar per mm Hg, and per torr
+
+std::string HeaderWith(std::string_view prefix, std::string_view kelvin, std::string_view bar) {
+  std::string header(prefix);
+  header.append("temperature [").append(kelvin).append("],pressure [").append(bar);
+  header.append(
+      "],isobaric heat capacity [kJ/(kg K)],isochoric heat capacity [kJ/(kg K)],"
+      "density [kg/m^3],internal energy [kJ/kg],enthalpy [kJ/kg],entropy [kJ/(kg K)],"
+      "saturation pressure [");
+  header.append(bar).append("],thermal conductivity [W/(m K)],saturation temperature [");
+  header.append(kelvin).append("],dynamic viscosity [Pa s]");
+  return header;
+}
+
+const Columns kKelvinAndBar{};
+const Columns kLineColumns{HeaderWith("line,", "K", "bar")};
+const Columns kFileAndLineColumns{HeaderWith("file,line,", "K", "bar")};
+const Columns kNoOutput{""};
+const Columns kCelsiusAndAtm{HeaderWith("", "°C", "atm"), [](double k) { return k - 273.15; },
+                             [](double bar) { return bar / kAtm; }};
+const Columns kFahrenheitAndPsi{HeaderWith("", "°F", "psi"),
+                                [](double k) { return (k - 273.15) / (5.0 / 9.0) + 32.0; },
+                                [](double bar) { return bar / 0.068947572932926; }};
+const Columns kRankineAndMmHg{HeaderWith("", "°R", "mmHg"),
+                              [](double k) { return k / 0.55555555555554; },
+                              [](double bar) { return bar / kMmHg; }};
+const Columns kKelvinAndPa{HeaderWith("", "K", "Pa"), [](double k) { return k; },
+                           [](double bar) { return bar * 1e5; }};
+const Columns kCelsiusAndBar{HeaderWith("", "°C", "bar"), [](double k) { return k - 273.15; }};
+
+// An output row: the columns before the twelve, and the state (K, bar) the
+// twelve are of, or none for the empty row of a rejected line. A state's
+// temperature and pressure columns are the Columns' conversion of it, or
+// the numbers given when the line's unit is the output's.
+struct Row {
+  Row(double kelvin, double bar) : state(State{kelvin, bar}) {}
+  static Row Prefixed(std::string prefix, double kelvin, double bar) {
+    Row row(kelvin, bar);
+    row.prefix = std::move(prefix);
+    return row;
+  }
+  static Row Empty(std::string prefix = {}) {
+    Row row(0, 0);
+    row.state.reset();
+    row.prefix = std::move(prefix);
+    return row;
+  }
+  static Row Given(double kelvin, double bar, double temperature, double pressure) {
+    Row row(kelvin, bar);
+    row.given = State{temperature, pressure};
+    return row;
+  }
+
+  std::string prefix;
+  std::optional<State> state;
+  std::optional<State> given;
+};
+
+// The saturation functions' -1 is a marker that no unit changes.
+double Converted(double value, double (*convert)(double)) {
+  return value == -1.0 ? value : convert(value);
+}
+
+std::string RowText(const Row& row, const Columns& columns) {
+  if (!row.state) return row.prefix + ",,,,,,,,,,,";
+  const State& state = *row.state;
+  const auto outputs = test::TenFunctions(state.temperature, state.pressure);
+  std::vector<double> values{
+      row.given ? row.given->temperature : columns.temperature(state.temperature),
+      row.given ? row.given->pressure : columns.pressure(state.pressure)};
+  values.insert(values.end(), outputs.begin(), outputs.end());
+  values[8] = Converted(values[8], columns.pressure);       // saturation pressure
+  values[10] = Converted(values[10], columns.temperature);  // saturation temperature
+  std::string text = row.prefix;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += ',';
+    text += Exact(values[i]);
+  }
+  return text;
+}
+
+// Compares line by line; the shortest round-trip texts are equal exactly
+// when the doubles are.
+void ExpectOutput(const std::string& out, const std::vector<Row>& rows, const Columns& columns) {
+  if (columns.header.empty()) {
+    EXPECT_EQ(out, "");
+    return;
+  }
+  const std::vector<std::string> lines = SplitLines(out);
+  ASSERT_EQ(lines.size(), rows.size() + 1) << out.substr(0, 2000);
+  EXPECT_EQ(lines[0], columns.header);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(lines[i + 1], RowText(rows[i], columns)) << "row " << i + 1;
+  }
+}
+
+constexpr int kStatusFromMessages = -1;  // 0 without messages, 1 with
 
 struct LineCase {
   const char* name;
   std::string input;
-  std::vector<State> rows;
+  std::vector<Row> rows;
   std::string messages;  // standard error, whole
   std::vector<std::string> options = {};
+  Columns columns = {};
+  std::vector<InputFile> files = {};  // in the tool's working directory
+  int status = kStatusFromMessages;
+  std::string stdoutPath = {};  // standard output goes there, unread
 };
 
 std::string Padded(std::string line, std::size_t length) {
@@ -98,9 +211,30 @@ std::string Padded(std::string line, std::size_t length) {
   return line;
 }
 
+std::string Repeated(std::string_view line, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text.append(line);
+  return text;
+}
+
+// "NAME:N: reason\n" for the lines first ... last.
+std::string Messages(std::string_view name, std::size_t first, std::size_t last,
+                     std::string_view reason) {
+  std::string text;
+  for (std::size_t n = first; n <= last; ++n) {
+    text.append(name).append(":").append(std::to_string(n)).append(": ").append(reason);
+    text += '\n';
+  }
+  return text;
+}
+
 constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+const std::string kOneField = "expected 2 fields (temperature,pressure), found 1";
+const std::string kLineNumbered = "T,p\n300,1\n\n# note\nsteam\n400,2\n";
 
 std::vector<LineCase> LineCases() {
+  const std::string bom(kBom);
   return {
       {"PlainLine", "300,1\n", {{300, 1}}, ""},
       {"LastLineWithoutNewline", "300,1", {{300, 1}}, ""},
@@ -123,15 +257,12 @@ std::vector<LineCase> LineCases() {
        {{300, 1}, {400, 2}},
        "<stdin>:2: temperature is not a number\n"},
       {"FirstLineWithANumberIsNoHeader", "T,300\n", {}, "<stdin>:1: temperature is not a number\n"},
-      {"OneField", "300\n", {}, "<stdin>:1: expected 2 fields (temperature,pressure), found 1\n"},
+      {"OneField", "300\n", {}, "<stdin>:1: " + kOneField + "\n"},
       {"ThreeFields",
        "300,1,2\n",
        {},
        "<stdin>:1: expected 2 fields (temperature,pressure), found 3\n"},
-      {"SemicolonIsNoSeparator",
-       "300,1\n400;1\n",
-       {{300, 1}},
-       "<stdin>:2: expected 2 fields (temperature,pressure), found 1\n"},
+      {"SemicolonIsNoSeparator", "300,1\n400;1\n", {{300, 1}}, "<stdin>:2: " + kOneField + "\n"},
       {"JunkAfterNumber", "300,1x\n", {}, "<stdin>:1: pressure is not a number\n"},
       {"BlankInsideNumber", "300,1 2\n", {}, "<stdin>:1: pressure is not a number\n"},
       {"EmptyField", "300,\n", {}, "<stdin>:1: pressure is empty\n"},
@@ -139,10 +270,7 @@ std::vector<LineCase> LineCases() {
       {"HexNotAccepted", "0x10,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"CarriageReturnInsideLine", "300\r,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       // Only one final "\r" belongs to the line ending.
-      {"TwoCarriageReturns",
-       "300,1\n\r\r\n",
-       {{300, 1}},
-       "<stdin>:2: expected 2 fields (temperature,pressure), found 1\n"},
+      {"TwoCarriageReturns", "300,1\n\r\r\n", {{300, 1}}, "<stdin>:2: " + kOneField + "\n"},
       {"NaN", "nan,1\n", {}, "<stdin>:1: temperature is not finite\n"},
       {"Infinity", "300,-inf\n", {}, "<stdin>:1: pressure is not finite\n"},
       {"Overflow", "1e400,1\n", {}, "<stdin>:1: temperature is beyond the range of a double\n"},
@@ -159,7 +287,7 @@ std::vector<LineCase> LineCases() {
       {"GoodLinesAroundBadOnesKept",
        "300,1\nwater\n400,2\n",
        {{300, 1}, {400, 2}},
-       "<stdin>:2: expected 2 fields (temperature,pressure), found 1\n"},
+       "<stdin>:2: " + kOneField + "\n"},
       {"LineOfExactlyOneMiBAccepted",
        Padded("300,1", MiB) + "\r\n400,2\n",
        {{300, 1}, {400, 2}},
@@ -168,6 +296,211 @@ std::vector<LineCase> LineCases() {
        Padded("300,1", MiB + 1) + "\n400,2\n" + Padded("500,3", 5 * MiB) + "\r\n600,4",
        {{400, 2}, {600, 4}},
        "<stdin>:1: line longer than 1 MiB\n<stdin>:3: line longer than 1 MiB\n"},
+
+      // A header has exactly two fields, names that are not numbers. A
+      // first line that cannot be read is a data line with its error, and
+      // a rejected first line is still the first: nothing after it is a
+      // header.
+      {"SemicolonLineIsNoHeader", "300;1", {}, "<stdin>:1: " + kOneField + "\n"},
+      {"TabLineIsNoHeader", "300\t1\n", {}, "<stdin>:1: " + kOneField + "\n"},
+      {"ThreeNamesAreNoHeader",
+       "T,p,x\n300,1\n",
+       {{300, 1}},
+       "<stdin>:1: expected 2 fields (temperature,pressure), found 3\n"},
+      {"EmptyNameIsNoHeader",
+       "T,\n300,1\n",
+       {{300, 1}},
+       "<stdin>:1: temperature is not a number\n"},
+      {"HeaderAfterLongFirstLine",
+       Padded("300,1", MiB + 1) + "\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      {"HeaderAfterLongBlankFirstLine",
+       std::string(MiB + 1, ' ') + "\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      {"HeaderAfterCommentWithNulByte",
+       std::string("# x\0\nT,p\n400,2\n", 15),
+       {{400, 2}},
+       "<stdin>:1: line holds a NUL byte\n<stdin>:2: temperature is not a number\n"},
+
+      // RFC 4180 quotes, and other delimiters.
+      {"QuotedFields", "\"300\",\"1\"\n", {{300, 1}}, ""},
+      {"QuotedFieldsWithBlanks", " \" 300 \" ,\t\"1\"\r\n", {{300, 1}}, ""},
+      {"QuotedHeader", "\"temperature [K]\",\"pressure, abs [bar]\"\n300,1\n", {{300, 1}}, ""},
+      {"DelimiterInsideQuotes", "\"1,5\",2\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"UnclosedQuote", "\"300,1\n", {}, "<stdin>:1: " + kOneField + "\n"},
+      {"TextAfterClosingQuote", "\"300\"x,1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"EscapedQuoteIsNoNumber", "\"3\"\"00\",1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      {"SemicolonDelimiter",
+       "T;p\n300;1\n\"400\";2\n",
+       {{300, 1}, {400, 2}},
+       "",
+       {"--delimiter", ";"}},
+      {"SemicolonDelimiterRejectsCommas",
+       "300,1\n",
+       {},
+       "<stdin>:1: expected 2 fields (temperature;pressure), found 1\n",
+       {"--delimiter=;"}},
+      {"TabDelimiter", "T\tp\n300\t1\n", {{300, 1}}, "", {"--delimiter", "\t"}},
+      {"TabDelimiterByName",
+       "300\t1\n300,1\n",
+       {{300, 1}},
+       "<stdin>:2: expected 2 fields (temperature<TAB>pressure), found 1\n",
+       {"--delimiter", "tab"}},
+      {"TabDelimiterAsBackslashT", "300\t1\n", {{300, 1}}, "", {"--delimiter", R"(\t)"}},
+
+      // Rows matched back to input lines.
+      {"LineNumbers",
+       kLineNumbered,
+       {Row::Prefixed("2,", 300, 1), Row::Prefixed("6,", 400, 2)},
+       "<stdin>:5: " + kOneField + "\n",
+       {"--line-numbers"},
+       kLineColumns},
+      {"KeepRejected",
+       kLineNumbered,
+       {{300, 1}, Row::Empty(), {400, 2}},
+       "<stdin>:5: " + kOneField + "\n",
+       {"--keep-rejected"}},
+      {"LineNumbersAndKeepRejected",
+       kLineNumbered,
+       {Row::Prefixed("2,", 300, 1), Row::Empty("5,"), Row::Prefixed("6,", 400, 2)},
+       "<stdin>:5: " + kOneField + "\n",
+       {"--line-numbers", "--keep-rejected"},
+       kLineColumns},
+      {"KeepRejectedLongLine",
+       Padded("300,1", MiB + 1) + "\n400,2\n",
+       {Row::Empty(), {400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n",
+       {"--keep-rejected"}},
+      {"FileColumnWhenSeveralFilesAreRead",
+       "350,3\n",
+       {Row::Prefixed("a.csv,1,", 300, 1), Row::Prefixed("<stdin>,1,", 350, 3),
+        Row::Prefixed(R"("b,""2"".csv",2,)", 400, 2)},
+       "",
+       {"--line-numbers", "a.csv", "-", "b,\"2\".csv"},
+       kFileAndLineColumns,
+       {{"a.csv", "300,1\n"}, {"b,\"2\".csv", "T,p\n400,2\n"}}},
+      {"NoFileColumnForOneFile",
+       "",
+       {Row::Prefixed("1,", 300, 1)},
+       "",
+       {"--line-numbers", "a.csv"},
+       kLineColumns,
+       {{"a.csv", "300,1\n"}}},
+
+      // Units by name in any letter case, or by symbol.
+      {"UnitNamesInLowerCase",
+       "100,1\n",
+       {{100 + 273.15, 1}},
+       "",
+       {"--temperature-unit", "celsius", "--pressure-unit", "bar"}},
+      {"FahrenheitAndMPaSymbols",
+       "212,0.5\n",
+       {{373.15, 5}},
+       "",
+       {"--temperature-unit=F", "--pressure-unit=MPa"}},
+      {"DegreeSymbolAndPascal",
+       "25,100000\n",
+       {{25 + 273.15, 1}},
+       "",
+       {"--temperature-unit", "°C", "--pressure-unit", "pa"}},
+      {"MmHgWithoutBlank", "300,760\n", {{300, 760 * kMmHg}}, "", {"--pressure-unit", "mmHg"}},
+      {"Torr", "300,760\n", {{300, 760 * kMmHg}}, "", {"--pressure-unit", "TORR"}},
+      {"RankineSymbol", "540,1\n", {{540 * 0.55555555555554, 1}}, "", {"--temperature-unit", "R"}},
+      // Every temperature and pressure column in the output units; -1
+      // (outside the saturation line) stays -1.
+      {"OutputInCelsiusAndAtm",
+       "373.15,1\n700,1\n300,2000\n",
+       {{373.15, 1}, {700, 1}, {300, 2000}},
+       "",
+       {"--output-temperature-unit", "Celsius", "--output-pressure-unit", "atm"},
+       kCelsiusAndAtm},
+      {"OutputInFahrenheitAndPsi",
+       "300,10\n",
+       {{300, 10}},
+       "",
+       {"--output-temperature-unit=degF", "--output-pressure-unit=psi"},
+       kFahrenheitAndPsi},
+      {"OutputInRankineAndMmHg",
+       "450,10\n",
+       {{450, 10}},
+       "",
+       {"--output-temperature-unit", "rankine", "--output-pressure-unit", "mm Hg"},
+       kRankineAndMmHg},
+      {"OutputInPascal", "300,1\n", {{300, 1}}, "", {"--output-pressure-unit", "Pa"}, kKelvinAndPa},
+      {"OutputInTheInputUnitIsWrittenAsGiven",
+       "25,1\n",
+       {Row::Given(25 + 273.15, 1, 25, 1)},
+       "",
+       {"--temperature-unit", "C", "--output-temperature-unit", "Celsius"},
+       kCelsiusAndBar},
+
+      // Inputs that cannot be read, outputs that cannot be written.
+      {"OnlyFileMissingGivesNoOutput",
+       "300,1\n",
+       {},
+       "vapomatic-table: missing.csv: No such file or directory\n",
+       {"missing.csv"},
+       kNoOutput,
+       {},
+       2},
+      {"MissingFileBeforeAPresentOne",
+       "",
+       {{300, 1}},
+       "vapomatic-table: missing.csv: No such file or directory\n",
+       {"missing.csv", "a.csv"},
+       kKelvinAndBar,
+       {{"a.csv", "300,1\n"}},
+       2},
+      {"FullDisk",
+       "300,1\n",
+       {},
+       "vapomatic-table: cannot write standard output: No space left on device\n",
+       {},
+       kNoOutput,
+       {},
+       2,
+       "/dev/full"},
+
+      // At most 100 messages per input, then one line counts the rest.
+      {"HundredMessagesThenACount",
+       Repeated("x\n", 150),
+       {},
+       Messages("<stdin>", 1, 100, kOneField) +
+           "<stdin>: 50 more lines rejected (only the first 100 are reported)\n"},
+      {"MessageLimitPerFile",
+       "",
+       {{300, 1}},
+       Messages("a.csv", 1, 100, kOneField) +
+           "a.csv: 1 more line rejected (only the first 100 are reported)\n" +
+           Messages("b.csv", 1, 100, kOneField),
+       {"a.csv", "b.csv"},
+       kKelvinAndBar,
+       {{"a.csv", Repeated("x\n", 101)}, {"b.csv", Repeated("x\n", 100) + "300,1\n"}}},
+      {"KeepRejectedRowsPastTheMessageLimit",
+       Repeated("x\n", 102),
+       std::vector<Row>(102, Row::Empty()),
+       Messages("<stdin>", 1, 100, kOneField) +
+           "<stdin>: 2 more lines rejected (only the first 100 are reported)\n",
+       {"--keep-rejected"}},
+
+      // A byte order mark is no part of the first line, its length included.
+      {"ByteOrderMarkNotCountedInLineLimit",
+       bom + Padded("300,1", MiB) + "\r\n400,2\n",
+       {{300, 1}, {400, 2}},
+       ""},
+      {"ByteOrderMarkThenALineTooLong",
+       bom + Padded("300,1", MiB + 1) + "\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n"},
+      {"ByteOrderMarkOfEachFile",
+       "",
+       {{300, 1}, {400, 2}},
+       "",
+       {"a.csv", "b.csv"},
+       kKelvinAndBar,
+       {{"a.csv", bom + "T,p\n300,1\n"}, {"b.csv", bom + "\"T\",\"p\"\n400,2\n"}}},
   };
 }
 
@@ -178,13 +511,15 @@ class LineCaseTest : public testing::TestWithParam<LineCase> {};
 TEST_P(LineCaseTest, GivesRowsAndMessages) {
   const LineCase& line = GetParam();
   for (const char* jobs : {"1", "4"}) {
-    std::vector<std::string> arguments = line.options;
-    arguments.insert(arguments.end(), {"--jobs", jobs});
-    const ToolRun run = RunTool(arguments, line.input);
+    ToolCall call{line.options, line.input, line.files, line.stdoutPath};
+    call.arguments.insert(call.arguments.begin(), {"--jobs", jobs});
+    const ToolRun run = RunTool(call);
     SCOPED_TRACE(std::string("--jobs ") + jobs);
-    EXPECT_EQ(run.status, line.messages.empty() ? 0 : 1);
+    const int status =
+        line.status != kStatusFromMessages ? line.status : (line.messages.empty() ? 0 : 1);
+    EXPECT_EQ(run.status, status);
     EXPECT_EQ(run.err, line.messages);
-    ExpectRowsOfStates(run.out, line.rows);
+    if (line.stdoutPath.empty()) ExpectOutput(run.out, line.rows, line.columns);
   }
 }
 
@@ -209,7 +544,7 @@ TEST(UnitOptions, TemperatureConvertsAsTheWindowDoes) {
     std::vector<State> converted;
     for (const double number : numbers) {
       inputs.push_back({number, 10});
-      converted.push_back({units::TemperatureToKelvin(number, unit), 10});
+      converted.push_back({units::ToKelvin(number, *units::FindTemperatureUnit(unit)), 10});
     }
     const ToolRun run = RunTool({"--temperature-unit", std::string(unit)}, LinesOf(inputs));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -225,7 +560,7 @@ TEST(UnitOptions, PressureConvertsAsTheWindowDoes) {
     std::vector<State> converted;
     for (const double number : numbers) {
       inputs.push_back({450, number});
-      converted.push_back({450, units::PressureToBar(number, unit)});
+      converted.push_back({450, units::ToBar(number, *units::FindPressureUnit(unit))});
     }
     const ToolRun run = RunTool({"--pressure-unit=" + std::string(unit)}, LinesOf(inputs));
     EXPECT_EQ(run.status, 0) << run.err;
@@ -248,12 +583,18 @@ struct UnknownUnit {
 TEST(UnitOptions, UnknownNameListsValidNamesAndExitsWith2) {
   const std::vector<std::string_view> temperatures(units::TemperatureUnits.begin(),
                                                    units::TemperatureUnits.end());
-  const std::vector<std::string_view> pressures(units::PressureUnits.begin(),
-                                                units::PressureUnits.end());
-  const std::vector<UnknownUnit> cases = {{"--temperature-unit", "kelvin", temperatures},
-                                          {"--temperature-unit", "Celsius ", temperatures},
-                                          {"--pressure-unit", "bar", pressures},
-                                          {"--pressure-unit", "mmHg", pressures}};
+  std::vector<std::string_view> pressures(units::PressureUnits.begin(), units::PressureUnits.end());
+  pressures.insert(pressures.end(), {"MPa", "Pa"});
+  // Names in other letter case ("kelvin", "bar") or with blanks around them
+  // are units now; these name none, or one that is not served ("mPa", the
+  // millipascal, is not the megapascal).
+  const std::vector<UnknownUnit> cases = {{"--temperature-unit", "celsiuss", temperatures},
+                                          {"--temperature-unit", "Kelvins", temperatures},
+                                          {"--output-temperature-unit", "centigrade", temperatures},
+                                          {"--pressure-unit", "bars", pressures},
+                                          {"--pressure-unit", "mPa", pressures},
+                                          {"--pressure-unit", "", pressures},
+                                          {"--output-pressure-unit", "hPa", pressures}};
   for (const UnknownUnit& unknown : cases) {
     SCOPED_TRACE(unknown.option + " \"" + unknown.name + "\"");
     const ToolRun run = RunTool({unknown.option, unknown.name}, "300,1\n");
@@ -325,6 +666,24 @@ State MixedState(std::size_t index, Fractions& random) {
   }
 }
 
+// 3 MB of random bytes: a message for each of the first 100 rejected lines,
+// then one line that counts the rest, instead of thousands of messages.
+TEST(Messages, RandomBytesGiveAHundredMessagesAndOneCount) {
+  Fractions random;
+  std::string bytes(3000000, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random.Next() * 256);
+  const ToolRun run = RunTool({}, bytes);
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> messages = SplitLines(run.err);
+  ASSERT_EQ(messages.size(), 101U) << run.err.substr(0, 2000);
+  for (std::size_t i = 0; i < 100; ++i) EXPECT_TRUE(messages[i].starts_with("<stdin>:"));
+  const std::string& count = messages.back();
+  const std::string ending = " more lines rejected (only the first 100 are reported)";
+  ASSERT_TRUE(count.starts_with("<stdin>: ") && count.ends_with(ending)) << count;
+  const std::string number = count.substr(9, count.size() - 9 - ending.size());
+  EXPECT_GT(std::stoul(number), 1000U) << count;
+}
+
 struct MixedInput {
   std::string text;
   std::vector<State> states;
@@ -390,7 +749,7 @@ TEST(Output, OutOfRangeResultIsWrittenAsMinusOne) {
 }
 
 TEST(Output, EmptyInputGivesOnlyTheHeader) {
-  const ToolRun run = RunTool({});
+  const ToolRun run = RunTool(std::vector<std::string>{});
   EXPECT_EQ(run.out, std::string(ExpectedHeader) + "\n");
   EXPECT_EQ(run.status, 0);
 }
@@ -422,9 +781,29 @@ TEST(Files, MissingFileIsNamedAndTheOthersAreStillRead) {
 TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
   const ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* text : {"Usage: vapomatic-table", "--jobs N", "--temperature-unit NAME",
-                           "--pressure-unit NAME", "kJ/(kg K)", "kg/m^3", "kJ/kg", "W/(m K)",
-                           "Pa s", "bar", "Examples:", "\"mm Hg\"", "Rankine"}) {
+  for (const char* text : {"Usage: vapomatic-table",
+                           "--jobs N",
+                           "--temperature-unit NAME",
+                           "--pressure-unit NAME",
+                           "--output-temperature-unit NAME",
+                           "--output-pressure-unit NAME",
+                           "--delimiter C",
+                           "--line-numbers",
+                           "--keep-rejected",
+                           "MPa",
+                           "°C",
+                           "any letter case",
+                           R"x(("300","1"))x",
+                           "Ctrl-D",
+                           "kJ/(kg K)",
+                           "kg/m^3",
+                           "kJ/kg",
+                           "W/(m K)",
+                           "Pa s",
+                           "bar",
+                           "Examples:",
+                           "\"mm Hg\"",
+                           "Rankine"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
 }
@@ -443,8 +822,11 @@ TEST(Options, JobsEqualsFormWorks) {
 
 TEST(Options, WrongCommandLineExitsWith2WithoutOutput) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--jobs", "0"}, {"--jobs", "-1"}, {"--jobs", "two"}, {"--jobs=1.5"},  {"--jobs", "99999"},
-      {"--jobs"},      {"--help=yes"},   {"--frobnicate"},  {"-x", "a.csv"}, {"--pressure-unit"}};
+      {"--jobs", "0"},       {"--jobs", "-1"},     {"--jobs", "two"},      {"--jobs=1.5"},
+      {"--jobs", "99999"},   {"--jobs"},           {"--help=yes"},         {"--frobnicate"},
+      {"-x", "a.csv"},       {"--pressure-unit"},  {"--delimiter"},        {"--delimiter", ""},
+      {"--delimiter", ";;"}, {"--delimiter", "."}, {"--delimiter", "\""},  {"--delimiter", "e"},
+      {"--delimiter", "5"},  {"--delimiter", " "}, {"--line-numbers=yes"}, {"--keep-rejected=1"}};
   for (const std::vector<std::string>& arguments : cases) {
     SCOPED_TRACE(arguments.front() + (arguments.size() > 1 ? " " + arguments[1] : ""));
     const ToolRun run = RunTool(arguments, "300,1\n");

@@ -28,20 +28,24 @@ int WaitForExit(pid_t child) {
 }
 
 // Standard input, output and error of the child go to files rather than
-// pipes, so that a large input or output cannot block the test.
-int Spawn(const std::vector<std::string>& arguments, const ScratchDirectory& files) {
+// pipes, so that a large input or output cannot block the test. The child
+// runs in the directory's "work" folder.
+int Spawn(const ToolCall& call, const ScratchDirectory& files) {
   const std::string in = (files.Path() / "stdin").string();
-  const std::string out = (files.Path() / "stdout").string();
+  const std::string out =
+      call.stdoutPath.empty() ? (files.Path() / "stdout").string() : call.stdoutPath;
   const std::string err = (files.Path() / "stderr").string();
+  const std::string work = (files.Path() / "work").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
 
   std::string program = VAPOMATIC_TABLE_EXECUTABLE;
   std::vector<char*> argv{program.data()};
-  std::vector<std::string> copies = arguments;
+  std::vector<std::string> copies = call.arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
@@ -72,14 +76,20 @@ std::filesystem::path ScratchDirectory::Write(const std::string& name,
   return path;
 }
 
-ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input) {
+ToolRun RunTool(const ToolCall& call) {
   const ScratchDirectory files;
-  files.Write("stdin", input);
+  files.Write("stdin", call.input);
+  std::filesystem::create_directory(files.Path() / "work");
+  for (const InputFile& file : call.files) files.Write("work/" + file.name, file.content);
   ToolRun run;
-  run.status = Spawn(arguments, files);
-  run.out = ReadFile(files.Path() / "stdout");
+  run.status = Spawn(call, files);
+  if (call.stdoutPath.empty()) run.out = ReadFile(files.Path() / "stdout");
   run.err = ReadFile(files.Path() / "stderr");
   return run;
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input) {
+  return RunTool(ToolCall{arguments, input});
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {

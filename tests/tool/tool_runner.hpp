@@ -28,6 +28,24 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+struct InputFile {
+  std::string name;
+  std::string content;
+};
+
+// One run of the tool: its arguments and standard input, the files it finds
+// in its working directory (a fresh one, so that messages name them as
+// given), and optionally a path its standard output goes to instead of a
+// file that is read back (such as /dev/full).
+struct ToolCall {
+  std::vector<std::string> arguments;
+  std::string input;
+  std::vector<InputFile> files = {};
+  std::string stdoutPath = {};
+};
+
+ToolRun RunTool(const ToolCall& call);
+
 // Runs the tool with the arguments, input as its standard input.
 ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = {});
 

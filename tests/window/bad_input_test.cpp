@@ -18,7 +18,11 @@ struct BadInput {
   const char* field;    // the box that is wrong
   const char* message;  // what the message must say, in order
   const char* reason;
+  bool whole = false;  // the message is exactly message followed by reason
 };
+
+constexpr const char* kPressureUnits = "is not one of Bar, atm, mm Hg, kPa, psi, torrs";
+constexpr const char* kTemperatureUnits = "is not one of Kelvin, Celsius, Fahrenheit, Rankine";
 
 const BadInput kBadInputs[] = {
     {"empty pressure", "100", "Celsius", "", "Bar", "Text2", "Pressure", "empty"},
@@ -43,6 +47,31 @@ const BadInput kBadInputs[] = {
      "cannot be read as a number"},
     {"both wrong: pressure is read first", "x", "Kelvin", "y", "Bar", "Text2", "Pressure: \"y\"",
      "cannot be read as a number"},
+    // A unit text that names none of the list's units is not taken as bar
+    // or kelvin: the user is told, and the unit's box gets the focus.
+    {"MPa is not in the list", "300", "Kelvin", "1", "MPa", "Combo2", "Pressure unit: \"MPa\" ",
+     kPressureUnits, true},
+    {"Pa is not in the list", "300", "Kelvin", "1e5", "Pa", "Combo2", "Pressure unit: \"Pa\" ",
+     kPressureUnits, true},
+    {"misspelt celsius", "100", "celsiuss", "1", "Bar", "Combo1", "Temperature unit: \"celsiuss\" ",
+     kTemperatureUnits, true},
+    {"empty temperature unit", "100", "", "1", "Bar", "Combo1", "Temperature unit: \"\" ",
+     kTemperatureUnits, true},
+    {"unit before number: both wrong", "100", "Kelvin", "abc", "furlongs", "Combo2",
+     "Pressure unit: \"furlongs\" ", kPressureUnits, true},
+    {"pressure unit before temperature number", "x", "Kelvin", "1", "MPa", "Combo2",
+     "Pressure unit: \"MPa\" ", kPressureUnits, true},
+    {"temperature unit after the pressure", "100", "Celsius", "1", "kbar", "Combo2",
+     "Pressure unit: \"kbar\" ", kPressureUnits, true},
+    {"temperature unit checked once pressure is good", "100", "Centigrade", "1", "atm", "Combo1",
+     "Temperature unit: \"Centigrade\" ", kTemperatureUnits, true},
+};
+
+// The box that is wrong, and the line edit that holds its text: a combo
+// box's own edit field for a unit.
+struct WrongBox {
+  QWidget* box;
+  QLineEdit* text;
 };
 
 class BadInputTest : public WindowTest {
@@ -53,6 +82,12 @@ class BadInputTest : public WindowTest {
     PressCommand1();
     resultsBefore_ = OutputTexts();
     ASSERT_NE(resultsBefore_, std::vector<std::string>(10, "0"));
+  }
+
+  WrongBox Box(const char* name) {
+    auto* box = Control<QWidget>(name);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) return {combo, combo->lineEdit()};
+    return {box, qobject_cast<QLineEdit*>(box)};
   }
 
   std::vector<std::string> resultsBefore_;
@@ -72,15 +107,19 @@ TEST_F(BadInputTest, NothingIsComputedAndTheUserIsToldWhichFieldAndWhy) {
     const QString text = message->text();
     EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.message))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
+    if (c.whole) {
+      EXPECT_EQ(text.toStdString(), std::string(c.message) + c.reason);
+    }
 
-    auto* field = Control<QLineEdit>(c.field);
-    EXPECT_EQ(form_.focusWidget(), field);
-    EXPECT_EQ(field->selectedText(), field->text());
+    const WrongBox field = Box(c.field);
+    ASSERT_NE(field.text, nullptr);
+    EXPECT_EQ(form_.focusWidget(), field.box);
+    EXPECT_EQ(field.text->selectedText(), field.text->text());
 
     QTest::mouseClick(message->button(QMessageBox::Ok), Qt::LeftButton);
     EXPECT_EQ(ShownInputMessage(), nullptr);
-    EXPECT_EQ(form_.focusWidget(), field);
-    EXPECT_EQ(field->selectedText(), field->text());
+    EXPECT_EQ(form_.focusWidget(), field.box);
+    EXPECT_EQ(field.text->selectedText(), field.text->text());
     EXPECT_EQ(OutputTexts(), resultsBefore_);
   }
 }

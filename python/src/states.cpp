@@ -1,0 +1,99 @@
+// The input pairs and outputs of vapomatic.props, and the evaluation of many
+// states on many threads.
+#include "states.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+
+namespace vapomatic::python {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A pair is one row here, by the batch tool's names, its two inputs in the
+// name's order.
+constexpr InputPair kInputPairs[] = {
+    {"tp", StateFromTP}, {"ph", StateFromPH}, {"ps", StateFromPS},
+    {"hs", StateFromHS}, {"tx", StateFromTX}, {"px", StateFromPX},
+};
+
+static_assert(std::string_view("supercritical").size() == kPhaseWidth, "the longest phase name");
+
+void WritePhase(char32_t* at, std::string_view name) {
+  auto* const end = std::copy(name.begin(), name.end(), at);
+  std::fill(end, at + kPhaseWidth, U'\0');
+}
+
+void Write(const Output& output, void* buffer, std::size_t i, const StateResult& state) {
+  switch (output.quantity) {
+    case app::Quantity::Phase:
+      WritePhase(static_cast<char32_t*>(buffer) + i * kPhaseWidth,
+                 state ? app::PhaseName(state->phase) : std::string_view());
+      return;
+    case app::Quantity::Region:
+      static_cast<std::int64_t*>(buffer)[i] = state ? state->region : 0;
+      return;
+    case app::Quantity::Temperature:
+    case app::Quantity::Pressure:
+    case app::Quantity::Other:
+      break;
+  }
+  static_cast<double*>(buffer)[i] = state ? output.read(*state).value_or(kNaN) : kNaN;
+}
+
+void EvaluateRange(const InputPair& pair, std::span<const double> a, std::span<const double> b,
+                   const OutputBuffers& out, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const StateResult state = pair.make(a[i], b[i]);
+    for (std::size_t k = 0; k < out.outputs.size(); ++k) {
+      Write(*out.outputs[k], out.buffers[k], i, state);
+    }
+  }
+}
+
+// Blocks small enough that threads finish together even where the states of
+// one part of an array cost more (region 3), large enough that taking one is
+// rare.
+constexpr std::size_t kBlock = 1024;
+
+// Below this many states a second thread costs more than it saves.
+constexpr std::size_t kParallelMinimum = 8 * kBlock;
+
+unsigned ThreadsFor(std::size_t states, unsigned requested) {
+  const std::size_t blocks = (states + kBlock - 1) / kBlock;
+  if (requested == 0) {
+    if (states < kParallelMinimum) return 1;
+    requested = std::max(1U, std::thread::hardware_concurrency());
+  }
+  return static_cast<unsigned>(std::clamp<std::size_t>(blocks, 1, requested));
+}
+
+}  // namespace
+
+std::span<const InputPair> InputPairs() { return kInputPairs; }
+std::span<const Output> Outputs() { return app::kStateOutputs; }
+
+void EvaluateStates(const InputPair& pair, std::span<const double> a, std::span<const double> b,
+                    const OutputBuffers& out, unsigned threads) {
+  const std::size_t states = std::min(a.size(), b.size());
+  const unsigned count = ThreadsFor(states, threads);
+  if (count == 1) {
+    EvaluateRange(pair, a, b, out, 0, states);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t begin = next.fetch_add(kBlock); begin < states;
+         begin = next.fetch_add(kBlock)) {
+      EvaluateRange(pair, a, b, out, begin, std::min(begin + kBlock, states));
+    }
+  };
+  std::vector<std::jthread> workers;
+  workers.reserve(count - 1);
+  for (unsigned t = 1; t < count; ++t) workers.emplace_back(work);
+  work();
+}
+
+}  // namespace vapomatic::python

@@ -1,0 +1,185 @@
+"""Properties of water and steam (IAPWS-IF97, IAPS 1985 transport) for NumPy.
+
+Every function of state is a NumPy ufunc over arrays of temperature in K and
+pressure in bar; a state without a value gives NaN, never an exception.
+props() gives every property of whole states from any input pair at once.
+
+>>> import numpy as np, vapomatic
+>>> vapomatic.density(np.array([300.0, 500.0]), 30.0)      # kg/m^3
+array([997.8529401 , 831.65754105])
+>>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]          # kJ/kg
+2675.5720292208343
+"""
+
+import numbers
+
+import numpy as _np
+
+from . import _core
+from ._core import (
+    __version__,
+    conductivity,
+    cp,
+    cv,
+    density,
+    enthalpy,
+    entropy,
+    internal_energy,
+    saturation_pressure,
+    saturation_temperature,
+    speed_of_sound,
+    viscosity,
+)
+
+__all__ = [
+    "PAIRS",
+    "OUTPUTS",
+    "UNITS",
+    "conductivity",
+    "cp",
+    "cv",
+    "density",
+    "enthalpy",
+    "entropy",
+    "internal_energy",
+    "props",
+    "saturation_pressure",
+    "saturation_temperature",
+    "speed_of_sound",
+    "viscosity",
+]
+
+#: The input pairs that props() takes, as the batch tool names them.
+PAIRS = tuple(_core.pair_names())
+
+#: Every output of props(), in the batch tool's order.
+OUTPUTS = tuple(_core.output_names())
+
+#: The unit of each output: "" for a pure number, the phase and the region.
+UNITS = dict(_core.output_units())
+
+# The inputs of each pair, for messages and docs: T in K, p in bar, x from 0 to 1,
+# h in kJ/kg, s in kJ/(kg K).
+_INPUT_NAMES = {"t": "T", "p": "p", "x": "x", "h": "h", "s": "s"}
+
+
+def _pair_name(pair):
+    if not isinstance(pair, str):
+        raise TypeError(f"vapomatic.props: pair must be a str such as 'tp', not {pair!r}")
+    if pair not in PAIRS:
+        supported = ", ".join(repr(name) for name in PAIRS)
+        raise ValueError(
+            f"vapomatic.props: pair {pair!r} is not supported; the pairs are {supported}"
+        )
+    return pair
+
+
+def _output_names(outputs):
+    if outputs is None:
+        return list(OUTPUTS)
+    if isinstance(outputs, str):
+        outputs = outputs.split(",")
+    names = []
+    for name in outputs:
+        if not isinstance(name, str):
+            raise TypeError(f"vapomatic.props: an output name must be a str, not {name!r}")
+        name = name.strip()
+        if name not in OUTPUTS:
+            known = ", ".join(OUTPUTS)
+            raise ValueError(f"vapomatic.props: unknown output {name!r}; the outputs are {known}")
+        if name not in names:
+            names.append(name)
+    return names
+
+
+# More threads than this are a mistake, not a wish: each costs a stack.
+_MOST_THREADS = 1024
+
+
+def _thread_count(threads):
+    if threads is None:
+        return 0
+    if isinstance(threads, bool) or not isinstance(threads, numbers.Integral):
+        raise TypeError(f"vapomatic.props: threads must be an int or None, not {threads!r}")
+    if threads < 1:
+        raise ValueError(f"vapomatic.props: threads must be at least 1, not {threads}")
+    return min(int(threads), _MOST_THREADS)
+
+
+def _real_numbers(pair, position, values):
+    array = _np.asarray(values)
+    if array.dtype.kind not in "biuf":
+        name = _INPUT_NAMES[pair[position]]
+        raise TypeError(
+            f"vapomatic.props: input {'ab'[position]} ({name} of pair {pair!r}) holds "
+            f"{array.dtype} values, not real numbers"
+        )
+    return array.astype(_np.float64, copy=False)
+
+
+def props(pair, a, b, outputs=None, threads=None):
+    """Every property of the states given by an input pair, at once.
+
+    Parameters
+    ----------
+    pair : str
+        The inputs, as the batch tool names them: "tp" (T in K, p in bar),
+        "ph" (p in bar, h in kJ/kg), "ps" (p in bar, s in kJ/(kg K)),
+        "hs" (h in kJ/kg, s in kJ/(kg K)), "tx" (T in K, vapour quality x
+        from 0 to 1), "px" (p in bar, x).
+        vapomatic.PAIRS lists them.
+    a, b : array_like
+        The two inputs in the pair's order; they broadcast together.
+    outputs : sequence of str, or str, optional
+        The outputs to return (a str may list them comma-separated, as the
+        batch tool's --outputs); all of vapomatic.OUTPUTS by default.
+    threads : int, optional
+        Threads to evaluate on (at most 1024). By default one for small arrays
+        and every core for large ones. The results are the same bit for bit
+        for every value.
+
+    Returns
+    -------
+    dict
+        From each output name to an array of the broadcast shape, or to a
+        scalar when a and b are scalars. Numbers are float64 and NaN where
+        the state does not have them (cp inside the two-phase dome, transport
+        above 1073.15 K, the surface tension away from saturation); "phase"
+        holds "liquid", "vapour", "supercritical" or "two-phase", "region" the
+        IAPWS-IF97 region 1, 2, 3, 4 (two-phase) or 5. A state that cannot be
+        made (an input outside the range, NaN) has NaN in every number, the
+        phase "" and the region 0. Units: vapomatic.UNITS (K, bar, kg/m^3,
+        m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, 1/K, 1/MPa, N/m).
+
+    Each state is made once for all the outputs asked for.
+
+    Raises
+    ------
+    TypeError
+        For a pair, output name or threads of the wrong type, or inputs that
+        are not real numbers (strings, objects, complex numbers).
+    ValueError
+        For an unknown pair or output name, threads below 1, and (NumPy's own)
+        inputs whose shapes do not broadcast.
+
+    Examples
+    --------
+    >>> s = vapomatic.props("tp", [300.0, 700.0], 10.0, outputs=["phase", "enthalpy"])
+    >>> s["phase"], s["enthalpy"]
+    (array(['liquid', 'vapour'], dtype='<U13'), array([ 113.49230208, 3321.63421019]))
+    >>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]        # h'' at 100 °C, kJ/kg
+    2675.5720292208343
+    """
+    pair = _pair_name(pair)
+    names = _output_names(outputs)
+    count = _thread_count(threads)
+    first = _real_numbers(pair, 0, a)
+    second = _real_numbers(pair, 1, b)
+    shape = _np.broadcast_shapes(first.shape, second.shape)
+    flat = [_np.ascontiguousarray(_np.broadcast_to(x, shape)).reshape(-1) for x in (first, second)]
+    arrays = _core.evaluate(pair, flat[0], flat[1], names, count)
+    result = {}
+    for name, array in zip(names, arrays):
+        array = array.reshape(shape)
+        result[name] = array[()] if shape == () else array
+    return result

@@ -1,0 +1,60 @@
+// The tool's standard streams and files as POSIX file descriptors: an input
+// that can tell when it stalls, and an output that keeps the reason it
+// failed, so that the messages can say why ("No space left on device").
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <streambuf>
+#include <vector>
+
+#include "table.hpp"
+
+namespace vapomatic::table {
+
+// Reads a descriptor the caller owns. Read returns what one read(2) brings,
+// so a terminal's line is there as soon as it is typed; after the end of the
+// input (one Ctrl-D at a terminal) it reads no more.
+class DescriptorInput : public InputSource {
+ public:
+  explicit DescriptorInput(int descriptor);
+
+  std::size_t Read(char* buffer, std::size_t size) override;
+  bool WaitUntilReadable(std::chrono::milliseconds timeout) override;
+
+  // errno of the read that failed, 0 if none did.
+  [[nodiscard]] int Error() const { return error_; }
+
+ private:
+  int descriptor_;
+  bool mayStall_;  // false for a regular file, whose bytes are always there
+  bool ended_ = false;
+  int error_ = 0;
+};
+
+// A buffered stream buffer that writes to a descriptor the caller owns.
+class DescriptorOutput : public std::streambuf {
+ public:
+  explicit DescriptorOutput(int descriptor, std::size_t bufferBytes = std::size_t{64} << 10);
+  DescriptorOutput(const DescriptorOutput&) = delete;
+  DescriptorOutput& operator=(const DescriptorOutput&) = delete;
+  ~DescriptorOutput() override;
+
+  // errno of the write that failed, 0 if none did.
+  [[nodiscard]] int Error() const { return error_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  bool WriteAll(const char* data, std::size_t size);
+  bool Drain();
+
+  int descriptor_;
+  std::vector<char> buffer_;
+  int error_ = 0;
+};
+
+}  // namespace vapomatic::table
