@@ -40,8 +40,16 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kRelativeStep = 1e-11;
 constexpr int kNewtonCap = 30;
 
+// What one search along an isobar carries: its bookkeeping, and ln pi of
+// regions 2 and 5 (which reduce p alike), taken once per isobar.
 struct Counter {
   SolveTrace* trace;
+  mutable double logPi = std::numeric_limits<double>::quiet_NaN();
+
+  double LogPi(double p) const {
+    if (std::isnan(logPi)) logPi = Region2LogPi(p, Region2Pi(p));
+    return logPi;
+  }
   void Add() const {
     if (trace != nullptr) ++trace->evaluations;
   }
@@ -201,7 +209,8 @@ double StartBetween(IsobarProperty which, const End& low, const End& high, doubl
 PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
                      const Counter& count) {
   const double start = StartBetween(which, low, high, y);
-  const double logPi = which == IsobarProperty::Entropy ? Region2LogPi(p, Region2Pi(p)) : 0.0;
+  // gamma itself, the one sum with ln pi, enters s alone.
+  const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
   const auto sample = [&](double T) { return GibbsSample(region, which, T, p, logPi, y, count); };
   const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
@@ -637,8 +646,7 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const bool region5 = p <= kRegion5MaximumPressure;
   const PairRegion hottest = region5 ? PairRegion::Five : PairRegion::Two;
   const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
-  // gamma itself, the one sum with ln pi, enters s alone.
-  const double logPi = which == IsobarProperty::Entropy ? Region2LogPi(p, Region2Pi(p)) : 0.0;
+  const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
   const End highest = region5 ? Region5End(which, hottestT, p, logPi, count)
                               : End{hottestT, GibbsValue(hottest, which, hottestT, p, count)};
   if (y > highest.y) {
