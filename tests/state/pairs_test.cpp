@@ -71,6 +71,14 @@ void ExpectInputsBack(Pair pair, const WaterState& found, const WaterState& give
   if (pair != Pair::HS) {
     EXPECT_EQ(found.pressure, given.pressure) << NameOf(pair);
   }
+  // A region 3 state's own (T, rho) meets its pressure.
+  if (found.region == 3) {
+    const double delta = found.density / 322.0;
+    const double p = found.density * 0.461526 * found.temperature * delta *
+                     Region3PhiDelta(647.096 / found.temperature, delta) / 100.0;
+    EXPECT_TRUE(near(p, found.pressure, 0.0))
+        << NameOf(pair) << " p(T, rho) " << p << " for " << found.pressure;
+  }
 }
 
 double Relative(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
