@@ -82,6 +82,12 @@ Region1Derivatives Region1AllDerivatives(double tau, double pi) {
           Sum<kTau>(a, b),   Sum<kTauTau>(a, b), Sum<kPiTau>(a, b)};
 }
 
+Region1Derivatives Region1TemperatureDerivatives(double tau, double pi) {
+  const APowers a = PowersOfA(pi);
+  const BPowers b = PowersOfB(tau);
+  return {Sum<kGamma>(a, b), 0.0, 0.0, Sum<kTau>(a, b), Sum<kTauTau>(a, b), 0.0};
+}
+
 Region1Derivatives Region1PressureDerivatives(double tau, double pi) {
   const APowers a = PowersOfA(pi);
   const BPowers b = PowersOfB(tau);

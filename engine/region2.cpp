@@ -144,6 +144,18 @@ Region2Derivatives Region2AllDerivatives(double tau, double pi, double logPi) {
           Residual<kPiTau>(p, c)};
 }
 
+Region2Derivatives Region2TemperatureDerivatives(double tau, double pi, double logPi) {
+  const TauPowers t = PowersOfTau(tau);
+  const PiPowers p = PowersOfPi(pi);
+  const CPowers c = PowersOfC(tau);
+  return {Ideal<kValue>(t, logPi) + Residual<kValue>(p, c),
+          Ideal<kTau>(t) + Residual<kTau>(p, c),
+          Ideal<kTauTau>(t) + Residual<kTauTau>(p, c),
+          0.0,
+          0.0,
+          0.0};
+}
+
 Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
   const PiPowers p = PowersOfPi(pi);
   const CPowers c = PowersOfC(tau);
