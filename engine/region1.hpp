@@ -20,6 +20,9 @@ struct Region1Derivatives {
 
 Region1Derivatives Region1AllDerivatives(double tau, double pi);
 
+// gamma, gamma_tau, gamma_tautau only: what h, s and cp along an isobar need.
+Region1Derivatives Region1TemperatureDerivatives(double tau, double pi);
+
 // gamma_pi, gamma_pipi, gamma_pitau only: what the conductivity needs.
 Region1Derivatives Region1PressureDerivatives(double tau, double pi);
 

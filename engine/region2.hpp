@@ -24,6 +24,9 @@ struct Region2Derivatives {
 // logPi is ln(pi), from Region2LogPi.
 Region2Derivatives Region2AllDerivatives(double tau, double pi, double logPi);
 
+// gamma, gamma_tau, gamma_tautau only: what h, s and cp along an isobar need.
+Region2Derivatives Region2TemperatureDerivatives(double tau, double pi, double logPi);
+
 // The residual pressure derivatives only: what the conductivity needs.
 Region2Derivatives Region2PressureDerivatives(double tau, double pi);
 

@@ -154,7 +154,7 @@ StateResult Checked(const PairOutcome& found, QualityFrom from, double y, Input 
                     double firstValue, Input second, double secondValue, bool checkH, bool checkS,
                     double h, double s) {
   if (!found) return found.error();
-  const StateResult state = StateAt(*found, from, y);
+  StateResult state = StateAt(*found, from, y);
   if (!state) return state;
   // A mixture of quality 0 or 1 is the saturated state itself, of its region.
   const bool sameRegion =

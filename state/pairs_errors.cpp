@@ -113,9 +113,9 @@ StateError LimitError(Input input, double value, double limit, double T, double 
 StateError GapError(Input input, double value, double p, int lower, int upper) noexcept {
   Message m;
   Value(m, input, value) << " at ";
-  m.Given(p) << " bar lies between regions ";
+  m.Given(p) << " bar lies in the gap between regions ";
   m.Given(lower) << " and ";
-  m.Given(upper) << ", whose equations leave a gap there";
+  m.Given(upper);
   return {StateError::Kind::NoSolution, input, m.view()};
 }
 
@@ -149,15 +149,15 @@ StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept {
     case MollierLimit::Dilute:
       break;
   }
-  m << " lie below the lowest pressure";
+  m << " lie below 1e-300 bar";
   return {StateError::Kind::AboveRange, Input::Entropy, m.view()};
 }
 
 StateError MollierGapError(double h, double s, int lower, int upper) noexcept {
   Message m;
-  Pair(m, h, s) << " lie between regions ";
+  Pair(m, h, s) << " lie in the gap between regions ";
   m.Given(std::min(lower, upper)) << " and ";
-  m.Given(std::max(lower, upper)) << ", whose equations leave a gap there";
+  m.Given(std::max(lower, upper));
   return {StateError::Kind::NoSolution, Input::Enthalpy, m.view()};
 }
 

@@ -20,9 +20,9 @@ using Input = StateError::Input;
 [[nodiscard]] StateError LimitError(Input input, double value, double limit, double T,
                                     double p) noexcept;
 
-// "enthalpy 1670.86 kJ/kg at 165.3 bar lies between regions 1 and 3, which
-// IF97 does not join there": an input in the small gap that the regions'
-// equations leave between their values at a boundary.
+// "enthalpy 1670.865 kJ/kg at 165.3 bar lies in the gap between regions 1
+// and 3": an input in the small gap that the regions' equations leave
+// between their values at a boundary.
 [[nodiscard]] StateError GapError(Input input, double value, double p, int lower,
                                   int upper) noexcept;
 
@@ -32,7 +32,7 @@ using Input = StateError::Input;
 
 // An (h, s) pair that no state of the range has: one that would be colder
 // than 273.15 K, one beyond the highest pressure or temperature, one whose
-// pressure would be below any that a double holds.
+// pressure would be below 1e-300 bar (the lowest the (h, s) search takes).
 enum class MollierLimit { Cold, Hot, Dilute };
 [[nodiscard]] StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept;
 

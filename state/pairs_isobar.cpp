@@ -40,8 +40,16 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kRelativeStep = 1e-11;
 constexpr int kNewtonCap = 30;
 
+// What one search along an isobar carries: its bookkeeping, and ln pi of
+// regions 2 and 5 (which reduce p alike), taken once per isobar.
 struct Counter {
   SolveTrace* trace;
+  mutable double logPi = std::numeric_limits<double>::quiet_NaN();
+
+  double LogPi(double p) const {
+    if (std::isnan(logPi)) logPi = Region2LogPi(p, Region2Pi(p));
+    return logPi;
+  }
   void Add() const {
     if (trace != nullptr) ++trace->evaluations;
   }
@@ -67,8 +75,63 @@ Input InputOf(IsobarProperty which) {
   return which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
 }
 
-// A Gibbs-energy region's h or s at (T, p), from the property function
-// itself: only the sums that it needs.
+// An end of a region's part of the isobar: T and the property's value there.
+// The value serves the start only; the ends bracket the root by the order of
+// the values tested before.
+struct End {
+  double T;
+  double y;
+  double slope = kNaN;  // dy/dT there, where known
+};
+
+// A Gibbs-energy region's h or s at (T, p), with its slope along the isobar
+// (dh/dT = cp, ds/dT = cp / T), from only the three sums gamma, gamma_tau
+// and gamma_tautau: the same sums, bit for bit, that the property functions
+// and the full state take.
+struct IsobarValue {
+  double y;
+  double slope;
+};
+
+// logPi is Region2LogPi of the isobar (regions 2 and 5 reduce p alike),
+// the same at every temperature.
+IsobarValue GibbsIsobar(PairRegion region, IsobarProperty which, double T, double p, double logPi,
+                        const Counter& count) {
+  count.Add();
+  const bool enthalpy = which == IsobarProperty::Enthalpy;
+  if (region == PairRegion::One) {
+    const double tau = Region1Tau(T);
+    const auto g = Region1TemperatureDerivatives(tau, Region1Pi(p));
+    const double cp = Region1CpOf(tau, g.gammaTauTau);
+    return enthalpy ? IsobarValue{Region1EnthalpyOf(T, tau, g.gammaTau), cp}
+                    : IsobarValue{Region1EntropyOf(tau, g.gammaTau, g.gamma), cp / T};
+  }
+  double tau = 0.0;
+  double pi = 0.0;
+  Region2Derivatives g{};
+  if (region == PairRegion::Two) {
+    tau = Region2Tau(T);
+    pi = Region2Pi(p);
+    g = Region2TemperatureDerivatives(tau, pi, logPi);
+  } else {
+    tau = Region5Tau(T);
+    pi = Region5Pi(p);
+    g = Region5AllDerivatives(tau, pi, logPi);
+  }
+  const double cp = Region2CpOf(tau, g.gammaTauTau);
+  return enthalpy ? IsobarValue{Region2EnthalpyOf(T, tau, g.gammaTau), cp}
+                  : IsobarValue{Region2EntropyOf(tau, g.gammaTau, g.gamma), cp / T};
+}
+
+// Region 5's end at T with its slope: its six sums of a few terms each cost
+// less than another call.
+End Region5End(IsobarProperty which, double T, double p, double logPi, const Counter& count) {
+  const IsobarValue at = GibbsIsobar(PairRegion::Five, which, T, p, logPi, count);
+  return {T, at.y, at.slope};
+}
+
+// The value alone, where a region's end is tested: the property function,
+// which takes fewer sums still.
 double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
                   const Counter& count) {
   count.Add();
@@ -84,31 +147,13 @@ double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
   return enthalpy ? Region5Enthalpy(T, p) : Region5Entropy(T, p);
 }
 
-// The same with its slope along the isobar: dh/dT = cp, ds/dT = cp / T.
-RootSample GibbsSample(PairRegion region, IsobarProperty which, double T, double p, double y,
-                       const Counter& count) {
-  if (region == PairRegion::Five) {
-    // Region 5's six sums of a few terms each cost less than two calls.
-    count.Add();
-    const GibbsPoint at = Region5Point(T, p);
-    return {ValueOf(which, at) - y, which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT};
-  }
-  const double value = GibbsValue(region, which, T, p, count);
-  const double cp = region == PairRegion::One   ? Region1Cp(T, p)
-                    : region == PairRegion::Two ? Region2Cp(T, p)
-                                                : Region5Cp(T, p);
-  return {value - y, which == IsobarProperty::Enthalpy ? cp : cp / T};
+RootSample GibbsSample(PairRegion region, IsobarProperty which, double T, double p, double logPi,
+                       double y, const Counter& count) {
+  const IsobarValue at = GibbsIsobar(region, which, T, p, logPi, count);
+  return {at.y - y, at.slope};
 }
 
 PairPoint GibbsState(PairRegion region, double T, double p) { return {region, T, p, kNaN, kNaN}; }
-
-// An end of a region's part of the isobar: T and the property's value there.
-// The value serves the start only; the ends bracket the root by the order of
-// the values tested before.
-struct End {
-  double T;
-  double y;
-};
 
 // Whether the (T, p) region test gives (T, p) to the region.
 bool InRegionTest(PairRegion region, double T, double p) {
@@ -130,18 +175,43 @@ bool InRegionTest(PairRegion region, double T, double p) {
 // the other side of the test is moved by ulps towards its part's middle,
 // which changes h and s by far less than their tolerance.
 double SettledInto(PairRegion region, double T, double p, double low, double high) {
+  // Only within rounding of an end can the test disagree.
+  const double nearest = std::min(T - low, high - T);
+  if (nearest > 1e-12 * T) return T;
   const double inward = T - low <= high - T ? high : low;
   for (int ulp = 0; ulp < 64 && !InRegionTest(region, T, p); ++ulp) T = std::nextafter(T, inward);
   return T;
+}
+
+// Where T(y) reaches y between two ends: with the slopes at both ends, on
+// the cubic that has those slopes (Hermite's); else on a line in T, or in
+// ln T for s, which rises about as ln T along an isobar (ds = cp dT / T).
+double StartBetween(IsobarProperty which, const End& low, const End& high, double y) {
+  const double span = high.y - low.y;
+  if (!(span > 0.0)) return kNaN;
+  const double u = (y - low.y) / span;
+  const double dT = high.T - low.T;
+  if (std::isfinite(low.slope) && std::isfinite(high.slope) && low.slope > 0.0 &&
+      high.slope > 0.0) {
+    const double m0 = span / low.slope;
+    const double m1 = span / high.slope;
+    const double u2 = u * u;
+    const double u3 = u2 * u;
+    return (2.0 * u3 - 3.0 * u2 + 1.0) * low.T + (u3 - 2.0 * u2 + u) * m0 +
+           (3.0 * u2 - 2.0 * u3) * high.T + (u3 - u2) * m1;
+  }
+  if (which == IsobarProperty::Entropy) return low.T * std::pow(high.T / low.T, u);
+  return low.T + u * dT;
 }
 
 // The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
 // is where the straight line between the ends reaches y.
 PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
                      const Counter& count) {
-  const double span = high.y - low.y;
-  const double start = span > 0.0 ? low.T + (y - low.y) / span * (high.T - low.T) : kNaN;
-  const auto sample = [&](double T) { return GibbsSample(region, which, T, p, y, count); };
+  const double start = StartBetween(which, low, high, y);
+  // gamma itself, the one sum with ln pi, enters s alone.
+  const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
+  const auto sample = [&](double T) { return GibbsSample(region, which, T, p, logPi, y, count); };
   const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
 }
@@ -381,6 +451,20 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
 // Above the first temperature of region 2 (T2 with the value y2 there):
 // region 2 up to 1073.15 K, region 5 above up to 2273.15 K at pressures up
 // to 500 bar. `top` is the isobar's highest value, already tested.
+// Region 2's value at 1073.15 K up to 500 bar lies above 3925.9 kJ/kg, and
+// its s above 9.39 - R ln(p / 1 bar) kJ/(kg K) (the ideal gas's 9.57 less
+// at most 0.18 of the real gas's): a value below those bounds is region 2's.
+bool SurelyBelowRegion2Top(IsobarProperty which, double p, double y) {
+  if (which == IsobarProperty::Enthalpy) return y < 3925.0;
+  return y < 9.38 - kGasConstant * std::log(p);
+}
+
+// That value roughly, for the start of a search only.
+double RoughRegion2Top(IsobarProperty which, double p) {
+  if (which == IsobarProperty::Enthalpy) return 4160.0 - 0.47 * p;
+  return 9.568 - kGasConstant * std::log(p);
+}
+
 // region2Top is region 2's value at 1073.15 K where already known, else NaN.
 PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
                             double region2Top, const Counter& count) {
@@ -388,6 +472,10 @@ PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom
     return SolveGibbs(PairRegion::Two, which, p, y, bottom, top, count);
   }
   if (std::isnan(region2Top)) {
+    if (SurelyBelowRegion2Top(which, p, y)) {
+      return SolveGibbs(PairRegion::Two, which, p, y, bottom,
+                        {kMaximumTemperature, RoughRegion2Top(which, p)}, count);
+    }
     region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
   }
   if (y <= region2Top || Matches(which, region2Top, y)) {
@@ -414,11 +502,26 @@ bool AboveRegion2(IsobarProperty which, double y, double region2Top) {
 // 0.1 kJ/kg and 1.5e-4 kJ/(kg K) up to 500 bar; these bounds have room.
 double JumpBound(IsobarProperty which) { return which == IsobarProperty::Enthalpy ? 0.5 : 1e-3; }
 
+// Values that lie above the isobar's value at 273.15 K at every pressure:
+// there region 1's h stays below 96 kJ/kg and its s below 5e-4 kJ/(kg K),
+// region 2's h (at pressures up to 0.0061 bar) below 2501.5 kJ/kg.
+bool FarAboveLowest(IsobarProperty which, PairRegion coldest, double y) {
+  if (which == IsobarProperty::Enthalpy) return y > 2501.5;
+  return coldest == PairRegion::One && y > 5e-4;
+}
+
+// Roughly the isobar's value at 273.15 K, for the start of a search only:
+// the liquid's h rises by about v dp, its s stays near 0.
+double RoughLowest(IsobarProperty which, double p) {
+  return which == IsobarProperty::Enthalpy ? 0.1 * p : 0.0;
+}
+
 // A rough sign of a hot state, only to choose which end of the isobar to
-// test first: h above 3500 kJ/kg, or s above the ideal gas's at 900 K.
-bool LooksHot(IsobarProperty which, double p, double y) {
+// test first: h above 3500 kJ/kg, or s within 2.1 kJ/(kg K) of the isobar's
+// highest (about the ideal gas's rise from 900 K to 2273.15 K).
+bool LooksHot(IsobarProperty which, double y, double highest) {
   if (which == IsobarProperty::Enthalpy) return y > 3500.0;
-  return y > 8.9 - kGasConstant * std::log(p);
+  return y > highest - 2.1;
 }
 
 PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
@@ -435,10 +538,12 @@ double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
 // saturation temperature, the two-phase part, region 2 above.
 PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
                               End highest, double region2Top, const Counter& count) {
-  // The saturated liquid and vapour are regions 1 and 2 at (Ts, p); a state
-  // that looks hot is tested against the vapour first.
+  // The saturated liquid and vapour are regions 1 and 2 at (Ts, p). A value
+  // above every saturated liquid's (h' <= 1670.9 kJ/kg, s' <= 3.7783
+  // kJ/(kg K) up to 623.15 K) is tested against the vapour first.
+  const double liquidBound = which == IsobarProperty::Enthalpy ? 1670.9 : 3.7783;
   const double vapourFirst =
-      LooksHot(which, p, y) ? GibbsValue(PairRegion::Two, which, Ts, p, count) : kNaN;
+      y > liquidBound ? GibbsValue(PairRegion::Two, which, Ts, p, count) : kNaN;
   if (y > vapourFirst) {
     return SolveVapourPart(which, p, y, {FirstVapourTemperature(Ts, p), vapourFirst}, highest,
                            region2Top, count);
@@ -541,7 +646,9 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   const bool region5 = p <= kRegion5MaximumPressure;
   const PairRegion hottest = region5 ? PairRegion::Five : PairRegion::Two;
   const double hottestT = region5 ? kRegion5MaximumTemperature : kMaximumTemperature;
-  const End highest{hottestT, GibbsValue(hottest, which, hottestT, p, count)};
+  const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
+  const End highest = region5 ? Region5End(which, hottestT, p, logPi, count)
+                              : End{hottestT, GibbsValue(hottest, which, hottestT, p, count)};
   if (y > highest.y) {
     if (Matches(which, highest.y, y)) return GibbsState(hottest, highest.T, p);
     count.Miss(IsobarMiss::AboveHighest);
@@ -550,12 +657,12 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   // A hot state is placed from the top down, past region 2's value at
   // 1073.15 K; every other from the bottom up.
   double region2Top = kNaN;
-  if (region5 && LooksHot(which, p, y)) {
+  if (region5 && LooksHot(which, y, highest.y)) {
     // Well above region 5's first value no value of region 2 comes close.
-    const double T5 = std::nextafter(kMaximumTemperature, kInfinity);
-    const double region5Bottom = GibbsValue(PairRegion::Five, which, T5, p, count);
-    if (y > region5Bottom + JumpBound(which)) {
-      return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, highest, count);
+    const End region5Bottom =
+        Region5End(which, std::nextafter(kMaximumTemperature, kInfinity), p, logPi, count);
+    if (y > region5Bottom.y + JumpBound(which)) {
+      return SolveGibbs(PairRegion::Five, which, p, y, region5Bottom, highest, count);
     }
     region2Top = GibbsValue(PairRegion::Two, which, kMaximumTemperature, p, count);
     if (AboveRegion2(which, y, region2Top)) {
@@ -568,7 +675,10 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   // below the saturation pressure.
   const double lowestSaturation = SaturationPressure(kMinimumTemperature);
   const PairRegion coldest = p >= lowestSaturation ? PairRegion::One : PairRegion::Two;
-  const End lowest{kMinimumTemperature, GibbsValue(coldest, which, kMinimumTemperature, p, count)};
+  const End lowest{kMinimumTemperature,
+                   FarAboveLowest(which, coldest, y)
+                       ? RoughLowest(which, p)
+                       : GibbsValue(coldest, which, kMinimumTemperature, p, count)};
   if (y < lowest.y) {
     if (Matches(which, lowest.y, y)) return GibbsState(coldest, lowest.T, p);
     count.Miss(IsobarMiss::BelowLowest);

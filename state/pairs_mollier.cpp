@@ -69,7 +69,7 @@ struct Box {
   double low;  // ln p in regions 1, 2, 5; rho in region 3
   double high;
   // Where a region's equation means nothing beyond a curved side (region 2
-  // below the saturation line, region 1 above it), the side at ln p.
+  // below the saturation line, region 1 above it), the side at p.
   double (*coldAt)(double) = nullptr;
   double (*hotAt)(double) = nullptr;
 };
@@ -111,6 +111,7 @@ template <typename Evaluate>
 Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, double x,
                  bool logarithmic, const Counter& count) {
   const auto second = [logarithmic](double value) { return logarithmic ? std::exp(value) : value; };
+  double p = second(x);  // the second variable itself: p, or rho
   int pinnedSteps = 0;
   Edge edge = Edge::None;
   // The point with the smallest residual so far, relative to h and s.
@@ -120,7 +121,7 @@ Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, doubl
   int stagnant = 0;
   for (int step = 0; step < kNewtonCap; ++step) {
     count.Add();
-    const Sample at = evaluate(T, second(x));
+    const Sample at = evaluate(T, p);
     const double f1 = at.h - h;
     const double f2 = at.s - s;
     const double det = at.hT * at.sX - at.hX * at.sT;
@@ -128,7 +129,7 @@ Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, doubl
     const double dX = (at.sT * f1 - at.hT * f2) / det;
     if (!(std::isfinite(dT) && std::isfinite(dX))) break;
     const double residual = Residual(f1, f2, h, s);
-    if (residual <= kRoundingResidual) return {T, second(x), Edge::None, true};
+    if (residual <= kRoundingResidual) return {T, p, Edge::None, true};
     // Two steps in a row that do not halve a residual already down at the
     // rounding of the equations' sums: the best point is as close as doubles
     // come.
@@ -147,10 +148,11 @@ Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, doubl
     const double nextT = T + dT;
     const double nextX = x + Clamp(dX, -limit, limit);
     x = Clamp(nextX, box.low, box.high);
-    const double coldT = box.coldAt != nullptr ? std::max(box.coldT, box.coldAt(x)) : box.coldT;
-    const double hotT = box.hotAt != nullptr ? std::min(box.hotT, box.hotAt(x)) : box.hotT;
+    p = second(x);
+    const double coldT = box.coldAt != nullptr ? std::max(box.coldT, box.coldAt(p)) : box.coldT;
+    const double hotT = box.hotAt != nullptr ? std::min(box.hotT, box.hotAt(p)) : box.hotT;
     T = Clamp(nextT, coldT, hotT);
-    if (small) return {T, second(x), Edge::None, true};
+    if (small) return {T, p, Edge::None, true};
     Edge held = Edge::None;
     if (nextT < coldT) held = Edge::ColdT;
     if (nextT > hotT) held = Edge::HotT;
@@ -158,9 +160,9 @@ Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, doubl
     if (nextX > box.high) held = Edge::High;
     pinnedSteps = held != Edge::None && held == edge ? pinnedSteps + 1 : 1;
     edge = held;
-    if (held != Edge::None && pinnedSteps >= kPinnedSteps) return {T, second(x), held, false};
+    if (held != Edge::None && pinnedSteps >= kPinnedSteps) return {T, p, held, false};
   }
-  return {T, second(x), Edge::None, false};
+  return {T, p, Edge::None, false};
 }
 
 Sample FromGibbs(const GibbsPoint& at) {
@@ -179,11 +181,17 @@ double RoughLiquidLine(double s) {
 double RoughVapourLine(double s) {
   return ((((-1.1335 * s + 68.181) * s - 1154.6) * s + 7565.7) * s - 14307.4);
 }
-// The saturated liquid's enthalpy at T, rough: about 4.19 kJ/(kg K) above
-// 273.15 K, rising towards 623.15 K.
+// The saturated liquid's enthalpy at T, a polynomial of T - 273.15 K fitted
+// to region 1 on the saturation line (within 4 kJ/kg), and its volume,
+// roughly (1.0e-3 m^3/kg at 273.15 K, 1.74e-3 at 623.15 K).
 double RoughLiquidLineAt(double T) {
   const double dT = T - kMinimumTemperature;
-  return dT * (4.19 + 4.8e-6 * dT * dT);
+  return ((((2.1850e-10 * dT - 1.4434e-7) * dT + 3.9092e-5) * dT - 4.1703e-3) * dT + 4.3466) * dT -
+         1.2461;
+}
+double RoughLiquidVolume(double T) {
+  const double r = (T - kMinimumTemperature) / 350.0;
+  return 1e-3 * (1.0 + 0.74 * r * r * r);
 }
 
 // --- Where a root lies ----------------------------------------------------
@@ -210,8 +218,11 @@ constexpr Verdict Next(Place place) { return {place, {}}; }
 // Rough starts, simple laws of each phase through a few points of the
 // region's equation; they only have to land in the region's box.
 double LiquidStartTemperature(double s) {
-  // ln(T / 273.15) against the saturated liquid's entropy.
-  return kMinimumTemperature * std::exp(s * (0.2392 - 0.00028 * s * s * s));
+  // ln(T / 273.15) against the saturated liquid's entropy, a polynomial
+  // fitted to region 1 on the saturation line (within 0.75 K).
+  const double lnRatio =
+      (((-1.03016e-3 * s + 3.95127e-3) * s - 6.73923e-3) * s + 0.243433) * s - 7.7737e-4;
+  return kMinimumTemperature * std::exp(lnRatio);
 }
 
 // A root that rounding puts a hair outside its region (by less than this
@@ -265,17 +276,20 @@ void SettleRegion5(double& T, double& p) {
 // The sides of the two-phase part and of region 3 in (T, ln p), a kelvin
 // beyond: region 1's equation is searched up to the first, region 2's down
 // to the second. A root held there lies beyond the region.
-double LiquidSideLimit(double logP) {
-  const double p = std::exp(logP);
+double SaturationPressureAt623() {
+  static const double saturation = SaturationPressure(kRegion13Temperature);
+  return saturation;
+}
+
+double LiquidSideLimit(double p) {
   if (p < kMinimumSaturationPressure) return kMinimumTemperature + 1.0;
-  if (p > SaturationPressure(kRegion13Temperature)) return 640.0;
+  if (p > SaturationPressureAt623()) return 640.0;
   return SaturationTemperature(p) + 1.0;
 }
 
-double VapourSideLimit(double logP) {
-  const double p = std::exp(logP);
+double VapourSideLimit(double p) {
   if (p < kMinimumSaturationPressure) return 240.0;
-  if (p <= SaturationPressure(kRegion13Temperature)) return SaturationTemperature(p) - 1.0;
+  if (p <= SaturationPressureAt623()) return SaturationTemperature(p) - 1.0;
   if (p < kB23MinimumPressure) return kRegion13Temperature - 1.0;
   return B23Temperature(std::min(p, kMaximumPressure)) - 1.0;
 }
@@ -356,8 +370,12 @@ Verdict Judge(Root root, Place searched, PairRegion region, Settle settle, SideO
 }
 
 Verdict InRegion1(double h, double s, const Counter& count) {
+  // In liquid s hardly depends on p: T from s along the saturation line, and
+  // p from the enthalpy above the saturated liquid's, dh = v dp.
   const double T0 = Clamp(LiquidStartTemperature(s), kMinimumTemperature, kRegion13Temperature);
-  const double p0 = Clamp(10.0 * (h - RoughLiquidLineAt(T0)), 1.0, kMaximumPressure);
+  const double excess = h - RoughLiquidLineAt(T0);
+  const double p0 = Clamp(SaturationPressure(T0) + excess / (100.0 * RoughLiquidVolume(T0)), 1.0,
+                          kMaximumPressure);
   const Box box{240.0, 640.0, std::log(1e-3), std::log(1100.0), nullptr, LiquidSideLimit};
   const auto evaluate = [](double T, double p) { return FromGibbs(Region1Point(T, p)); };
   const Root root = BoxedNewton(evaluate, h, s, box, T0, std::log(p0), true, count);
@@ -380,7 +398,7 @@ Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
   const double logP0 = Clamp((s1bar - s) / kGasConstant, box.low, box.high);
   // The ideal-gas start lies too cold at high pressures; the equation of
   // region 2 needs one on the vapour's side.
-  if (!five) T0 = std::max(T0, VapourSideLimit(logP0) + 2.0);
+  if (!five) T0 = std::max(T0, VapourSideLimit(std::exp(logP0)) + 2.0);
   const auto evaluate = [five](double T, double p) {
     return FromGibbs(five ? Region5Point(T, p) : Region2Point(T, p));
   };
@@ -591,7 +609,9 @@ Place FirstGuess(double h, double s) {
   }
   if (s < 5.05) return Place::Region3;
   if (h > 4160.7) return Place::Region5;
-  if (s < 5.27 && h < 2650.0) return Place::Region3;
+  // Along the B23 line h stays from 2563 to 2627 kJ/kg where s lies between
+  // 5.05 and 5.27 kJ/(kg K).
+  if (s < 5.27 && h < 2600.0) return Place::Region3;
   return Place::Region2;
 }
 

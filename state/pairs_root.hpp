@@ -48,10 +48,10 @@ RootResult FindIncreasingRoot(Sample sample, double low, double high, double sta
     const double step = newton - x;
     // Converging quadratically, the error left after this step is about
     // c step^2, with c = |step| / lastNewton^2 measured from the two steps:
-    // below 1e-15 of x, the step is the last one needed.
+    // below 1e-14 of x, the step is the last one needed.
     const bool quadraticallyDone =
         exactSlope && lastNewton != 0.0 &&
-        std::fabs(step) * step * step <= 1e-15 * std::fabs(x) * lastNewton * lastNewton;
+        std::fabs(step) * step * step <= 1e-14 * std::fabs(x) * lastNewton * lastNewton;
     if (rising && (std::fabs(step) <= tolerance || quadraticallyDone)) {
       return {std::fmin(std::fmax(newton, low), high), evaluation, true};
     }

@@ -23,7 +23,8 @@
 // vapour's is a mixture, of quality (h - h') / (h'' - h')), and the state is
 // the root of those forward equations, not of the IF97 backward equations:
 // the state found gives back its inputs, h and s to 1e-12 relative (1e-9
-// kJ/kg and 1e-12 kJ/(kg K) near 0), and its pressure in region 3 to 1e-12.
+// kJ/kg and 1e-12 kJ/(kg K) near 0). A region 3 state is made from its own
+// (T, rho), whose pressure meets the given one to 1e-12 relative.
 //
 // Where the equations of two regions meet (623.15 K, the B23 line,
 // 1073.15 K) they differ by up to about 0.1 kJ/kg in h and 2e-4 kJ/(kg K)

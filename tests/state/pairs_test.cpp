@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/region1.hpp"
+#include "engine/region2.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -68,6 +70,14 @@ void ExpectInputsBack(Pair pair, const WaterState& found, const WaterState& give
   }
   if (pair != Pair::HS) {
     EXPECT_EQ(found.pressure, given.pressure) << NameOf(pair);
+  }
+  // A region 3 state's own (T, rho) meets its pressure.
+  if (found.region == 3) {
+    const double delta = found.density / 322.0;
+    const double p = found.density * 0.461526 * found.temperature * delta *
+                     Region3PhiDelta(647.096 / found.temperature, delta) / 100.0;
+    EXPECT_TRUE(near(p, found.pressure, 0.0))
+        << NameOf(pair) << " p(T, rho) " << p << " for " << found.pressure;
   }
 }
 
@@ -378,6 +388,65 @@ TEST(Pairs, Region3StatesAreAssembledAsStateFromTPAssemblesThem) {
   EXPECT_GT(compared, 200);
 }
 
+// The isobar solvers take gamma, gamma_tau and gamma_tautau alone: the
+// same sums, bit for bit, as the full evaluation of the region.
+TEST(Pairs, TemperatureDerivativesAreTheSumsOfTheFullEvaluation) {
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (double T = 273.15; T <= 1073.15; T += 11.3) {
+    for (const double p : Pressures(1e-3, 1000.0, 13)) {
+      const double tau1 = 1386.0 / T;
+      const double pi1 = 0.1 * p / 16.53;
+      const auto all1 = detail::Region1AllDerivatives(tau1, pi1);
+      const auto some1 = detail::Region1TemperatureDerivatives(tau1, pi1);
+      EXPECT_TRUE(same(all1.gamma, some1.gamma) && same(all1.gammaTau, some1.gammaTau) &&
+                  same(all1.gammaTauTau, some1.gammaTauTau))
+          << T << " K, " << p << " bar";
+      const double tau2 = 540.0 / T;
+      const double pi2 = 0.1 * p;
+      const auto all2 = detail::Region2AllDerivatives(tau2, pi2, std::log(pi2));
+      const auto some2 = detail::Region2TemperatureDerivatives(tau2, pi2, std::log(pi2));
+      EXPECT_TRUE(same(all2.gamma, some2.gamma) && same(all2.gammaTau, some2.gammaTau) &&
+                  same(all2.gammaTauTau, some2.gammaTauTau))
+          << T << " K, " << p << " bar";
+    }
+  }
+}
+
+// The isobar solver skips end values that cheap bounds decide. The bounds,
+// from the regions' own property functions over their whole range:
+TEST(Pairs, TheBoundsThatSpareEndValuesHold) {
+  const double R = 0.461526;
+  const double lowestSaturation = SaturationPressure(273.15);
+  for (const double p : Pressures(1e-8, 1000.0, 2001)) {
+    // The isobar's value at 273.15 K: h below 2501.5 kJ/kg; s below
+    // 5e-4 kJ/(kg K) where it is region 1's.
+    if (p >= lowestSaturation) {
+      EXPECT_LT(Region1Enthalpy(273.15, p), 2501.5) << p;
+      EXPECT_LT(Region1Entropy(273.15, p), 5e-4) << p;
+    } else {
+      EXPECT_LT(Region2Enthalpy(273.15, p), 2501.5) << p;
+    }
+    if (p <= 500.0) {
+      // Region 2 at 1073.15 K: h above 3925 kJ/kg, s above 9.38 - R ln p;
+      // and the jump to region 5 there within 0.5 kJ/kg and 1e-3 kJ/(kg K).
+      const double h2 = Region2Enthalpy(1073.15, p);
+      const double s2 = Region2Entropy(1073.15, p);
+      EXPECT_GT(h2, 3925.0) << p;
+      EXPECT_GT(s2, 9.38 - R * std::log(p)) << p;
+      const double T5 = std::nextafter(1073.15, 2000.0);
+      EXPECT_LT(std::fabs(Region5Enthalpy(T5, p) - h2), 0.5) << p;
+      EXPECT_LT(std::fabs(Region5Entropy(T5, p) - s2), 1e-3) << p;
+    }
+    // The saturated liquid up to 623.15 K: h' below 1670.9 kJ/kg, s' below
+    // 3.7783 kJ/(kg K).
+    if (p >= 0.00611213 && p <= SaturationPressure(623.15)) {
+      const double Ts = SaturationTemperature(p);
+      EXPECT_LT(Region1Enthalpy(Ts, p), 1670.9) << p;
+      EXPECT_LT(Region1Entropy(Ts, p), 3.7783) << p;
+    }
+  }
+}
+
 // The expansion of the README: steam at 100 bar and 500 °C to 0.1 bar. The
 // outlet's quality and enthalpy are those of the saturated states at 0.1 bar,
 // mixed by the inlet's entropy.
@@ -435,6 +504,15 @@ TEST(Pairs, InputsThatNoStateHasAreErrorsThatSaySo) {
   const double gap1073 = 0.5 * (Region2Enthalpy(1073.15, 1.0) + Region5Enthalpy(1073.15, 1.0));
   const double gap623s =
       0.5 * (Region1Entropy(623.15, 165.3) + Region3Entropy(623.15, Region3Density(623.15, 165.3)));
+  // Half way between the two regions' states at a boundary lies, at these
+  // pressures, a point of the chart that neither region's equation reaches
+  // (a bisection along the isentrope finds none either).
+  const double rho623 = Region3Density(623.15, 200.0);
+  const double gapHS623h = 0.5 * (Region1Enthalpy(623.15, 200.0) + Region3Enthalpy(623.15, rho623));
+  const double gapHS623s = 0.5 * (Region1Entropy(623.15, 200.0) + Region3Entropy(623.15, rho623));
+  const double rhoB23 = Region3Density(b23, 300.0);
+  const double gapHSB23h = 0.5 * (Region2Enthalpy(b23, 300.0) + Region3Enthalpy(b23, rhoB23));
+  const double gapHSB23s = 0.5 * (Region2Entropy(b23, 300.0) + Region3Entropy(b23, rhoB23));
   const Refusal cases[] = {
       {"p is NaN", Pair::PH, kNaN, 100.0, Kind::NotANumber, Input::Pressure},
       {"h is NaN", Pair::PH, 1.0, kNaN, Kind::NotANumber, Input::Enthalpy},
@@ -472,6 +550,10 @@ TEST(Pairs, InputsThatNoStateHasAreErrorsThatSaySo) {
       {"hotter than 2273.15 K", Pair::HS, 7500.0, 9.0, Kind::AboveRange, Input::Enthalpy},
       {"no pressure", Pair::HS, 3000.0, 400.0, Kind::AboveRange, Input::Entropy},
       {"h infinite", Pair::HS, kInfinity, 7.0, Kind::AboveRange, Input::Enthalpy},
+      {"(h, s) between regions 1 and 3", Pair::HS, gapHS623h, gapHS623s, Kind::NoSolution,
+       Input::Enthalpy},
+      {"(h, s) between regions 3 and 2", Pair::HS, gapHSB23h, gapHSB23s, Kind::NoSolution,
+       Input::Enthalpy},
   };
   for (const Refusal& c : cases) {
     const StateResult result = FromInputs(c.pair, c.first, c.second);
