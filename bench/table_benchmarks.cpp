@@ -21,6 +21,7 @@
 #include <numeric>
 #include <ostream>
 #include <random>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "ratio_reporter.hpp"
 #include "tools/descriptors.hpp"
 #include "tools/table.hpp"
+#include "vapomatic/batch.hpp"
 
 extern char** environ;
 
@@ -401,9 +403,8 @@ double EvaluateSlice(const StateArrays& arrays, std::size_t begin, std::size_t e
   double sum = 0;
   for (std::size_t at = begin; at < end; at += kPiece) {
     const std::size_t count = std::min(kPiece, end - at);
-    for (std::size_t i = 0; i < count; ++i) {
-      out[i] = EvaluateState(arrays.temperatures[at + i], arrays.pressures[at + i]);
-    }
+    EvaluateStates(std::span(arrays.temperatures).subspan(at, count),
+                   std::span(arrays.pressures).subspan(at, count), std::span(out).first(count));
     sum += out[count - 1].enthalpy;
   }
   return sum;

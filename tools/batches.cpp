@@ -6,15 +6,10 @@
 #include <variant>
 
 #include "app/outputs.hpp"
+#include "vapomatic/batch.hpp"
 
 namespace vapomatic::table::detail {
 namespace {
-
-// The states of the window's ten, in one call for many.
-void EvaluateAll(std::span<const double> T, std::span<const double> p,
-                 std::span<StateProperties> out) {
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = EvaluateState(T[i], p[i]);
-}
 
 // The temperature, the pressure and the window's ten.
 constexpr std::size_t TenOutputColumns = 2 + app::kOutputCount;
@@ -35,60 +30,71 @@ void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
   }
 }
 
-// Every line read first; the states of the window's ten then in one call of
-// the batch function, which gives EvaluateState's doubles bit for bit.
-void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+// Reads every line of the batch into batch.read, and the temperatures and
+// pressures of its (T, p) lines into batch.temperatures and
+// batch.pressures, for the batch functions.
+void ReadLines(Batch& batch, const StreamOptions& options) {
   batch.read.clear();
   batch.temperatures.clear();
   batch.pressures.clear();
+  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
   for (const LineRecord& line : batch.lines) {
     if (line.tooLong) {
-      batch.read.emplace_back(app::RejectedLine{});
+      batch.read.emplace_back(app::RejectedLine{std::string(app::kLongLineReason)});
       continue;
     }
     const std::string_view bytes(batch.text.data() + line.offset, line.length);
     const app::LineResult& read =
         batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
-    if (const auto* input = std::get_if<app::InputLine>(&read)) {
+    const auto* input = std::get_if<app::InputLine>(&read);
+    if (input != nullptr && temperatureAndPressure) {
       batch.temperatures.push_back(input->values[0]);
       batch.pressures.push_back(input->values[1]);
     }
   }
-  batch.properties.resize(batch.temperatures.size());
-  EvaluateAll(batch.temperatures, batch.pressures, batch.properties);
+}
 
+// The window's ten of every (T, p) line in one call of the batch function,
+// which gives EvaluateState's doubles bit for bit.
+void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  ReadLines(batch, options);
+  batch.properties.resize(batch.temperatures.size());
+  EvaluateStates(batch.temperatures, batch.pressures, batch.properties);
   std::size_t state = 0;
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
     const LineRecord& line = batch.lines[i];
-    const app::LineResult& read = batch.read[i];
-    if (const auto* input = std::get_if<app::InputLine>(&read)) {
+    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
       prefix.Append(line, batch.rows);
       AppendRow(*input, batch.properties[state++], options.input, options.output, batch.rows);
-    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
-      Reject(batch, line, line.tooLong ? app::kLongLineReason : rejection->reason, options, prefix);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+      Reject(batch, line, rejection->reason, options, prefix);
     }
   }
 }
 
-// The full state's outputs, a state at a time; a line whose state cannot
-// be made is rejected with the state's reason.
+// The full state's outputs; a line whose state cannot be made is rejected
+// with the state's reason. The states of (T, p) lines come from the batch
+// function StatesFromTP, those of the other pairs one at a time.
 void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  for (const LineRecord& line : batch.lines) {
-    if (line.tooLong) {
-      Reject(batch, line, app::kLongLineReason, options, prefix);
-      continue;
-    }
-    const std::string_view bytes(batch.text.data() + line.offset, line.length);
-    const app::LineResult read = app::ReadLine(bytes, options.input, line.firstLine);
-    if (const auto* input = std::get_if<app::InputLine>(&read)) {
-      const StateResult state = StateOfLine(options.input.pair, *input);
+  ReadLines(batch, options);
+  // Any value will do before the call, which overwrites every element.
+  static const StateResult unset = StateFromTP(0, 0);
+  batch.states.assign(batch.temperatures.size(), unset);
+  StatesFromTP(batch.temperatures, batch.pressures, batch.states);
+  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+    const LineRecord& line = batch.lines[i];
+    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+      const StateResult state =
+          temperatureAndPressure ? batch.states[next++] : StateOfLine(options.input.pair, *input);
       if (!state) {
         Reject(batch, line, state.error().message(), options, prefix);
         continue;
       }
       prefix.Append(line, batch.rows);
       AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
-    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
   }

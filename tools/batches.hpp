@@ -20,6 +20,7 @@
 #include "app/lines.hpp"
 #include "app/state_outputs.hpp"
 #include "table.hpp"
+#include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::table::detail {
@@ -48,6 +49,7 @@ struct Batch {
   std::vector<double> temperatures;
   std::vector<double> pressures;
   std::vector<StateProperties> properties;
+  std::vector<StateResult> states;
   // A file's bytes as read, for the file path.
   std::vector<char> block;
 
