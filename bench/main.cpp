@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "agreement.hpp"
+#include "batch_benchmarks.hpp"
 #include "engine_benchmarks.hpp"
 #include "input_pair_benchmarks.hpp"
 #include "ratio_reporter.hpp"
@@ -25,9 +26,13 @@ int main(int argc, char** argv) {
   std::printf("engine and reference agree to %g at %d values\n",
               vapomatic::bench::kAgreementTolerance, compared);
 
+  std::printf("EvaluateStates and StatesFromTP equal their single-state functions at %d states\n",
+              vapomatic::bench::CheckBatchOrAbort());
+
   vapomatic::bench::RegisterEngineBenchmarks();
   vapomatic::bench::RegisterStateBenchmarks();
   vapomatic::bench::RegisterInputPairBenchmarks();
+  vapomatic::bench::RegisterBatchBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();
 #endif

@@ -2,6 +2,7 @@
 #include "engine/properties.hpp"
 
 #include "engine/region2.hpp"
+#include "engine/region_lanes.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -26,6 +27,38 @@ Region RegionOf(double T, double p, double saturation) {
     return Region::Three;
   return Region::None;
 }
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same tests in the same order on lanes: a lane that an earlier test
+// places is not placed again.
+VAPOMATIC_LANES_TARGET LaneRegions LaneRegionOf(Lanes T, Lanes p, Lanes saturation) {
+  const Lanes zero = Splat(0.0);
+  const LaneMask liquidTemperatures =
+      And(GreaterEqual(T, Splat(kMinimumTemperature)), LessEqual(T, Splat(kRegion13Temperature)));
+  const LaneMask upToMaximum = LessEqual(p, Splat(kMaximumPressure));
+  const LaneMask one = And(liquidTemperatures, And(GreaterEqual(p, saturation), upToMaximum));
+  if (AllLanes(one)) return {one, zero, zero};
+
+  const Lanes b23 = LaneB23Pressure(T);
+  const LaneMask positive = Greater(p, zero);
+  const LaneMask belowSaturation = And(liquidTemperatures, And(positive, LessEqual(p, saturation)));
+  const LaneMask belowB23 = And(And(GreaterEqual(T, Splat(kRegion13Temperature)),
+                                    LessEqual(T, Splat(kB23MaximumTemperature))),
+                                And(positive, LessEqual(p, b23)));
+  const LaneMask hot = And(
+      And(GreaterEqual(T, Splat(kB23MaximumTemperature)), LessEqual(T, Splat(kMaximumTemperature))),
+      And(positive, upToMaximum));
+  const LaneMask two = AndNot(Or(belowSaturation, Or(belowB23, hot)), one);
+  if (AllLanes(Or(one, two))) return {one, two, zero};
+
+  const LaneMask dense =
+      And(And(GreaterEqual(T, Splat(kRegion13Temperature)), LessEqual(T, LaneB23Temperature(p))),
+          And(GreaterEqual(p, b23), upToMaximum));
+  return {one, two, AndNot(dense, Or(one, two))};
+}
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 double Region3StateDensity(double T, double p) {
   const double rho = Region3Density(T, p);

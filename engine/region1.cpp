@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "engine/lane_sums.hpp"
+#include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -93,6 +95,42 @@ Region1Derivatives Region1PressureDerivatives(double tau, double pi) {
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same sums on four lanes, from the same table and powers of the same
+// ranges, the sums of one call side by side.
+namespace {
+
+using LaneAPowers = detail::LanePowerTable<0, 32>;
+using LaneBPowers = detail::LanePowerTable<-43, 17>;
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Region1LaneDerivatives Region1AllDerivatives(Lanes tau, Lanes pi) {
+  const LaneAPowers a = LanePowers<0, 32>(Splat(7.1) - pi);
+  const LaneBPowers b = LanePowers<-43, 17>(tau - Splat(1.222));
+  const Lanes zero = Splat(0.0);
+  const auto [g, gPi, gPiPi, gTau, gTauTau, gPiTau] =
+      LaneDerivativeSums<Region1Coefficients, 0, kGamma, kPi, kPiPi, kTau, kTauTau, kPiTau>(
+          a, b, {zero, zero, zero, zero, zero, zero});
+  return {g, gPi, gPiPi, gTau, gTauTau, gPiTau};
+}
+
+VAPOMATIC_LANES_TARGET Region1LaneDerivatives Region1PressureDerivatives(Lanes tau, Lanes pi) {
+  const LaneAPowers a = LanePowers<0, 32>(Splat(7.1) - pi);
+  const LaneBPowers b = LanePowers<-43, 17>(tau - Splat(1.222));
+  const Lanes zero = Splat(0.0);
+  const auto [gPi, gPiPi, gPiTau] =
+      LaneDerivativeSums<Region1Coefficients, 0, kPi, kPiPi, kPiTau>(a, b, {zero, zero, zero});
+  return {zero, gPi, gPiPi, zero, zero, gPiTau};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 using namespace detail;
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/lane_sums.hpp"
+#include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -161,6 +163,51 @@ Region2Derivatives Region2PressureDerivatives(double tau, double pi) {
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same sums on four lanes, from the same tables and powers of the same
+// ranges, the sums of one table side by side.
+namespace {
+
+using LaneOne = detail::LanePowerTable<0, 0>;
+using LaneTauPowers = detail::LanePowerTable<-7, 3>;
+using LanePiPowers = detail::LanePowerTable<0, 24>;
+using LaneCPowers = detail::LanePowerTable<0, 58>;
+
+template <detail::Derivative... D>
+VAPOMATIC_LANES_TARGET auto LaneResiduals(detail::Lanes tau, detail::Lanes pi) {
+  const LanePiPowers p = detail::LanePowers<0, 24>(pi);
+  const LaneCPowers c = detail::LanePowers<0, 58>(tau - detail::Splat(0.5));
+  std::array<detail::Lanes, sizeof...(D)> zeros{};
+  return detail::LaneDerivativeSums<Region2ResidualCoefficients, 0, D...>(p, c, zeros);
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Region2LaneDerivatives Region2AllDerivatives(Lanes tau, Lanes pi,
+                                                                    Lanes logPi) {
+  const LaneOne one{{Splat(1.0)}};
+  const LaneTauPowers t = LanePowers<-7, 3>(tau);
+  const Lanes zero = Splat(0.0);
+  const auto [ideal, idealTau, idealTauTau] =
+      LaneDerivativeSums<Region2IdealPairs, 0, kValue, kTau, kTauTau>(one, t, {logPi, zero, zero});
+  const auto [r, rTau, rTauTau, rPi, rPiPi, rPiTau] =
+      LaneResiduals<kValue, kTau, kTauTau, kPi, kPiPi, kPiTau>(tau, pi);
+  return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, rPiPi, rPiTau};
+}
+
+VAPOMATIC_LANES_TARGET Region2LaneDerivatives Region2PressureDerivatives(Lanes tau, Lanes pi) {
+  const auto [rPi, rPiPi, rPiTau] = LaneResiduals<kPi, kPiPi, kPiTau>(tau, pi);
+  const Lanes zero = Splat(0.0);
+  return {zero, zero, zero, rPi, rPiPi, rPiTau};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 using namespace detail;
 

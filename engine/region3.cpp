@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/lane_sums.hpp"
+#include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -104,6 +106,59 @@ Region3Derivatives Region3PressureDerivatives(double tau, double delta) {
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same sums on four lanes, from the same table and powers of the same ranges.
+namespace {
+
+using LaneDeltaPowers = detail::LanePowerTable<0, 11>;
+using LaneTauPowers = detail::LanePowerTable<0, 26>;
+
+// LogStart on lanes; only phi takes a logarithm, lane by lane.
+VAPOMATIC_LANES_TARGET detail::Lanes LaneLogStart(detail::Derivative d, detail::Lanes delta) {
+  using detail::Splat;
+  if (d.dy != 0) return Splat(0.0);
+  if (d.dx == 0) return Splat(n1) * detail::LogOfLanes(delta);
+  if (d.dx == 1) return Splat(n1) / delta;
+  return Splat(-n1) / (delta * delta);
+}
+
+// The sums of D... at (tau, delta), side by side, each from its start value.
+template <detail::Derivative... D>
+VAPOMATIC_LANES_TARGET auto LaneSums(detail::Lanes tau, detail::Lanes delta) {
+  const LaneDeltaPowers d = detail::LanePowers<0, 11>(delta);
+  const LaneTauPowers t = detail::LanePowers<0, 26>(tau);
+  return detail::LaneDerivativeSums<Region3Coefficients, kFirstPowerRow, D...>(
+      d, t, {LaneLogStart(D, delta)...});
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3AllDerivatives(Lanes tau, Lanes delta) {
+  const auto [phi, phiDelta, phiDeltaDelta, phiTau, phiTauTau, phiDeltaTau] =
+      LaneSums<kPhi, kDelta, kDeltaDelta, kTau, kTauTau, kDeltaTau>(tau, delta);
+  return {phi, phiDelta, phiDeltaDelta, phiTau, phiTauTau, phiDeltaTau};
+}
+
+VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3DensityDerivatives(Lanes tau, Lanes delta) {
+  const auto [phiDelta, phiDeltaDelta] = LaneSums<kDelta, kDeltaDelta>(tau, delta);
+  const Lanes zero = Splat(0.0);
+  return {zero, phiDelta, phiDeltaDelta, zero, zero, zero};
+}
+
+VAPOMATIC_LANES_TARGET Region3LaneDerivatives Region3PressureDerivatives(Lanes tau, Lanes delta) {
+  const auto [phiDelta, phiDeltaDelta, phiDeltaTau] =
+      LaneSums<kDelta, kDeltaDelta, kDeltaTau>(tau, delta);
+  const Lanes zero = Splat(0.0);
+  return {zero, phiDelta, phiDeltaDelta, zero, zero, phiDeltaTau};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 using namespace detail;
 

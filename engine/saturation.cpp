@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/region_lanes.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -23,6 +24,69 @@ constexpr std::array<double, 5> B23Coefficients = {0.34805185628969e3, -0.116718
 bool InRange(double x, double lo, double hi) { return x >= lo && x <= hi; }
 
 }  // namespace
+
+#if VAPOMATIC_HAVE_LANES
+
+// The two saturation functions on four lanes, step for step as above. A lane
+// outside the range goes through at a value inside it and comes out as -1;
+// four lanes outside it cost only the test.
+namespace detail {
+
+VAPOMATIC_LANES_TARGET Lanes LaneSaturationPressure(Lanes T) {
+  const auto& n = SaturationCoefficients;
+  const LaneMask inRange =
+      And(GreaterEqual(T, Splat(kMinimumTemperature)), LessEqual(T, Splat(kCriticalTemperature)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
+  const Lanes t = Select(inRange, T, Splat(kCriticalTemperature));
+  const Lanes theta = t + Splat(n[8]) / (t - Splat(n[9]));
+  const Lanes A = theta * theta + Splat(n[0]) * theta + Splat(n[1]);
+  const Lanes B = Splat(n[2]) * theta * theta + Splat(n[3]) * theta + Splat(n[4]);
+  const Lanes C = Splat(n[5]) * theta * theta + Splat(n[6]) * theta + Splat(n[7]);
+  const Lanes root = Splat(2.0) * C / (-B + Sqrt(B * B - Splat(4.0) * A * C));
+  const Lanes root2 = root * root;
+  return Select(inRange, Splat(10.0) * (root2 * root2), Splat(-1.0));
+}
+
+VAPOMATIC_LANES_TARGET Lanes LaneSaturationTemperature(Lanes p) {
+  const auto& n = SaturationCoefficients;
+  const LaneMask inRange = And(GreaterEqual(p, Splat(kMinimumSaturationPressure)),
+                               LessEqual(p, Splat(kCriticalPressure)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
+  const Lanes q = Select(inRange, p, Splat(kCriticalPressure));
+  const Lanes beta = Sqrt(Sqrt(Splat(0.1) * q));
+  const Lanes E = beta * beta + Splat(n[2]) * beta + Splat(n[5]);
+  const Lanes F = Splat(n[0]) * beta * beta + Splat(n[3]) * beta + Splat(n[6]);
+  const Lanes G = Splat(n[1]) * beta * beta + Splat(n[4]) * beta + Splat(n[7]);
+  const Lanes D = Splat(2.0) * G / (-F - Sqrt(F * F - Splat(4.0) * E * G));
+  const Lanes sum = Splat(n[9]) + D;
+  const Lanes T =
+      (sum - Sqrt(sum * sum - Splat(4.0) * (Splat(n[8]) + Splat(n[9]) * D))) * Splat(0.5);
+  return Select(inRange, T, Splat(-1.0));
+}
+
+// The B23 line on lanes, as the region test uses it.
+VAPOMATIC_LANES_TARGET Lanes LaneB23Pressure(Lanes T) {
+  const auto& n = B23Coefficients;
+  const LaneMask inRange = And(GreaterEqual(T, Splat(kRegion13Temperature)),
+                               LessEqual(T, Splat(kB23MaximumTemperature)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
+  const Lanes b23 = Splat(10.0) * (Splat(n[0]) + Splat(n[1]) * T + Splat(n[2]) * T * T);
+  return Select(inRange, b23, Splat(-1.0));
+}
+
+VAPOMATIC_LANES_TARGET Lanes LaneB23Temperature(Lanes p) {
+  const auto& n = B23Coefficients;
+  const LaneMask inRange =
+      And(GreaterEqual(p, Splat(kB23MinimumPressure)), LessEqual(p, Splat(kMaximumPressure)));
+  if (!AnyLane(inRange)) return Splat(-1.0);
+  const Lanes q = Select(inRange, p, Splat(kMaximumPressure));
+  const Lanes T = Splat(n[3]) + Sqrt((Splat(0.1) * q - Splat(n[4])) / Splat(n[2]));
+  return Select(inRange, T, Splat(-1.0));
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 double SaturationPressure(double T) {
   if (!InRange(T, kMinimumTemperature, kCriticalTemperature)) return -1.0;

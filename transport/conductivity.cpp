@@ -11,6 +11,8 @@
 #include "engine/region2.hpp"
 #include "engine/region3.hpp"
 #include "transport/transport.hpp"
+#include "transport/transport_lanes.hpp"
+#include "transport/viscosity_coefficients.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -158,6 +160,126 @@ double ConductivityRatioOf(double tau, double delta, double mu, EnhancementDeriv
 }
 
 }  // namespace detail
+
+#if VAPOMATIC_HAVE_LANES
+
+// The same on four lanes, each step as above.
+namespace {
+
+using detail::LaneEnhancementDerivatives;
+using detail::LaneMask;
+using detail::Lanes;
+using detail::Splat;
+
+VAPOMATIC_LANES_TARGET Lanes LaneDiluteTerm(Lanes tau) {
+  return detail::DiluteGasTerm(ConductivityDiluteCoefficients, tau);
+}
+
+VAPOMATIC_LANES_TARGET Lanes LaneViscosityDiluteTerm(Lanes tau) {
+  return detail::DiluteGasTerm(detail::ViscosityDiluteCoefficients, tau);
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives LaneFromGibbs(double pressureTimesT,
+                                                                double reducingTemperature, Lanes T,
+                                                                Lanes gPi, Lanes gPiPi,
+                                                                Lanes gPiTau) {
+  const Lanes dT = Splat(pressureTimesT) * (Splat(reducingTemperature) * gPiTau - T * gPi) /
+                   (Splat(kReferencePressureBar) * (T * T) * gPiPi);
+  const Lanes dRho =
+      -(Splat(kReferencePressurePa) * gPiPi) / (Splat(kDensityTimesR) * T * (gPi * gPi));
+  return {dT, dRho};
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives LaneFromScaledGibbs(double pressureTimesT,
+                                                                      double reducingTemperature,
+                                                                      Lanes T, Lanes pi,
+                                                                      Lanes piGPi, Lanes pi2GPiPi,
+                                                                      Lanes piGPiTau) {
+  const Lanes dT = Splat(pressureTimesT) * pi *
+                   (Splat(reducingTemperature) * piGPiTau - T * piGPi) /
+                   (Splat(kReferencePressureBar) * (T * T) * pi2GPiPi);
+  const Lanes dRho =
+      -(Splat(kReferencePressurePa) * pi2GPiPi) / (Splat(kDensityTimesR) * T * (piGPi * piGPi));
+  return {dT, dRho};
+}
+
+}  // namespace
+
+namespace detail {
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
+Region1Enhancement(Lanes T, const Region1LaneDerivatives& g) {
+  return LaneFromGibbs(kRegion1PressureTimesT, 1386.0, T, g.gammaPi, g.gammaPiPi, g.gammaPiTau);
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
+Region2Enhancement(Lanes T, Lanes pi, const Region2LaneDerivatives& g) {
+  return LaneFromScaledGibbs(kRegion2PressureTimesT, 540.0, T, pi, Splat(1.0) + pi * g.residualPi,
+                             Splat(-1.0) + pi * pi * g.residualPiPi, pi * g.residualPiTau);
+}
+
+VAPOMATIC_LANES_TARGET LaneEnhancementDerivatives
+Region3Enhancement(Lanes T, Lanes rho, const Region3LaneDerivatives& f) {
+  const Lanes tau3 = Region3Tau(T);
+  const Lanes delta3 = Region3Delta(rho);
+  const Lanes dT = Splat(kRTimesT) * (rho * rho) * (f.phiDelta - tau3 * f.phiDeltaTau) /
+                   Splat(kPressureTimesDensity);
+  const Lanes dRho =
+      Splat(kPressureTimesDensity) /
+      (rho * Splat(kDensityTimesR) * T * (Splat(2.0) * f.phiDelta + delta3 * f.phiDeltaDelta));
+  return {dT, dRho};
+}
+
+// Both residual terms take powers of (tau - 1) and (delta - 1); the larger
+// ranges of the viscosity serve both, for the powers below a range's end do
+// not depend on where it ends. A lane without a value passes 0 (or 1, for
+// the power) to libm instead of its own argument, so that libm sees only
+// what the single-state code would give it, and comes out as -1.
+VAPOMATIC_LANES_TARGET LaneTransportRatios TransportRatios(Lanes tau, Lanes delta,
+                                                           const LaneEnhancementDerivatives& d) {
+  const Lanes zero = Splat(0.0);
+  const Lanes one = Splat(1.0);
+  const LaneMask viscosityValid = And(Greater(tau, zero), And(IsFinite(tau), IsFinite(delta)));
+  const Lanes compressibility = delta * d.dRho;
+  const LaneMask valid = And(Greater(delta, zero), GreaterEqual(compressibility, zero));
+
+  const auto t = LanePowers<0, 5>(tau - one);
+  const auto x = LanePowers<0, 6>(delta - one);
+  const auto [viscositySum, conductivitySum] =
+      LaneDerivativeSumsOfTwo<detail::ViscosityResidualCoefficients, Derivative{0, 0},
+                              ConductivityResidualRows, Derivative{0, 0}>(t, x);
+  const Lanes inverseT = one / tau - one;
+  const Lanes densityExcess = delta - one;
+
+  // The libm calls of both correlations, lane by lane.
+  auto viscosityResidual = StoreLanes(Select(viscosityValid, delta * viscositySum, zero));
+  auto conductivityResidual = StoreLanes(Select(valid, delta * conductivitySum, zero));
+  auto compressibilityPower = StoreLanes(Select(valid, compressibility, one));
+  auto enhancementExponential =
+      StoreLanes(Select(valid,
+                        Splat(kTemperatureExponentFactor) * (inverseT * inverseT) -
+                            (densityExcess * densityExcess) * (densityExcess * densityExcess),
+                        zero));
+  for (int k = 0; k < kLaneCount; ++k) {
+    viscosityResidual[k] = std::exp(viscosityResidual[k]);
+    conductivityResidual[k] = std::exp(conductivityResidual[k]);
+    compressibilityPower[k] = std::pow(compressibilityPower[k], kCompressibilityExponent);
+    enhancementExponential[k] = std::exp(enhancementExponential[k]);
+  }
+
+  const Lanes mu = Select(viscosityValid,
+                          LaneViscosityDiluteTerm(tau) * LoadLanes(viscosityResidual), Splat(-1.0));
+  const Lanes base = LaneDiluteTerm(tau) * LoadLanes(conductivityResidual);
+  const Lanes reducedSlope = d.dT / (tau * delta);
+  const Lanes enhancement = (Splat(kEnhancementCoefficient) / mu) * (reducedSlope * reducedSlope) *
+                            LoadLanes(compressibilityPower) * Sqrt(delta) *
+                            LoadLanes(enhancementExponential);
+  return {mu, Select(valid, base + enhancement, Splat(-1.0))};
+}
+
+}  // namespace detail
+
+#endif  // VAPOMATIC_HAVE_LANES
 
 double ConductivityRatio(double T, double p, double tau, double delta) {
   const bool finite =

@@ -27,9 +27,11 @@
 // vapour, the speed of sound and every derived and transport property, with
 // errors as values instead of -1) is in <vapomatic/state.hpp>, and the same
 // state from (p, h), (p, s) and (h, s) in <vapomatic/pairs.hpp>, both
-// included here.
+// included here; EvaluateStates and StatesFromTP, for many states at once,
+// are in <vapomatic/batch.hpp>.
 #pragma once
 
+#include "vapomatic/batch.hpp"
 #include "vapomatic/building_blocks.hpp"
 #include "vapomatic/constants.hpp"
 #include "vapomatic/pairs.hpp"

@@ -15,8 +15,12 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A pair is one row here, by the batch tool's names, its two inputs in the
 // name's order.
 constexpr InputPair kInputPairs[] = {
-    {"tp", StateFromTP}, {"ph", StateFromPH}, {"ps", StateFromPS},
-    {"hs", StateFromHS}, {"tx", StateFromTX}, {"px", StateFromPX},
+    {"tp", StateFromTP, StatesFromTP},
+    {"ph", StateFromPH},
+    {"ps", StateFromPS},
+    {"hs", StateFromHS},
+    {"tx", StateFromTX},
+    {"px", StateFromPX},
 };
 
 static_assert(std::string_view("supercritical").size() == kPhaseWidth, "the longest phase name");
@@ -43,14 +47,22 @@ void Write(const Output& output, void* buffer, std::size_t i, const StateResult&
   static_cast<double*>(buffer)[i] = state ? output.read(*state).value_or(kNaN) : kNaN;
 }
 
+void WriteState(const OutputBuffers& out, std::size_t i, const StateResult& state) {
+  for (std::size_t k = 0; k < out.outputs.size(); ++k) {
+    Write(*out.outputs[k], out.buffers[k], i, state);
+  }
+}
+
 void EvaluateRange(const InputPair& pair, std::span<const double> a, std::span<const double> b,
                    const OutputBuffers& out, std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i) {
-    const StateResult state = pair.make(a[i], b[i]);
-    for (std::size_t k = 0; k < out.outputs.size(); ++k) {
-      Write(*out.outputs[k], out.buffers[k], i, state);
-    }
+  if (pair.makeMany == nullptr) {
+    for (std::size_t i = begin; i < end; ++i) WriteState(out, i, pair.make(a[i], b[i]));
+    return;
   }
+  // The results have no empty value: the placeholder is overwritten.
+  std::vector<StateResult> states(end - begin, StateResult(WaterState{}));
+  pair.makeMany(a.subspan(begin, end - begin), b.subspan(begin, end - begin), states);
+  for (std::size_t i = begin; i < end; ++i) WriteState(out, i, states[i - begin]);
 }
 
 // Blocks small enough that threads finish together even where the states of

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/state_outputs.hpp"
+#include "vapomatic/batch.hpp"
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 
@@ -20,6 +21,10 @@ namespace vapomatic::python {
 struct InputPair {
   std::string_view name;
   StateResult (*make)(double, double) noexcept;
+  // The same for many states at once, where the library has it (the same
+  // results, four states of a region at a time); nullptr elsewhere.
+  void (*makeMany)(std::span<const double>, std::span<const double>,
+                   std::span<StateResult>) noexcept = nullptr;
 };
 
 // The outputs are the front ends' one list, by the batch tool's names. Each

@@ -1,0 +1,47 @@
+// Many states at once: the ten outputs of EvaluateState, or the full state of
+// StateFromTP.
+//
+//   std::vector<double> T = ..., p = ...;
+//   std::vector<vapomatic::StateProperties> out(T.size());
+//   vapomatic::EvaluateStates(T, p, out);  // out[i] == EvaluateState(T[i], p[i])
+//
+// Element i of the result is, bit for bit, EvaluateState(T[i], p[i]): the
+// same ten doubles, on every CPU. Where the CPU has AVX2 the states of one
+// region are evaluated four at a time, which is several times faster per
+// state than a loop over EvaluateState. Safe to call from any number of
+// threads at once, on distinct outputs. Nothing throws and nothing is
+// allocated.
+#pragma once
+
+#include <span>
+
+#include "vapomatic/state.hpp"
+
+namespace vapomatic {
+
+struct StateProperties;
+
+// T (K) and p (bar) pair up element by element, and out receives one result
+// per pair; the three have one length. If their lengths differ the call is
+// a mistake that no result can repair: no state is evaluated, and every
+// element of out is set to -1 in all ten fields, the value that marks "no
+// value" throughout this library, so that no stale result is mistaken for
+// one of this call. Empty spans are fine and do nothing.
+void EvaluateStates(std::span<const double> T, std::span<const double> p,
+                    std::span<StateProperties> out) noexcept;
+
+// The full state of each pair: out[i] is StateFromTP(T[i], p[i]), the same
+// state or the same error, bit for bit. Where the CPU has AVX2 the states of
+// regions 1 to 3 take their properties four at a time. The elements of out
+// are overwritten, so any value will do before the call:
+//
+//   std::vector<vapomatic::StateResult> out(T.size(), vapomatic::StateFromTP(0, 0));
+//   vapomatic::StatesFromTP(T, p, out);
+//
+// Lengths that differ evaluate nothing: every element of out becomes the
+// error "the temperatures, pressures and results differ in number" (kind
+// NoSolution, input Temperature).
+void StatesFromTP(std::span<const double> T, std::span<const double> p,
+                  std::span<StateResult> out) noexcept;
+
+}  // namespace vapomatic
