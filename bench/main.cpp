@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
   if (const auto rows = vapomatic::bench::PeakMemoryChildRows(argc, argv)) {
     return vapomatic::bench::RunPeakMemoryChild(*rows);
   }
+  if (const auto file = vapomatic::bench::PeakMemoryChildFile(argc, argv)) {
+    return vapomatic::bench::RunFilePeakMemoryChild(*file);
+  }
 #endif
   const int compared = vapomatic::bench::CheckAgreementOrAbort();
   std::printf("engine and reference agree to %g at %d values\n",

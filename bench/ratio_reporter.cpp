@@ -79,6 +79,16 @@ Comparison CounterGrowth(std::string label, std::string baseline, std::string me
   return c;
 }
 
+Comparison CounterRatio(std::string label, std::string benchmark, std::string counter,
+                        std::string baselineCounter, std::string unit, double target) {
+  Comparison c = Speedup(std::move(label), benchmark, benchmark, target);
+  c.metric = Metric::CounterRatio;
+  c.counter = std::move(counter);
+  c.baselineCounter = std::move(baselineCounter);
+  c.unit = std::move(unit);
+  return c;
+}
+
 void AddComparison(Comparison comparison) { AllComparisons().push_back(std::move(comparison)); }
 
 RatioReporter::RatioReporter() : ConsoleReporter(OO_Tabular) {}
@@ -124,7 +134,12 @@ void RatioReporter::PrintRow(const Comparison& c) {
   double base = 0;
   double value = 0;
   double ratio = 0;
-  if (c.metric == Metric::Counter) {
+  if (c.metric == Metric::CounterRatio) {
+    base =
+        baseline->counters.count(c.baselineCounter) ? baseline->counters.at(c.baselineCounter) : 0;
+    value = measured->counters.count(c.counter) ? measured->counters.at(c.counter) : 0;
+    ratio = base > 0 ? value / base : 0;
+  } else if (c.metric == Metric::Counter) {
     base = baseline->counters.count(c.counter) ? baseline->counters.at(c.counter) : 0;
     value = measured->counters.count(c.counter) ? measured->counters.at(c.counter) : 0;
     ratio = base > 0 ? value / base : 0;

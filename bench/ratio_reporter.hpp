@@ -16,6 +16,8 @@ enum class Metric {
   CpuCost,   // CPU time per iteration; the ratio is measured / baseline
   RealTime,  // wall time per iteration; the ratio is baseline / measured
   Counter,   // a user counter; the ratio is measured / baseline
+  // Two user counters of one benchmark; the ratio is measured / baseline.
+  CounterRatio,
 };
 
 struct Comparison {
@@ -23,7 +25,8 @@ struct Comparison {
   std::string baseline;  // benchmark names as registered
   std::string measured;
   Metric metric = Metric::CpuTime;
-  std::string counter;  // for Metric::Counter
+  std::string counter;          // for Metric::Counter and Metric::CounterRatio
+  std::string baselineCounter;  // for Metric::CounterRatio
   std::string unit = "ns";
   double target = 0;    // 0: no target
   double aim = 0;       // 0: none beyond the target
@@ -42,6 +45,11 @@ Comparison CostRatio(std::string label, std::string baseline, std::string measur
 // The growth of a counter from `baseline` to `measured`, at most `limit`.
 Comparison CounterGrowth(std::string label, std::string baseline, std::string measured,
                          std::string counter, std::string unit, double limit);
+
+// Two counters of one benchmark that measures both figures itself, side by
+// side: measured / baseline at least `target`.
+Comparison CounterRatio(std::string label, std::string benchmark, std::string counter,
+                        std::string baselineCounter, std::string unit, double target);
 
 // Comparisons that the report ends with, in the order added.
 void AddComparison(Comparison comparison);

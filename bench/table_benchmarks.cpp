@@ -1,8 +1,10 @@
 #include "table_benchmarks.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,18 +15,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <iterator>
+#include <numeric>
 #include <ostream>
 #include <random>
+#include <span>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "ratio_reporter.hpp"
 #include "tools/descriptors.hpp"
 #include "tools/table.hpp"
+#include "vapomatic/batch.hpp"
 
 extern char** environ;
 
@@ -33,7 +40,9 @@ namespace {
 
 constexpr std::size_t kMillion = 1000000;
 constexpr std::size_t kTenThousand = 10000;
+constexpr std::size_t kFourMillion = 4000000;
 constexpr std::string_view kChildOption = "--vapomatic_table_peak_rows=";
+constexpr std::string_view kFileChildOption = "--vapomatic_table_peak_file=";
 
 // An input of `rows` lines "T,p" made on the fly, so that the input itself
 // takes no memory that grows with its size. The states are a fixed-seed mix:
@@ -200,9 +209,8 @@ double OwnPeakKiB() {
 // Peak resident set of a fresh process that streams `rows` generated states
 // through the tool on all threads, in KiB, as the child reports it on its
 // standard output; 0 if the child failed.
-double ChildPeakKiB(std::size_t rows) {
+double ChildPeakKiB(std::string option) {
   const std::string self = SelfPath();
-  std::string option = std::string(kChildOption) + std::to_string(rows);
   char* argv[] = {const_cast<char*>(self.c_str()), option.data(), nullptr};
   int report[2];
   if (self.empty() || pipe(report) != 0) return 0;
@@ -230,7 +238,7 @@ double ChildPeakKiB(std::size_t rows) {
 
 void MeasurePeakMemory(benchmark::State& state, std::size_t rows) {
   double peak = 0;
-  for (auto _ : state) peak = ChildPeakKiB(rows);
+  for (auto _ : state) peak = ChildPeakKiB(std::string(kChildOption) + std::to_string(rows));
   if (peak <= 0) {
     state.SkipWithError("the child process running the tool failed");
     return;
@@ -282,6 +290,210 @@ void MeasureStallFlush(benchmark::State& state, unsigned jobs) {
   state.counters["max_ms"] = 1e3 * slowest;
 }
 
+// A file in the temporary directory, removed with the object.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string_view name) {
+    const char* directory = std::getenv("TMPDIR");
+    path_ = std::string(directory != nullptr && *directory != '\0' ? directory : "/tmp") +
+            "/vapomatic-bench-" + std::to_string(getpid()) + "-" + std::string(name);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { std::remove(path_.c_str()); }
+
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Writes `rows` generated states into a file, a buffer at a time.
+bool WriteStates(const std::string& path, std::size_t rows) {
+  MixedStates source(rows);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << &source;
+  return static_cast<bool>(out);
+}
+
+// The million states of MillionStates(), as a file.
+const TemporaryFile& MillionStatesFile() {
+  static const TemporaryFile file("million.csv");
+  static const bool written = [] {
+    std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
+    out << MillionStates();
+    return static_cast<bool>(out);
+  }();
+  static_cast<void>(written);
+  return file;
+}
+
+// The tool's own file path: a regular file read in parallel, its rows
+// written through the tool's descriptor output into a file (or /dev/null).
+struct FileOutcome {
+  bool opened = false;
+  std::size_t rejected = 0;
+  int error = 0;
+};
+
+FileOutcome ProcessFileInto(const std::string& input, const std::string& output, unsigned jobs) {
+  const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  struct stat status {};
+  FileOutcome outcome;
+  if (in >= 0 && out >= 0 && fstat(in, &status) == 0) {
+    outcome.opened = true;
+    table::DescriptorOutput sink(out);
+    std::ostream rows(&sink);
+    DiscardingSink errorsOut(false);
+    std::ostream errors(&errorsOut);
+    table::StreamOptions options;
+    options.jobs = jobs;
+    options.sourceName = "generated";
+    const table::FileResult read =
+        table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options);
+    rows.flush();
+    outcome.rejected = read.rejected;
+    outcome.error = read.error != 0 ? read.error : sink.Error();
+  }
+  if (in >= 0) close(in);
+  if (out >= 0) close(out);
+  return outcome;
+}
+
+std::size_t CountLines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<std::size_t>(
+      std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+}
+
+// The machine's own parallel limit for this work: the same million states,
+// read once into memory, evaluated by a plain loop over the batch function
+// on `threads` threads, each on its own slice, in pieces of the size of the
+// tool's batches.
+struct StateArrays {
+  std::vector<double> temperatures;
+  std::vector<double> pressures;
+};
+
+const StateArrays& MillionStateArrays() {
+  static const StateArrays arrays = [] {
+    StateArrays made;
+    std::string_view text = MillionStates();
+    while (!text.empty()) {
+      const auto comma = text.find(',');
+      const auto newline = text.find('\n');
+      double T = 0;
+      double p = 0;
+      std::from_chars(text.data(), text.data() + comma, T);
+      std::from_chars(text.data() + comma + 1, text.data() + newline, p);
+      made.temperatures.push_back(T);
+      made.pressures.push_back(p);
+      text.remove_prefix(newline + 1);
+    }
+    return made;
+  }();
+  return arrays;
+}
+
+constexpr std::size_t kPiece = 512;
+
+double EvaluateSlice(const StateArrays& arrays, std::size_t begin, std::size_t end) {
+  std::vector<StateProperties> out(kPiece);
+  double sum = 0;
+  for (std::size_t at = begin; at < end; at += kPiece) {
+    const std::size_t count = std::min(kPiece, end - at);
+    EvaluateStates(std::span(arrays.temperatures).subspan(at, count),
+                   std::span(arrays.pressures).subspan(at, count), std::span(out).first(count));
+    sum += out[count - 1].enthalpy;
+  }
+  return sum;
+}
+
+double EvaluateInMemory(const StateArrays& arrays, unsigned threads) {
+  const std::size_t size = arrays.temperatures.size();
+  std::vector<double> sums(threads);
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+      workers.emplace_back([&, t] {
+        sums[t] = EvaluateSlice(arrays, size * t / threads, size * (t + 1) / threads);
+      });
+    }
+  }
+  return std::accumulate(sums.begin(), sums.end(), 0.0);
+}
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The tool from a file of a million states into a new file, at one job and
+// at all, against the batch function in memory on one thread and on all,
+// the four in turn in every iteration so that they share the machine's load
+// of the moment; the fastest time of each is kept. The ratio of the two
+// speed-ups is how much of the machine's own parallel limit the tool keeps.
+void MeasureFileScaling(benchmark::State& state, unsigned jobs) {
+  const TemporaryFile& input = MillionStatesFile();
+  const TemporaryFile output("rows.csv");
+  const StateArrays& arrays = MillionStateArrays();
+  // Once, untimed: one row per state, and every state read back.
+  const FileOutcome check = ProcessFileInto(input.Path(), output.Path(), jobs);
+  if (!check.opened || check.error != 0 || check.rejected != 0 ||
+      CountLines(output.Path()) != kMillion || arrays.temperatures.size() != kMillion) {
+    state.SkipWithError("the tool did not write one row per generated state into the file");
+    return;
+  }
+  double best[4] = {1e300, 1e300, 1e300, 1e300};
+  for (auto _ : state) {
+    double times[4];
+    for (int run = 0; run < 2; ++run) {
+      // The rows go into a new file, as after "> rows.csv": removing the
+      // old one may wait for the kernel to write its pages out, untimed.
+      std::remove(output.Path().c_str());
+      const unsigned threads = run == 0 ? 1 : jobs;
+      times[run] = SecondsOf([&] {
+        benchmark::DoNotOptimize(ProcessFileInto(input.Path(), output.Path(), threads).rejected);
+      });
+      times[2 + run] =
+          SecondsOf([&] { benchmark::DoNotOptimize(EvaluateInMemory(arrays, threads)); });
+    }
+    double total = 0;
+    for (int i = 0; i < 4; ++i) {
+      best[i] = std::min(best[i], times[i]);
+      total += times[i];
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["jobs"] = jobs;
+  state.counters["tool_1_ms"] = 1e3 * best[0];
+  state.counters["tool_all_ms"] = 1e3 * best[1];
+  state.counters["memory_1_ms"] = 1e3 * best[2];
+  state.counters["memory_all_ms"] = 1e3 * best[3];
+  state.counters["tool_speedup"] = best[0] / best[1];
+  state.counters["memory_speedup"] = best[2] / best[3];
+}
+
+// Peak resident set of a fresh process that reads a file of `rows`
+// generated states with the tool's file path on all threads (rows into
+// /dev/null), in KiB.
+void MeasureFilePeakMemory(benchmark::State& state, std::size_t rows) {
+  const TemporaryFile input("peak-" + std::to_string(rows) + ".csv");
+  if (!WriteStates(input.Path(), rows)) {
+    state.SkipWithError("cannot write the input file");
+    return;
+  }
+  double peak = 0;
+  for (auto _ : state) peak = ChildPeakKiB(std::string(kFileChildOption) + input.Path());
+  if (peak <= 0) {
+    state.SkipWithError("the child process running the tool failed");
+    return;
+  }
+  state.counters["peak_kib"] = peak;
+}
+
 }  // namespace
 
 std::optional<std::size_t> PeakMemoryChildRows(int argc, char** argv) {
@@ -299,6 +511,20 @@ int RunPeakMemoryChild(std::size_t rows) {
   MixedStates source(rows);
   const Outcome outcome = Process(source, table::DefaultJobs(), true);
   if (outcome.rows != rows || outcome.rejected != 0) return 1;
+  std::printf("%.0f\n", OwnPeakKiB());
+  return 0;
+}
+
+std::optional<std::string> PeakMemoryChildFile(int argc, char** argv) {
+  if (argc != 2 || std::strncmp(argv[1], kFileChildOption.data(), kFileChildOption.size()) != 0) {
+    return std::nullopt;
+  }
+  return std::string(argv[1] + kFileChildOption.size());
+}
+
+int RunFilePeakMemoryChild(const std::string& path) {
+  const FileOutcome outcome = ProcessFileInto(path, "/dev/null", table::DefaultJobs());
+  if (!outcome.opened || outcome.error != 0 || outcome.rejected != 0) return 1;
   std::printf("%.0f\n", OwnPeakKiB());
   return 0;
 }
@@ -327,6 +553,19 @@ void RegisterTableBenchmarks() {
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 
+  benchmark::RegisterBenchmark("BatchTool/file_to_file_scaling/jobs:all", MeasureFileScaling, all)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BatchTool/file_peak_memory/rows:1000000", MeasureFilePeakMemory,
+                               kMillion)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BatchTool/file_peak_memory/rows:4000000", MeasureFilePeakMemory,
+                               kFourMillion)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+
   // All-threads throughput at least 0.7 x threads x the one-thread throughput.
   AddComparison(WallSpeedup("BatchTool all " + std::to_string(all) + " threads vs one",
                             "BatchTool/million/jobs:1", "BatchTool/million/jobs:all", "ms",
@@ -335,6 +574,16 @@ void RegisterTableBenchmarks() {
   AddComparison(CounterGrowth("BatchTool peak memory, 1e6 vs 1e4 rows",
                               "BatchTool/peak_memory/rows:10000",
                               "BatchTool/peak_memory/rows:1000000", "peak_kib", "KiB", 2));
+  // From a file into a file, the tool keeps at least 0.85 of the scaling
+  // that the batch function itself reaches in memory on as many threads.
+  AddComparison(CounterRatio("BatchTool file to file, speed-up at " + std::to_string(all) +
+                                 " threads vs the batch function's in memory",
+                             "BatchTool/file_to_file_scaling/jobs:all", "tool_speedup",
+                             "memory_speedup", "x", 0.85));
+  // A file of 4e6 states needs no more memory than one of 1e6.
+  AddComparison(CounterGrowth("BatchTool file peak memory, 4e6 vs 1e6 rows",
+                              "BatchTool/file_peak_memory/rows:1000000",
+                              "BatchTool/file_peak_memory/rows:4000000", "peak_kib", "KiB", 1.25));
 }
 
 }  // namespace vapomatic::bench

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace vapomatic::bench {
 
@@ -14,5 +15,10 @@ void RegisterTableBenchmarks();
 // command line asks for such a run.
 std::optional<std::size_t> PeakMemoryChildRows(int argc, char** argv);
 int RunPeakMemoryChild(std::size_t rows);
+
+// The same for the file path: the path of the input file when the command
+// line asks for such a run.
+std::optional<std::string> PeakMemoryChildFile(int argc, char** argv);
+int RunFilePeakMemoryChild(const std::string& path);
 
 }  // namespace vapomatic::bench

@@ -59,7 +59,7 @@ Options:
   --input PAIR             what each line of FILE holds: tp (the default)
                            temperature,pressure; tx temperature,quality;
                            px pressure,quality; ph pressure,enthalpy;
-                           ps pressure,entropy
+                           ps pressure,entropy; hs enthalpy,entropy
   --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):
                            Kelvin, Celsius, Fahrenheit, Rankine
   --pressure-unit NAME     unit of pressures in FILE (default Bar):
@@ -69,8 +69,10 @@ Options:
   Each option also takes the form --option=VALUE.
 
 FILE is read as vapomatic-table reads its input (enthalpy in kJ/kg, entropy
-in kJ/(kg K), quality from 0 to 1), or is vapomatic-table's own output, whose
-first two columns are the temperature in K and the pressure in bar. A line
+in kJ/(kg K), quality from 0 to 1), or is vapomatic-table's own output, known
+by its header: each row's state is at its temperature and pressure columns,
+in the units the header names ("T [°C]"), or where it has a quality, the
+saturation state of that quality at its temperature. A line
 that gives no state is reported on standard error as "FILE:LINE: reason" and
 left out. The axes reach out to take in every state.
 

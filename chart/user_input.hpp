@@ -1,13 +1,12 @@
 // The user's states for a chart, read from the batch tool's CSV: lines of
 // one of its input pairs ("temperature,pressure" by default, in the units
-// chosen), or the rows of its own output, whose first two columns are T in
-// K and p in bar. Lines are read by the batch tool's rules: numbers in the C
-// locale with an optional "+", spaces and tabs around fields ignored, blank
-// lines and "#" comments skipped, a first line with no number in it taken as
-// a header, CRLF endings and a leading UTF-8 byte order mark accepted.
-//
-// This small reader stands in for the batch tool's own until that moves
-// down to the app layer, where both front ends can share it.
+// chosen), read by the batch tool's own line reader (app/lines.hpp), or the
+// rows of its own output. Its output is known by its header, a first line
+// of names among which a temperature and a pressure column carry their
+// units ("temperature [K]" and "pressure [bar]" of the window's ten, "T [°C]"
+// and "p [kPa]" of --outputs, after the file and line columns if any); its
+// rows then give each state's T and p in those units, and, where a quality
+// column has a value, the saturation state of that quality at T.
 #pragma once
 
 #include <array>
@@ -17,21 +16,19 @@
 #include <string_view>
 #include <vector>
 
+#include "app/lines.hpp"
 #include "scene.hpp"
 
 namespace vapomatic::chart {
 
 // The pairs a line may hold, by the batch tool's names.
-enum class InputPair { TP, TX, PX, PH, PS };
+using InputPair = app::InputPair;
 
-struct PairInfo {
-  InputPair pair;
-  std::string_view name;    // "tp"
-  std::string_view fields;  // "temperature,pressure"
-};
-const std::array<PairInfo, 5>& InputPairs();
+// The pairs the chart serves, in the order its help lists them.
+inline constexpr std::array<InputPair, 6> kChartPairs = {
+    InputPair::TP, InputPair::TX, InputPair::PX, InputPair::PH, InputPair::PS, InputPair::HS};
 std::optional<InputPair> InputPairNamed(std::string_view name);
-std::string InputPairNames();  // "tp, tx, px, ph, ps"
+std::string InputPairNames();  // "tp, tx, px, ph, ps, hs"
 
 struct InputOptions {
   InputPair pair = InputPair::TP;

@@ -13,6 +13,7 @@ using vapomatic::SaturatedLiquidAtPressure;
 using vapomatic::SaturatedLiquidAtTemperature;
 using vapomatic::SaturatedVapourAtPressure;
 using vapomatic::SaturatedVapourAtTemperature;
+using vapomatic::StateFromHS;
 using vapomatic::StateFromPH;
 using vapomatic::StateFromPS;
 using vapomatic::StateFromPX;

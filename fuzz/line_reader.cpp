@@ -1,14 +1,17 @@
-// Fuzz target: the batch tool's line reader and its stream, with arbitrary
-// bytes.
+// Fuzz target: the shared line reader and the batch tool's stream, with
+// arbitrary bytes.
 //
-// The first byte picks the two units and the delimiter; the rest is the
-// input. The input is cut into lines here, independently of the tool, and
-// each line goes through ReadLine: it must give a state with a finite
-// temperature and pressure, a rejection with a one-line reason, or a skip
-// (blank, comment, header). The whole input then goes through ProcessStream,
-// serially and on three threads, which must write exactly one row per state
-// line and one "fuzz:LINE: reason" message per rejected line, in input order,
-// up to the limit of messages and then one line that counts the others.
+// The first byte picks the two units, the delimiter and whether the lines
+// are tp lines written with the window's ten outputs or lines of a pair
+// (picked by the next byte) written with every output of the full state; the
+// rest is the input. The input is cut into lines here, independently of the
+// tool, and each line goes through app::ReadLine: it must give two finite
+// inputs, a rejection with a one-line reason, or a skip (blank, comment,
+// header). The whole input then goes through ProcessStream, serially and on
+// three threads, which must write exactly one row per line whose state can
+// be made and one "fuzz:LINE: reason" message per rejected line, in input
+// order, up to the limit of messages and then one line that counts the
+// others.
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -20,12 +23,15 @@
 #include <variant>
 #include <vector>
 
+#include "app/lines.hpp"
+#include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "fuzz_input.hpp"
 #include "tools/table.hpp"
 
 namespace {
 
+namespace app = vapomatic::app;
 namespace table = vapomatic::table;
 using vapomatic::fuzz::Require;
 using vapomatic::fuzz::SameBits;
@@ -33,7 +39,7 @@ using vapomatic::fuzz::SameBits;
 constexpr std::string_view kSourceName = "fuzz";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
-constexpr std::size_t kColumns = 12;
+constexpr std::size_t kTenOutputColumns = 12;
 constexpr char kDelimiters[] = {',', ';', '\t'};
 constexpr std::size_t kMaxMessages = 100;
 
@@ -84,17 +90,42 @@ void CheckNumber(std::string_view field, double value) {
   Require(SameBits(reread, value), "strtod reads the same double");
 }
 
-void CheckState(std::string_view line, const table::StateLine& state, char delimiter,
-                bool identityUnits) {
-  Require(std::isfinite(state.temperature) && std::isfinite(state.pressure), "a state is finite");
+// Only temperatures and pressures have units; with Kelvin and Bar, and for
+// enthalpies, entropies and qualities always, the value is the number read.
+bool IsReadAsWritten(app::InputQuantity quantity, bool identityUnits) {
+  return identityUnits ||
+         (quantity != app::InputQuantity::Temperature && quantity != app::InputQuantity::Pressure);
+}
+
+// Where a line holds its delimiter outside double quotes. In a line whose
+// fields are numbers, a quote can only open or close a whole field (a ""
+// inside one opens and closes at once), so counting quotes tells inside from
+// outside.
+std::vector<std::size_t> DelimitersOutsideQuotes(std::string_view line, char delimiter) {
+  std::vector<std::size_t> cuts;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == delimiter && !quoted) cuts.push_back(i);
+  }
+  return cuts;
+}
+
+void CheckInputs(std::string_view line, const app::InputLine& input, const app::LineFormat& format,
+                 bool identityUnits) {
+  Require(std::isfinite(input.values[0]) && std::isfinite(input.values[1]),
+          "the inputs are finite");
   line = WithoutCarriageReturn(line);
-  const auto comma = line.find(delimiter);
-  Require(
-      comma != std::string_view::npos && line.find(delimiter, comma + 1) == std::string_view::npos,
-      "a state line has two fields");
-  if (!identityUnits) return;
-  CheckNumber(line.substr(0, comma), state.temperature);
-  CheckNumber(line.substr(comma + 1), state.pressure);
+  const std::vector<std::size_t> cuts = DelimitersOutsideQuotes(line, format.delimiter);
+  Require(cuts.size() == 1, "an input line has two fields");
+  const std::size_t cut = cuts.front();
+  const auto& quantities = app::InfoOf(format.pair).quantities;
+  const std::string_view fields[] = {line.substr(0, cut), line.substr(cut + 1)};
+  for (std::size_t i = 0; i < 2; ++i) {
+    Require(SameBits(input.given[i], input.values[i]) || !IsReadAsWritten(quantities[i], false),
+            "an input without a unit is the number given");
+    if (IsReadAsWritten(quantities[i], identityUnits)) CheckNumber(fields[i], input.values[i]);
+  }
 }
 
 // A reason goes after "FILE:LINE: " on one line of its own.
@@ -104,8 +135,9 @@ void CheckReason(const std::string& reason) {
   Require(reason.back() != '.', "a reason ends without a full stop");
 }
 
-// A row holds twelve numbers that read back; the first two are the state.
-void CheckRow(std::string_view row, const table::StateLine& state) {
+// A row of the window's ten holds twelve numbers that read back; the first
+// two are the state.
+void CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
   Require(row.ends_with('\n'), "a row ends its line");
   row.remove_suffix(1);
   std::vector<double> columns;
@@ -119,9 +151,29 @@ void CheckRow(std::string_view row, const table::StateLine& state) {
     if (comma == std::string_view::npos) break;
     row.remove_prefix(comma + 1);
   }
-  Require(columns.size() == kColumns, "a row has twelve columns");
-  Require(SameBits(columns[0], state.temperature) && SameBits(columns[1], state.pressure),
+  Require(columns.size() == kTenOutputColumns, "a row has twelve columns");
+  Require(SameBits(columns[0], input.values[0]) && SameBits(columns[1], input.values[1]),
           "a row starts with its state");
+}
+
+// A row of the full state has one field per output; each is the state's
+// value written as the outputs are: a word for the phase, a digit for the
+// region, a number that reads back to the value, or nothing where the state
+// has no value.
+void CheckStateRow(std::string_view row, const vapomatic::WaterState& state,
+                   const std::vector<const app::StateOutput*>& outputs) {
+  Require(row.ends_with('\n'), "a row ends its line");
+  row.remove_suffix(1);
+  for (const app::StateOutput* output : outputs) {
+    const auto comma = row.find(',');
+    const std::string_view field = row.substr(0, comma);
+    std::string expected;
+    app::AppendStateOutput(state, *output, expected);
+    Require(field == expected, "a field is the state's output");
+    Require(comma != std::string_view::npos || output == outputs.back(),
+            "a row has a field per output");
+    if (comma != std::string_view::npos) row.remove_prefix(comma + 1);
+  }
 }
 
 struct Expected {
@@ -144,7 +196,39 @@ struct Expected {
   }
 };
 
-Expected ReadEachLine(std::string_view text, const table::InputFormat& format, bool identityUnits) {
+// The full state's outputs, every one of them, in the list's order.
+std::vector<const app::StateOutput*> EveryStateOutput() {
+  std::vector<const app::StateOutput*> outputs;
+  for (const app::StateOutput& output : app::kStateOutputs) outputs.push_back(&output);
+  return outputs;
+}
+
+// A line that holds its pair's inputs: its row, or the state error as its
+// rejection.
+void WriteInputLine(std::string_view line, const app::InputLine& input,
+                    const app::LineFormat& format, const table::OutputFormat& output,
+                    bool identityUnits, std::size_t number, Expected& expected) {
+  CheckInputs(line, input, format, identityUnits);
+  const std::size_t start = expected.rows.size();
+  if (output.outputs.empty()) {
+    table::AppendRow(input, expected.rows);
+    CheckTenOutputRow(std::string_view(expected.rows).substr(start), input);
+    return;
+  }
+  const vapomatic::StateResult state = table::StateOfLine(format.pair, input);
+  if (!state) {
+    CheckReason(std::string(state.error().message()));
+    expected.Reject(number, std::string(state.error().message()));
+    return;
+  }
+  // In the default output units, kelvin and bar, every field is the
+  // state's own value, whether written as given or converted.
+  table::AppendStateRow(*state, input, format, output, output.outputs, expected.rows);
+  CheckStateRow(std::string_view(expected.rows).substr(start), *state, output.outputs);
+}
+
+Expected ReadEachLine(std::string_view text, const app::LineFormat& format,
+                      const table::OutputFormat& output, bool identityUnits) {
   Expected expected;
   bool seenLine = false;
   std::size_t number = 0;
@@ -153,17 +237,14 @@ Expected ReadEachLine(std::string_view text, const table::InputFormat& format, b
     const bool firstLine = !seenLine;
     const bool blankOrComment = BlankOrComment(line);
     const bool holdsNul = line.find('\0') != std::string_view::npos;
-    const bool tooLong = WithoutCarriageReturn(line).size() > table::MaxLineBytes;
+    const bool tooLong = WithoutCarriageReturn(line).size() > app::kMaxLineBytes;
     // A rejected line counts as the first line as much as a read one does.
     if (!blankOrComment || holdsNul || tooLong) seenLine = true;
-    const table::LineResult result = table::ReadLine(line, format, firstLine);
-    if (const auto* state = std::get_if<table::StateLine>(&result)) {
-      Require(!blankOrComment && !holdsNul, "no state from a blank, comment or NUL line");
-      CheckState(line, *state, format.delimiter, identityUnits);
-      const std::size_t start = expected.rows.size();
-      table::AppendRow(*state, expected.rows);
-      CheckRow(std::string_view(expected.rows).substr(start), *state);
-    } else if (const auto* rejection = std::get_if<table::RejectedLine>(&result)) {
+    const app::LineResult result = app::ReadLine(line, format, firstLine);
+    if (const auto* input = std::get_if<app::InputLine>(&result)) {
+      Require(!blankOrComment && !holdsNul, "no inputs from a blank, comment or NUL line");
+      WriteInputLine(line, *input, format, output, identityUnits, number, expected);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&result)) {
       CheckReason(rejection->reason);
       expected.Reject(number, rejection->reason);
     } else {
@@ -173,7 +254,7 @@ Expected ReadEachLine(std::string_view text, const table::InputFormat& format, b
       Require(blankOrComment || firstLine, "only the first line is a header");
     }
     if (blankOrComment && !holdsNul && !tooLong) {
-      Require(std::holds_alternative<table::SkippedLine>(result),
+      Require(std::holds_alternative<app::SkippedLine>(result),
               "blank and comment lines are skipped");
     }
   }
@@ -181,13 +262,14 @@ Expected ReadEachLine(std::string_view text, const table::InputFormat& format, b
   return expected;
 }
 
-void CheckStream(std::string_view text, const table::InputFormat& format, unsigned jobs,
-                 const Expected& expected) {
+void CheckStream(std::string_view text, const app::LineFormat& format,
+                 const table::OutputFormat& output, unsigned jobs, const Expected& expected) {
   std::istringstream in{std::string(text)};
   std::ostringstream out;
   std::ostringstream errors;
   table::StreamOptions options;
   options.input = format;
+  options.output = output;
   options.jobs = jobs;
   options.sourceName = kSourceName;
   options.maxMessages = kMaxMessages;
@@ -206,15 +288,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t choice = data[0];
   const std::size_t temperatureUnit = choice % TemperatureTable.size();
   const std::size_t pressureUnit = choice / TemperatureTable.size() % PressureTable.size();
+  const std::size_t formats =
+      TemperatureTable.size() * PressureTable.size() * std::size(kDelimiters);
   const std::size_t delimiter =
       choice / (TemperatureTable.size() * PressureTable.size()) % std::size(kDelimiters);
-  const table::InputFormat format{&TemperatureTable[temperatureUnit], &PressureTable[pressureUnit],
-                                  kDelimiters[delimiter]};
+  // Past the formats: a pair picked by the next byte, and the full state.
+  const bool fullState = choice >= formats;
+  std::size_t skipped = 1;
+  app::LineFormat format{app::InputPair::TP, &TemperatureTable[temperatureUnit],
+                         &PressureTable[pressureUnit], kDelimiters[delimiter]};
+  table::OutputFormat output;
+  if (fullState && size > 1) {
+    format.pair = app::kInputPairs[data[1] % app::kInputPairs.size()].pair;
+    output.outputs = EveryStateOutput();
+    skipped = 2;
+  }
   const bool identityUnits = temperatureUnit == 0 && pressureUnit == 0;  // Kelvin and Bar
 
-  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const Expected expected = ReadEachLine(text, format, identityUnits);
-  CheckStream(text, format, 1, expected);
-  CheckStream(text, format, 3, expected);
+  const std::string_view text(reinterpret_cast<const char*>(data + skipped), size - skipped);
+  const Expected expected = ReadEachLine(text, format, output, identityUnits);
+  CheckStream(text, format, output, 1, expected);
+  CheckStream(text, format, output, 3, expected);
   return 0;
 }

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -32,26 +34,43 @@ constexpr int ExitTrouble = 2;
 // More threads than this would only cost memory.
 constexpr unsigned MaxJobs = 1024;
 
-constexpr std::string_view UsageText = R"(Usage: vapomatic-table [OPTIONS] [FILE ...]
+constexpr std::string_view UsageStart = R"(Usage: vapomatic-table [OPTIONS] [FILE ...]
 
-Reads states of water, one per line as "temperature,pressure", from each FILE
-in turn (standard input when no FILE is named, or for "-"), and writes their
-properties as CSV to standard output.
+Reads states of water, one per line as "temperature,pressure" (or another
+input pair), from each FILE in turn (standard input when no FILE is named, or
+for "-"), and writes their properties as CSV to standard output.
 
 Options:
-  --temperature-unit NAME  unit of the first field (default Kelvin):
+  --input PAIR             what each line holds, in this order:
+                             tp  temperature,pressure (the default)
+                             ph  pressure,enthalpy
+                             ps  pressure,entropy
+                             hs  enthalpy,entropy
+                             tx  temperature,quality
+                             px  pressure,quality
+                           temperatures and pressures in the units below,
+                           enthalpy in kJ/kg, entropy in kJ/(kg K), quality
+                           from 0 (saturated liquid) to 1 (saturated vapour)
+  --outputs LIST           the columns to write, comma-separated names of the
+                           full state's outputs (see "State outputs" below);
+                           without it, tp lines give the columns listed
+                           under "Output columns", and the other pairs
+                           T,p,phase,quality,density,volume,internal_energy,
+                           enthalpy,entropy,cp,cv,speed_of_sound,viscosity,
+                           conductivity
+  --temperature-unit NAME  unit of the input temperatures (default Kelvin):
                            Kelvin (K), Celsius (C, °C), Fahrenheit (F, °F),
                            Rankine (R, °R)
-  --pressure-unit NAME     unit of the second field (default Bar):
+  --pressure-unit NAME     unit of the input pressures (default Bar):
                            Bar, atm, "mm Hg" (mmHg), kPa, psi, torrs (torr),
                            MPa, Pa
                            Unit names are taken in any letter case.
   --output-temperature-unit NAME
-                           unit of the temperature and saturation temperature
-                           columns (default Kelvin)
+                           unit of every temperature column (T, saturation
+                           temperature; default Kelvin)
   --output-pressure-unit NAME
-                           unit of the pressure and saturation pressure
-                           columns (default Bar)
+                           unit of every pressure column (p, saturation
+                           pressure; default Bar)
   --delimiter C            the character between the two fields (default ","),
                            such as ";" or a tab (also given as "\t" or "tab");
                            the output stays comma-separated
@@ -75,7 +94,7 @@ messages for one input, the others are counted in one line at its end. Rows
 are written as soon as the input pauses, so the tool can follow a terminal
 (end the input with one Ctrl-D) or a slow pipe.
 
-Output columns, after one header line:
+Output columns without --outputs and for tp lines, after one header line:
   temperature             K    (or the output temperature unit)
   pressure                bar  (or the output pressure unit)
   isobaric heat capacity  kJ/(kg K)
@@ -92,6 +111,22 @@ The header names each column's unit. Numbers are written in the shortest form
 that reads back to the same double; a state outside the range a property
 serves gives -1, in the saturation columns whatever their unit.
 
+State outputs, with --outputs or another pair than tp (the state of each line
+from the state functions of IAPWS-IF97; a line whose state cannot be made is
+rejected with the reason, such as "pressure 1200 bar is above 1000 bar"):
+)";
+
+// After the generated list of the state outputs.
+constexpr std::string_view UsageEnd =
+    R"(phase is written as liquid, vapour, supercritical or two-phase, region as the
+IF97 region 1 to 5 (4 for a two-phase mixture). expansion is the isobaric
+expansion coefficient, compressibility the isothermal one, the saturation
+pressure is at the state's temperature and the saturation temperature at its
+pressure. A property the state does not have (cp of a two-phase mixture, a
+transport property above 1073.15 K, the surface tension off the saturation
+line) is an empty field. Temperatures and pressures are written in the output
+units (K and bar unless chosen otherwise).
+
 Exit status: 0 if every line was read, 1 if some line was rejected, 2 for a
 wrong command line, an input that cannot be read or an output that cannot be
 written (the other inputs are still processed).
@@ -101,10 +136,23 @@ Examples:
   printf '100,1\n200,15\n' | vapomatic-table --temperature-unit Celsius
   vapomatic-table --delimiter ';' --pressure-unit MPa --output-temperature-unit C plant.csv
   vapomatic-table --line-numbers --keep-rejected --jobs 4 a.csv b.csv
+  printf '373.15,0\n373.15,1\n' | vapomatic-table --input tx --outputs T,p,quality,enthalpy
+  vapomatic-table --input ps --outputs T,quality,enthalpy expansion.csv
 )";
 
+// The help text, with the state outputs and their units from the one list.
+std::string UsageText() {
+  std::string text(UsageStart);
+  for (const vapomatic::app::StateOutput& output : vapomatic::app::kStateOutputs) {
+    std::string entry = "  " + std::string(output.name);
+    entry.resize(std::max<std::size_t>(entry.size() + 1, 26), ' ');
+    text.append(entry).append(output.unit.empty() ? "-" : output.unit).append("\n");
+  }
+  return text.append(UsageEnd);
+}
+
 struct CommandLine {
-  table::InputFormat input;
+  vapomatic::app::LineFormat input;
   table::OutputFormat output;
   unsigned jobs = table::DefaultJobs();
   std::vector<std::string_view> files;
@@ -166,11 +214,47 @@ const vapomatic::units::PressureUnit* PressureUnit(std::string_view option, std:
 // A tab is hard to type as an argument: "\t" and "tab" name it too.
 char ParseDelimiter(std::string_view text) {
   if (text == "\\t" || text == "tab") return '\t';
-  if (text.size() == 1 && table::IsUsableDelimiter(text.front())) return text.front();
+  if (text.size() == 1 && vapomatic::app::IsUsableDelimiter(text.front())) return text.front();
   throw UsageError(
       "--delimiter takes one character that cannot be part of a number or a quote, such as "
       "\";\" or a tab, not \"" +
       std::string(text) + "\"");
+}
+
+vapomatic::app::InputPair ParseInputPair(std::string_view name) {
+  const vapomatic::app::InputPairInfo* info = vapomatic::app::FindInputPair(name);
+  if (info == nullptr) {
+    throw UsageError("--input: unknown input pair \"" + std::string(name) +
+                     "\"; valid names: " + vapomatic::app::InputPairNames());
+  }
+  return info->pair;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "T,p,density" to its outputs, in that order; blanks around a name are
+// allowed ("T, p").
+std::vector<const vapomatic::app::StateOutput*> ParseOutputs(std::string_view list) {
+  std::vector<const vapomatic::app::StateOutput*> outputs;
+  for (std::string_view rest = list;;) {
+    const auto comma = rest.find(',');
+    const std::string_view name = TrimBlanks(rest.substr(0, comma));
+    const vapomatic::app::StateOutput* output = vapomatic::app::FindStateOutput(name);
+    if (output == nullptr) {
+      throw UsageError("--outputs: " +
+                       (name.empty() ? std::string("an empty name")
+                                     : "unknown output \"" + std::string(name) + "\"") +
+                       " in \"" + std::string(list) +
+                       "\"; valid names: " + vapomatic::app::StateOutputNames());
+    }
+    outputs.push_back(output);
+    if (comma == std::string_view::npos) return outputs;
+    rest.remove_prefix(comma + 1);
+  }
 }
 
 // Walks the arguments; an option's value is either "=VALUE" in the same
@@ -229,6 +313,10 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     line.output.pressure = PressureUnit(option, value());
   } else if (option == "--delimiter") {
     line.input.delimiter = ParseDelimiter(value());
+  } else if (option == "--input") {
+    line.input.pair = ParseInputPair(value());
+  } else if (option == "--outputs") {
+    line.output.outputs = ParseOutputs(value());
   } else {
     return !inlineValue && TakeFlag(line, option);
   }
@@ -274,10 +362,11 @@ class OpenFile {
 // first input that could be opened: no lone header when none could.
 class Output {
  public:
-  explicit Output(const table::OutputFormat& format) : format_(format), stream_(&buffer_) {}
+  Output(const table::OutputFormat& format, vapomatic::app::InputPair pair)
+      : format_(format), pair_(pair), stream_(&buffer_) {}
 
   std::ostream& Stream() {
-    if (!headerWritten_) stream_ << table::HeaderLine(format_);
+    if (!headerWritten_) stream_ << table::HeaderLine(format_, pair_);
     headerWritten_ = true;
     return stream_;
   }
@@ -294,6 +383,7 @@ class Output {
 
  private:
   table::OutputFormat format_;
+  vapomatic::app::InputPair pair_;
   table::DescriptorOutput buffer_{STDOUT_FILENO};
   std::ostream stream_;
   bool headerWritten_ = false;
@@ -315,15 +405,28 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output
   }
   const OpenFile closer(file == "-" ? -1 : descriptor);
   struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (fstat(descriptor, &status) != 0) status = {};
+  if (S_ISDIR(status.st_mode)) {
     ReportInputError(options.sourceName, "is a directory");
     return false;
   }
-  table::DescriptorInput input(descriptor);
-  rejected += table::ProcessStream(input, output.Stream(), std::cerr, options);
-  if (input.Error() != 0) {
-    ReportInputError(options.sourceName,
-                     std::string("read error: ") + std::strerror(input.Error()));
+  int error = 0;
+  // A named regular file is read in parallel; standard input, pipes,
+  // terminals and files that tell no size (such as those in /proc) as a
+  // stream.
+  if (file != "-" && S_ISREG(status.st_mode) && status.st_size > 0) {
+    const table::FileResult read =
+        table::ProcessFile(descriptor, static_cast<std::uint64_t>(status.st_size), output.Stream(),
+                           std::cerr, options);
+    rejected += read.rejected;
+    error = read.error;
+  } else {
+    table::DescriptorInput input(descriptor);
+    rejected += table::ProcessStream(input, output.Stream(), std::cerr, options);
+    error = input.Error();
+  }
+  if (error != 0) {
+    ReportInputError(options.sourceName, std::string("read error: ") + std::strerror(error));
     return false;
   }
   return true;
@@ -338,7 +441,7 @@ int Run(const CommandLine& line) {
   options.output.fileNames = line.output.lineNumbers && files.size() > 1;
   options.jobs = line.jobs;
 
-  Output output(options.output);
+  Output output(options.output, options.input.pair);
   std::size_t rejected = 0;
   bool inputsRead = true;
   for (const std::string_view file : files) {
@@ -360,7 +463,7 @@ int main(int argc, char** argv) {
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
     if (line.help) {
-      std::cout << UsageText;
+      std::cout << UsageText();
       return ExitSuccess;
     }
     if (line.version) {

@@ -22,10 +22,20 @@
 #include <thread>
 #include <vector>
 
+#include "app/lines.hpp"
+#include "batches.hpp"
 #include "table.hpp"
 
 namespace vapomatic::table {
 namespace {
+
+using detail::Batch;
+using detail::EvaluateBatch;
+using detail::LineRecord;
+using detail::MakeRowPrefix;
+using detail::OrderedBatches;
+using detail::RowPrefix;
+using detail::Writer;
 
 constexpr std::size_t ChunkBytes = std::size_t{64} << 10;
 // A batch closes at the end of the line that reaches either limit. About a
@@ -34,36 +44,6 @@ constexpr std::size_t ChunkBytes = std::size_t{64} << 10;
 // work; small batches keep the bytes in flight small.
 constexpr std::size_t BatchLines = 512;
 constexpr std::size_t BatchBytes = std::size_t{32} << 10;
-// Batches in flight per job: one being evaluated, one waiting in the queue.
-constexpr std::size_t BatchesPerJob = 2;
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-struct LineRecord {
-  std::size_t offset;  // into Batch::text
-  std::size_t length;
-  std::uint64_t number;  // counted from 1
-  bool firstLine;
-  bool tooLong;  // its bytes were dropped, not stored
-};
-
-struct Batch {
-  std::string text;
-  std::vector<LineRecord> lines;
-  std::string rows;
-  std::string messages;
-  std::vector<std::size_t> messageEnds;  // one past each message's "\n"
-  std::size_t rejected = 0;
-
-  void Clear() {
-    text.clear();
-    lines.clear();
-    rows.clear();
-    messages.clear();
-    messageEnds.clear();
-    rejected = 0;
-  }
-};
-
 using Clock = std::chrono::steady_clock;
 
 // Why BatchReader::Next returned.
@@ -128,10 +108,10 @@ class BatchReader {
   // one more than allowed for a final "\r", and the input's byte order mark
   // is no part of its first line.
   [[nodiscard]] std::size_t LineLimit(const Batch& batch, std::size_t start) const {
-    const std::size_t limit = MaxLineBytes + 1;
+    const std::size_t limit = app::kMaxLineBytes + 1;
     if (lineNumber_ != 0) return limit;
     const std::string_view bytes(batch.text.data() + start, batch.text.size() - start);
-    return bytes.starts_with(ByteOrderMark) ? limit + ByteOrderMark.size() : limit;
+    return bytes.starts_with(app::kByteOrderMark) ? limit + app::kByteOrderMark.size() : limit;
   }
 
   ReadStatus ReadLineInto(Batch& batch) {
@@ -180,14 +160,14 @@ class BatchReader {
   void Record(Batch& batch, std::size_t start, bool tooLong) {
     LineRecord line{start, batch.text.size() - start, ++lineNumber_, !seenLine_, tooLong};
     std::string_view bytes(batch.text.data() + line.offset, line.length);
-    if (line.number == 1 && bytes.starts_with(ByteOrderMark)) {
-      line.offset += ByteOrderMark.size();
-      line.length -= ByteOrderMark.size();
-      bytes.remove_prefix(ByteOrderMark.size());
+    if (line.number == 1 && bytes.starts_with(app::kByteOrderMark)) {
+      line.offset += app::kByteOrderMark.size();
+      line.length -= app::kByteOrderMark.size();
+      bytes.remove_prefix(app::kByteOrderMark.size());
     }
     // Any line but a skipped blank or comment, a rejected one included, is
     // the input's first line: no later line can be its header.
-    if (tooLong || !IsBlankOrComment(bytes)) seenLine_ = true;
+    if (tooLong || !app::IsBlankOrComment(bytes)) seenLine_ = true;
     batch.lines.push_back(line);
   }
 
@@ -202,154 +182,6 @@ class BatchReader {
   std::optional<OpenLine> open_;
   // When the oldest line that is not yet written and flushed arrived.
   std::optional<Clock::time_point> unflushedSince_;
-};
-
-// What EvaluateBatch needs beside the options: the file and line columns'
-// start, made once per input.
-struct RowPrefix {
-  std::string fileField;  // "NAME," or empty
-  bool lineNumbers = false;
-
-  void Append(const LineRecord& line, std::string& rows) const {
-    rows.append(fileField);
-    if (lineNumbers) rows.append(std::to_string(line.number)).append(",");
-  }
-};
-
-RowPrefix MakeRowPrefix(const StreamOptions& options) {
-  RowPrefix prefix;
-  if (options.output.fileNames) {
-    AppendField(options.sourceName, prefix.fileField);
-    prefix.fileField += ',';
-  }
-  prefix.lineNumbers = options.output.lineNumbers;
-  return prefix;
-}
-
-void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
-            const StreamOptions& options, const RowPrefix& prefix) {
-  ++batch.rejected;
-  batch.messages.append(options.sourceName)
-      .append(":")
-      .append(std::to_string(line.number))
-      .append(": ")
-      .append(reason)
-      .append("\n");
-  batch.messageEnds.push_back(batch.messages.size());
-  if (options.output.keepRejected) {
-    prefix.Append(line, batch.rows);
-    AppendEmptyRow(batch.rows);
-  }
-}
-
-void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  for (const LineRecord& line : batch.lines) {
-    if (line.tooLong) {
-      Reject(batch, line, LongLineReason, options, prefix);
-      continue;
-    }
-    const std::string_view bytes(batch.text.data() + line.offset, line.length);
-    const LineResult result = ReadLine(bytes, options.input, line.firstLine);
-    if (const auto* state = std::get_if<StateLine>(&result)) {
-      prefix.Append(line, batch.rows);
-      AppendRow(*state, options.input, options.output, batch.rows);
-    } else if (const auto* rejection = std::get_if<RejectedLine>(&result)) {
-      Reject(batch, line, rejection->reason, options, prefix);
-    }
-  }
-}
-
-// Fixed threads taking tasks from one queue. On destruction the queue is
-// run to its end before the threads are joined.
-class WorkerPool {
- public:
-  explicit WorkerPool(unsigned threads) {
-    threads_.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) {
-      threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
-    }
-  }
-
-  std::future<void> Submit(std::function<void()> work) {
-    std::packaged_task<void()> task(std::move(work));
-    std::future<void> done = task.get_future();
-    {
-      const std::lock_guard lock(mutex_);
-      tasks_.push_back(std::move(task));
-    }
-    ready_.notify_one();
-    return done;
-  }
-
- private:
-  void Work(const std::stop_token& stop) {
-    for (;;) {
-      std::packaged_task<void()> task;
-      {
-        std::unique_lock lock(mutex_);
-        if (!ready_.wait(lock, stop, [this] { return !tasks_.empty(); })) return;
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable_any ready_;
-  std::deque<std::packaged_task<void()>> tasks_;
-  std::vector<std::jthread> threads_;  // last: joined before the queue goes
-};
-
-// Writes the batches in input order: every row, and the messages up to the
-// options' limit; the rest of the messages are counted for one line at the
-// end.
-class Writer {
- public:
-  Writer(std::ostream& out, std::ostream& errors, const StreamOptions& options)
-      : out_(out), errors_(errors), options_(options) {}
-
-  void Write(const Batch& batch) {
-    rejected_ += batch.rejected;
-    if (!out_) return;  // nothing more is written once the output failed
-    out_.write(batch.rows.data(), std::ssize(batch.rows));
-    WriteMessages(batch);
-  }
-
-  void Flush() {
-    out_.flush();
-    errors_.flush();
-  }
-
-  // The line about the messages not written.
-  void Finish() {
-    if (unreported_ == 0 || !out_) return;
-    errors_ << options_.sourceName << ": " << unreported_
-            << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
-            << options_.maxMessages << " are reported)\n";
-  }
-
-  [[nodiscard]] bool Failed() const { return !out_; }
-  [[nodiscard]] std::size_t Rejected() const { return rejected_; }
-
- private:
-  void WriteMessages(const Batch& batch) {
-    const std::size_t room = options_.maxMessages - std::min(options_.maxMessages, reported_);
-    const std::size_t shown = std::min(room, batch.messageEnds.size());
-    if (shown > 0) {
-      errors_.write(batch.messages.data(),
-                    static_cast<std::streamsize>(batch.messageEnds[shown - 1]));
-    }
-    reported_ += shown;
-    unreported_ += batch.messageEnds.size() - shown;
-  }
-
-  std::ostream& out_;
-  std::ostream& errors_;
-  const StreamOptions& options_;
-  std::size_t rejected_ = 0;
-  std::size_t reported_ = 0;
-  std::size_t unreported_ = 0;
 };
 
 std::size_t ProcessSerially(BatchReader& reader, Writer& writer, const StreamOptions& options) {
@@ -368,54 +200,26 @@ std::size_t ProcessSerially(BatchReader& reader, Writer& writer, const StreamOpt
   return writer.Rejected();
 }
 
-struct InFlight {
-  std::unique_ptr<Batch> batch;
-  std::future<void> done;
-};
-
 std::size_t ProcessInParallel(BatchReader& reader, Writer& writer, const StreamOptions& options) {
   const RowPrefix prefix = MakeRowPrefix(options);
-  std::vector<std::unique_ptr<Batch>> spare;
-  std::deque<InFlight> inFlight;
-  // Declared after the batches, so that its threads are joined before any
-  // batch they might still work on is destroyed.
-  WorkerPool pool(options.jobs);
-  const std::size_t maxInFlight = BatchesPerJob * options.jobs;
-
-  auto writeOldest = [&] {
-    InFlight oldest = std::move(inFlight.front());
-    inFlight.pop_front();
-    oldest.done.get();  // passes on an exception of the evaluation
-    writer.Write(*oldest.batch);
-    spare.push_back(std::move(oldest.batch));
-  };
-
+  OrderedBatches batches(writer, options.jobs);
   while (!writer.Failed()) {
-    std::unique_ptr<Batch> batch;
-    if (spare.empty()) {
-      batch = std::make_unique<Batch>();
-    } else {
-      batch = std::move(spare.back());
-      spare.pop_back();
-    }
+    std::unique_ptr<Batch> batch = batches.Take();
     const ReadStatus status = reader.Next(*batch);
     if (batch->lines.empty()) {
-      spare.push_back(std::move(batch));
+      batches.Return(std::move(batch));
     } else {
-      Batch* work = batch.get();
-      std::future<void> done =
-          pool.Submit([work, &options, &prefix] { EvaluateBatch(*work, options, prefix); });
-      inFlight.push_back({std::move(batch), std::move(done)});
-      if (inFlight.size() >= maxInFlight) writeOldest();
+      batches.Submit(std::move(batch),
+                     [&options, &prefix](Batch& work) { EvaluateBatch(work, options, prefix); });
     }
     if (status == ReadStatus::kEnded) break;
     if (status == ReadStatus::kStalled) {
-      while (!inFlight.empty()) writeOldest();
+      batches.Drain();
       writer.Flush();
       reader.Flushed();
     }
   }
-  while (!inFlight.empty()) writeOldest();
+  batches.Drain();
   return writer.Rejected();
 }
 

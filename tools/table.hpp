@@ -1,128 +1,100 @@
-// vapomatic-table as a library: the reading of one input line and the
-// streaming of a whole input to CSV, shared by the command-line tool, its
-// benchmark and its fuzz target.
-//
-// Input format, one state per line:
-//   temperature,pressure
-// The separator is a comma unless InputFormat names another character. A
-// field may be quoted as RFC 4180 has it ("300","1"); a separator inside the
-// quotes belongs to the field. Numbers are read in the C locale
-// (std::from_chars: "300", "1.5", "1e-3", ".5"), with an optional leading
-// "+". Spaces and tabs around each field, and inside its quotes, are trimmed.
-// A line ending in "\r\n" is read like one ending in "\n". Lines that are
-// empty or hold only spaces and tabs, and lines whose first character other
-// than a space or tab is "#", are skipped. The first line of an input that is
-// not skipped so is a header, and is skipped too, when it has exactly two
-// fields, neither of them empty nor a number; every later line is a data
-// line. A UTF-8 byte order mark at the very start of an input is no part of
-// its first line, also for the length limit.
-//
-// A line is rejected, with a reason, when it is longer than MaxLineBytes
-// (without its line ending), holds a NUL byte, has other than two fields, has
-// a field that is empty or not wholly a number, a number that is NaN or
-// infinite or beyond the range of a double, or a value that is no longer
-// finite once converted to kelvin or bar. A rejected line still counts as the
-// input's first line: no line after it can be a header.
+// vapomatic-table as a library: the streaming of a whole input to CSV, and
+// the rows it writes, shared by the command-line tool, its benchmark and its
+// fuzz target. Each line is read by app::ReadLine (app/lines.hpp), which
+// tells the input format: the two inputs of a pair, "temperature,pressure"
+// unless another pair is chosen.
 //
 // Output: CSV, one row per state in input order: optionally the input's name
-// and the line number, then the temperature and the pressure (after the unit
+// and the line number, then the state's columns. By default, for the pair
+// tp, those are the temperature and the pressure (after the unit
 // conversion), then the ten properties of vapomatic::StateProperties in the
-// window's order. Temperatures and pressures (also the two saturation values)
-// are written in the output units, K and bar unless OutputFormat names
-// others. Every number is written in the shortest form that reads back to the
+// window's order; every number in the shortest form that reads back to the
 // same double (std::to_chars), so a state outside the served range shows as
-// "-1"; a saturation value of -1 stays -1 in every unit.
+// "-1", and a saturation value of -1 stays -1 in every unit. With a list of
+// the full state's outputs (app/state_outputs.hpp), or for any other pair,
+// each line's state comes from the state functions instead: a line whose
+// state cannot be made is rejected with the state error's message, and a
+// property the state does not have is an empty field. Temperatures and
+// pressures (the saturation values too) are written in the output units, K
+// and bar unless OutputFormat names others.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
+#include "app/lines.hpp"
+#include "app/state_outputs.hpp"
 #include "app/units.hpp"
+#include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::table {
 
-// Longest line accepted, in bytes, not counting "\n" or "\r\n". Longer lines
-// are rejected without being held in memory.
-inline constexpr std::size_t MaxLineBytes = std::size_t{1} << 20;
-inline constexpr std::string_view LongLineReason = "line longer than 1 MiB";
-
-// How the lines of an input are read: the units of its two fields and the
-// character between them.
-struct InputFormat {
-  const units::TemperatureUnit* temperature = &units::Kelvin;
-  const units::PressureUnit* pressure = &units::Bar;
-  char delimiter = ',';
-};
-
-// A separator must not be able to occur inside a number, a blank, a quote or
-// a line ending, nor start a comment.
-bool IsUsableDelimiter(char delimiter);
-
-// A line that holds a state, converted to the engine's units.
-struct StateLine {
-  double temperature;  // K
-  double pressure;     // bar
-  // The two numbers as the line gives them, in the input format's units.
-  double givenTemperature;
-  double givenPressure;
-};
-
-// A blank line, a comment or a header.
-struct SkippedLine {};
-
-// A line that cannot be read; reason is a short sentence without a final
-// full stop, for a "FILE:LINE: reason" message.
-struct RejectedLine {
-  std::string reason;
-};
-
-using LineResult = std::variant<StateLine, SkippedLine, RejectedLine>;
-
-// Reads one line. line holds its bytes without the "\n"; a final "\r" is
-// dropped. firstLine tells whether every line before it in the same input
-// was skipped as blank or a comment, which allows it to be a header. A pure
-// function: safe to call from any number of threads at once.
-LineResult ReadLine(std::string_view line, const InputFormat& format, bool firstLine);
-
-// True for a line that ReadLine skips whatever its place: no longer than
-// MaxLineBytes, without a NUL byte, and only spaces and tabs (and a final
-// "\r"), or a "#" as the first other character.
-bool IsBlankOrComment(std::string_view line);
-
-// What is written for each line: the units of the temperature and pressure
-// columns, the columns that point back to the input line, and whether a
-// rejected line gets a row.
+// What is written for each line: the columns of the state and their units,
+// the columns that point back to the input line, and whether a rejected line
+// gets a row.
 struct OutputFormat {
   const units::TemperatureUnit* temperature = &units::Kelvin;
   const units::PressureUnit* pressure = &units::Bar;
+  // The full state's outputs, in the order written. Empty: the window's ten
+  // after the temperature and the pressure for the pair tp, and
+  // DefaultStateOutputs() for every other pair.
+  std::vector<const app::StateOutput*> outputs;
   bool fileNames = false;     // a first column with the input's name
   bool lineNumbers = false;   // a column with the line number, counted from 1
   bool keepRejected = false;  // a row with empty values for a rejected line
 };
 
+// The names of the outputs written for a pair other than tp when none are
+// chosen: what a steam table prints.
+inline constexpr std::array<std::string_view, 14> kDefaultStateOutputNames = {
+    "T",        "p",       "phase", "quality", "density",        "volume",    "internal_energy",
+    "enthalpy", "entropy", "cp",    "cv",      "speed_of_sound", "viscosity", "conductivity"};
+
+std::vector<const app::StateOutput*> DefaultStateOutputs();
+
+// The outputs a line of that pair is written with; empty for the window's
+// ten.
+std::vector<const app::StateOutput*> StateOutputsOf(app::InputPair pair,
+                                                    const OutputFormat& format);
+
 // The CSV header: every column named with its unit, ending in "\n".
-std::string HeaderLine(const OutputFormat& format = {});
+std::string HeaderLine(const OutputFormat& format = {}, app::InputPair pair = app::InputPair::TP);
 
-// Appends the CSV row of a state (ending in "\n") to row: the twelve columns,
-// without the file and line columns. A temperature or pressure given in the
-// output unit is written as given.
-void AppendRow(const StateLine& state, const InputFormat& input, const OutputFormat& output,
+// Appends the CSV row of a tp line (ending in "\n") to row: the twelve
+// columns of the window's ten, without the file and line columns. A
+// temperature or pressure given in the output unit is written as given.
+void AppendRow(const app::InputLine& line, const app::LineFormat& input, const OutputFormat& output,
                std::string& row);
-void AppendRow(const StateLine& state, std::string& row);  // in K and bar, never as given
+void AppendRow(const app::InputLine& line, std::string& row);  // in K and bar, never as given
+// The same with the state's ten outputs evaluated already.
+void AppendRow(const app::InputLine& line, const StateProperties& properties,
+               const app::LineFormat& input, const OutputFormat& output, std::string& row);
 
-// Appends the twelve empty columns of a rejected line, and its "\n".
-void AppendEmptyRow(std::string& row);
+// The state of a line's two inputs, from the state function of its pair.
+[[nodiscard]] StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcept;
+
+// Appends the row of a state made from a line, with the outputs given. A
+// temperature or pressure that the line gives in the output unit is written
+// as given.
+void AppendStateRow(const WaterState& state, const app::InputLine& line,
+                    const app::LineFormat& input, const OutputFormat& output,
+                    const std::vector<const app::StateOutput*>& outputs, std::string& row);
+
+// Appends the empty columns of a rejected line, columns of them, and "\n".
+void AppendEmptyRow(std::size_t columns, std::string& row);
 
 // Appends a CSV field, in double quotes (doubled inside) when it holds a
 // comma, a quote or a line break.
 void AppendField(std::string_view text, std::string& row);
 
 struct StreamOptions {
-  InputFormat input;
+  app::LineFormat input;
   // Number of threads that evaluate states, at least 1. The output is the
   // same byte for byte for every value.
   unsigned jobs = 1;
@@ -172,6 +144,21 @@ class InputSource {
 // Returns the number of rejected lines.
 std::size_t ProcessStream(InputSource& in, std::ostream& out, std::ostream& errors,
                           const StreamOptions& options);
+
+// What ProcessFile did: the number of rejected lines, and errno of a read
+// that failed (0 if none did).
+struct FileResult {
+  std::size_t rejected = 0;
+  int error = 0;
+};
+
+// The same for a regular file of size bytes (its size when opened; bytes
+// past it are not read), read in parallel: workers take byte ranges of it,
+// cut at line ends, and read them with pread; the rows and messages are
+// written in the file's order, byte for byte what ProcessStream writes for
+// the same bytes, with memory that does not grow with the file's size.
+FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
+                       const StreamOptions& options);
 
 // The same for a stream, which is taken never to stall.
 std::size_t ProcessStream(std::istream& in, std::ostream& out, std::ostream& errors,

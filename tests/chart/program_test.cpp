@@ -72,7 +72,7 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
-       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
       {{"--pressure-unit", "bar"},
        "vapomatic-chart: unknown pressure unit \"bar\"; valid names: \"Bar\", \"atm\", "
        "\"mm Hg\", \"kPa\", \"psi\", \"torrs\""},

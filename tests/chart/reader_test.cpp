@@ -63,12 +63,26 @@ const std::vector<ReaderCase>& Cases() {
        {InputPair::PS},
        {{1, 823.15, 100.0}},
        {"cycle.csv:2: entropy is not a number"}},
+      // h and s of 773.15 K at 100 bar: vapomatic-table --outputs enthalpy,entropy.
+      {"enthalpy and entropy",
+       "h,s\n3375.0584418464077,6.599322534689143\n",
+       {InputPair::HS},
+       {{2, 773.15, 100.0}},
+       {}},
       {"the batch tool's output, whatever the units asked for",
        "temperature [K],pressure [bar],a,b,c,d,e,f,g,h,i,j\n"
        "373.15,1,2.0,1.5,0.59,2506,2675,7.35,1.01,0.025,372.75,1.2e-05\n373.15,1\n",
        {InputPair::TP, "Celsius", "psi"},
        {{2, 373.15, 1.0}},
        {"cycle.csv:3: expected 12 fields (the batch tool's columns), found 2"}},
+      // 100 °C is 373.15 K and 101.325 kPa 1.01325 bar by the units'
+      // definitions; a row that is not a state is named by its column.
+      {"the batch tool's --outputs, in their units, after the line column",
+       "line,phase,T [°C],p [kPa],enthalpy [kJ/kg]\n2,liquid,100,101.325,419\n"
+       "3,liquid,x,100,2\n4,,,,\n",
+       {InputPair::PH},
+       {{2, 373.15, 1.01325}},
+       {"cycle.csv:3: temperature is not a number", "cycle.csv:4: temperature is empty"}},
   };
   return cases;
 }
@@ -99,6 +113,23 @@ TEST(ChartReader, TwoPhaseStatesKeepTheirQuality) {
   ASSERT_EQ(fromEntropy.states.size(), 1u);
   ASSERT_TRUE(fromEntropy.states.front().state.quality.has_value());
   EXPECT_NEAR(*fromEntropy.states.front().state.quality, 0.8, 1e-6);
+}
+
+// The batch tool's rows of saturation states (--input tx) lie on the line,
+// where T and p alone give the liquid: the quality column tells the vapour.
+TEST(ChartReader, OutputRowsWithAQualityAreSaturationStates) {
+  const ReadStates read = Read(
+      "T [K],p [bar],quality\n373.15,1.0141797792130998,0\n373.15,1.0141797792130998,1\n"
+      "700,1,\n");
+  ASSERT_EQ(read.states.size(), 3u);
+  EXPECT_EQ(read.states[0].state.phase, Phase::Liquid);
+  EXPECT_EQ(read.states[1].state.phase, Phase::Vapour);
+  ASSERT_TRUE(read.states[1].state.quality.has_value());
+  EXPECT_EQ(*read.states[1].state.quality, 1.0);
+  EXPECT_LT(read.states[1].state.density, read.states[0].state.density / 1000);
+  EXPECT_EQ(read.states[2].state.phase, Phase::Vapour);
+  EXPECT_FALSE(read.states[2].state.quality.has_value());
+  EXPECT_TRUE(read.problems.empty());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "app/units.hpp"
 #include "support/ten_functions.hpp"
 #include "tool_runner.hpp"
+#include "vapomatic/pairs.hpp"
+#include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 #include "vapomatic/version.hpp"
 
@@ -526,6 +528,341 @@ TEST_P(LineCaseTest, GivesRowsAndMessages) {
 INSTANTIATE_TEST_SUITE_P(Lines, LineCaseTest, testing::ValuesIn(LineCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- The full state's outputs: --outputs and --input -------------------------
+
+// The state's value of an output, by the test's own reading of the names, so
+// that a column mapped to the wrong property in the tool's list shows.
+std::optional<double> ValueOf(const WaterState& s, std::string_view name) {
+  const std::pair<std::string_view, std::optional<double>> values[] = {
+      {"T", s.temperature},
+      {"p", s.pressure},
+      {"density", s.density},
+      {"volume", s.specificVolume},
+      {"internal_energy", s.internalEnergy},
+      {"enthalpy", s.enthalpy},
+      {"entropy", s.entropy},
+      {"cp", s.isobaricHeatCapacity},
+      {"cv", s.isochoricHeatCapacity},
+      {"speed_of_sound", s.speedOfSound},
+      {"quality", s.quality},
+      {"viscosity", s.dynamicViscosity},
+      {"conductivity", s.thermalConductivity},
+      {"kinematic_viscosity", s.kinematicViscosity},
+      {"thermal_diffusivity", s.thermalDiffusivity},
+      {"prandtl", s.prandtlNumber},
+      {"expansion", s.expansion},
+      {"compressibility", s.compressibility},
+      {"isentropic_exponent", s.isentropicExponent},
+      {"surface_tension", s.surfaceTension},
+      {"saturation_pressure", s.saturationPressure},
+      {"saturation_temperature", s.saturationTemperature}};
+  for (const auto& [known, value] : values) {
+    if (known == name) return value;
+  }
+  ADD_FAILURE() << "no output " << name;
+  return std::nullopt;
+}
+
+std::string PhaseText(Phase phase) {
+  switch (phase) {
+    case Phase::Liquid:
+      return "liquid";
+    case Phase::Vapour:
+      return "vapour";
+    case Phase::Supercritical:
+      return "supercritical";
+    case Phase::TwoPhase:
+      return "two-phase";
+  }
+  return "?";
+}
+
+// The output units as conversions from kelvin and bar, written out from
+// their definitions.
+struct OutputUnits {
+  double (*temperature)(double kelvin) = [](double kelvin) { return kelvin; };
+  double (*pressure)(double bar) = [](double bar) { return bar; };
+};
+
+std::string ExpectedField(const WaterState& state, std::string_view name,
+                          const OutputUnits& units) {
+  if (name == "phase") return PhaseText(state.phase);
+  if (name == "region") return std::to_string(state.region);
+  const std::optional<double> value = ValueOf(state, name);
+  if (!value) return "";
+  if (name == "T" || name == "saturation_temperature") return Exact(units.temperature(*value));
+  if (name == "p" || name == "saturation_pressure") return Exact(units.pressure(*value));
+  return Exact(*value);
+}
+
+// A row of the full state: the columns before the outputs, and the state
+// that the test made itself from the line's inputs, or none for the empty
+// row of a rejected line; a temperature the line gives in the output unit
+// is written as given.
+struct StateRow {
+  std::string prefix;
+  std::optional<WaterState> state;
+  std::optional<double> givenTemperature = {};
+};
+
+StateRow Of(const StateResult& result, std::string prefix = {}) {
+  return {std::move(prefix), result ? std::optional<WaterState>(*result) : std::nullopt};
+}
+
+std::string StateRowText(const StateRow& row, const std::vector<std::string_view>& outputs,
+                         const OutputUnits& units) {
+  std::string text = row.prefix;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (i > 0) text += ',';
+    if (!row.state) continue;
+    if (outputs[i] == "T" && row.givenTemperature) {
+      text += Exact(*row.givenTemperature);
+    } else {
+      text += ExpectedField(*row.state, outputs[i], units);
+    }
+  }
+  return text;
+}
+
+struct StateCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string input;
+  std::string header;                     // as the tool must write it
+  std::vector<std::string_view> outputs;  // the columns' names, for the rows
+  std::vector<StateRow> rows;
+  std::string messages = {};
+  OutputUnits units = {};
+  int status = kStatusFromMessages;
+};
+
+const std::vector<std::string_view> kDefaultOutputs = {
+    "T",        "p",       "phase", "quality", "density",        "volume",    "internal_energy",
+    "enthalpy", "entropy", "cp",    "cv",      "speed_of_sound", "viscosity", "conductivity"};
+const std::string kDefaultHeader =
+    "T [K],p [bar],phase,quality,density [kg/m^3],volume [m^3/kg],internal_energy [kJ/kg],"
+    "enthalpy [kJ/kg],entropy [kJ/(kg K)],cp [kJ/(kg K)],cv [kJ/(kg K)],speed_of_sound [m/s],"
+    "viscosity [Pa s],conductivity [W/(m K)]";
+
+// Saturation at 100 °C and 1 bar; the liquid, vapour, supercritical and
+// region 5 states of the four phases' words and the regions' digits.
+std::vector<StateCase> StateCases() {
+  return {
+      {"EveryOutputOfTP",
+       {"--outputs",
+        "T,p,density,volume,internal_energy,enthalpy,entropy,cp,cv,speed_of_sound,quality,phase,"
+        "region,viscosity,conductivity,kinematic_viscosity,thermal_diffusivity,prandtl,expansion,"
+        "compressibility,isentropic_exponent,surface_tension,saturation_pressure,"
+        "saturation_temperature"},
+       "T,p\n300,1\n500,1\n700,300\n650,250\n1500,300\n",
+       "T [K],p [bar],density [kg/m^3],volume [m^3/kg],internal_energy [kJ/kg],enthalpy [kJ/kg],"
+       "entropy [kJ/(kg K)],cp [kJ/(kg K)],cv [kJ/(kg K)],speed_of_sound [m/s],quality,phase,"
+       "region,viscosity [Pa s],conductivity [W/(m K)],kinematic_viscosity [m^2/s],"
+       "thermal_diffusivity [m^2/s],prandtl,expansion [1/K],compressibility [1/MPa],"
+       "isentropic_exponent,surface_tension [N/m],saturation_pressure [bar],"
+       "saturation_temperature [K]",
+       {"T",
+        "p",
+        "density",
+        "volume",
+        "internal_energy",
+        "enthalpy",
+        "entropy",
+        "cp",
+        "cv",
+        "speed_of_sound",
+        "quality",
+        "phase",
+        "region",
+        "viscosity",
+        "conductivity",
+        "kinematic_viscosity",
+        "thermal_diffusivity",
+        "prandtl",
+        "expansion",
+        "compressibility",
+        "isentropic_exponent",
+        "surface_tension",
+        "saturation_pressure",
+        "saturation_temperature"},
+       {Of(StateFromTP(300, 1)), Of(StateFromTP(500, 1)), Of(StateFromTP(700, 300)),
+        Of(StateFromTP(650, 250)), Of(StateFromTP(1500, 300))}},
+      {"TemperatureAndQualityAbsentPropertiesEmpty",
+       {"--input", "tx", "--outputs",
+        "T,p,quality,phase,region,enthalpy,cp,speed_of_sound,"
+        "viscosity,surface_tension"},
+       "373.15,0\n373.15,1\n373.15,0.5\n",
+       "T [K],p [bar],quality,phase,region,enthalpy [kJ/kg],cp [kJ/(kg K)],speed_of_sound [m/s],"
+       "viscosity [Pa s],surface_tension [N/m]",
+       {"T", "p", "quality", "phase", "region", "enthalpy", "cp", "speed_of_sound", "viscosity",
+        "surface_tension"},
+       {Of(StateFromTX(373.15, 0)), Of(StateFromTX(373.15, 1)), Of(StateFromTX(373.15, 0.5))}},
+      {"PressureAndQualityWithTheDefaultOutputs",
+       {"--input=px"},
+       "p,x\n1,0\n1,0.25\n220.64,1\n",
+       kDefaultHeader,
+       kDefaultOutputs,
+       {Of(StateFromPX(1, 0)), Of(StateFromPX(1, 0.25)), Of(StateFromPX(220.64, 1))}},
+      {"InputUnitsOfEachPair",
+       {"--input", "px", "--pressure-unit", "MPa", "--outputs", "p,T,quality"},
+       "0.1,1\n",
+       "p [bar],T [K],quality",
+       {"p", "T", "quality"},
+       {Of(StateFromPX(1, 1))}},
+      {"PressureAndEnthalpy",
+       {"--input", "ph", "--outputs", "T,p,phase,quality,enthalpy,entropy"},
+       "300,100\n1,2000\n100,3375\n",
+       "T [K],p [bar],phase,quality,enthalpy [kJ/kg],entropy [kJ/(kg K)]",
+       {"T", "p", "phase", "quality", "enthalpy", "entropy"},
+       {Of(StateFromPH(300, 100)), Of(StateFromPH(1, 2000)), Of(StateFromPH(100, 3375))}},
+      {"PressureAndEntropyInKilopascal",
+       {"--input", "ps", "--pressure-unit", "kPa", "--outputs", "p,T,phase,quality,entropy"},
+       "10,6.6\n10,9\n",
+       "p [bar],T [K],phase,quality,entropy [kJ/(kg K)]",
+       {"p", "T", "phase", "quality", "entropy"},
+       {Of(StateFromPS(0.1, 6.6)), Of(StateFromPS(0.1, 9))}},
+      {"EnthalpyAndEntropyWithTheDefaultOutputs",
+       {"--input", "hs"},
+       "h [kJ/kg],s [kJ/(kg K)]\n3375,6.6\n2500,7\n",
+       kDefaultHeader,
+       kDefaultOutputs,
+       {Of(StateFromHS(3375, 6.6)), Of(StateFromHS(2500, 7))}},
+      // The README's isentropic expansion: h and s at the turbine inlet, then
+      // the outlet state at the condenser pressure from that entropy.
+      {"IsentropicExpansionOutlet",
+       {"--input", "ps", "--outputs", "T,p,phase,quality,enthalpy"},
+       "0.1," + Exact(StateFromTP(773.15, 100)->entropy) + "\n",
+       "T [K],p [bar],phase,quality,enthalpy [kJ/kg]",
+       {"T", "p", "phase", "quality", "enthalpy"},
+       {Of(StateFromPS(0.1, StateFromTP(773.15, 100)->entropy))}},
+      {"StatesOfNoPair",
+       {"--input", "ph", "--outputs", "T"},
+       "100,1e6\n0,100\nnan,1\n",
+       "T [K]",
+       {"T"},
+       {},
+       "<stdin>:1: " + std::string(StateFromPH(100, 1e6).error().message()) +
+           "\n<stdin>:2: " + std::string(StateFromPH(0, 100).error().message()) +
+           "\n<stdin>:3: pressure is not finite\n"},
+      // Every temperature and pressure column in the output units; a
+      // temperature given in the output unit is written as given.
+      {"OutputUnitsOfTheTemperatureAndPressureColumns",
+       {"--input", "tx", "--outputs", "T,p,saturation_pressure,saturation_temperature,enthalpy",
+        "--output-temperature-unit", "C", "--output-pressure-unit", "kPa"},
+       "373.15,1\n",
+       "T [°C],p [kPa],saturation_pressure [kPa],saturation_temperature [°C],enthalpy [kJ/kg]",
+       {"T", "p", "saturation_pressure", "saturation_temperature", "enthalpy"},
+       {Of(StateFromTX(373.15, 1))},
+       "",
+       {[](double k) { return k - 273.15; }, [](double bar) { return bar / 0.01; }}},
+      {"TemperatureGivenInTheOutputUnit",
+       {"--temperature-unit", "C", "--output-temperature-unit", "Celsius", "--outputs",
+        "T,p,phase"},
+       "25,1\n",
+       "T [°C],p [bar],phase",
+       {"T", "p", "phase"},
+       {{{}, *StateFromTP(25 + 273.15, 1), 25}},
+       "",
+       {[](double k) { return k - 273.15; }}},
+      // A line whose state cannot be made is rejected with the state's
+      // reason; its empty row has a field per output.
+      {"StatesThatCannotBeMade",
+       {"--outputs", "T,p,phase", "--line-numbers", "--keep-rejected"},
+       "300,1200\n2500,1\n300,1\n",
+       "line,T [K],p [bar],phase",
+       {"T", "p", "phase"},
+       {{"1,", {}}, {"2,", {}}, Of(StateFromTP(300, 1), "3,")},
+       "<stdin>:1: pressure 1200 bar is above 1000 bar\n"
+       "<stdin>:2: temperature 2500 K is above 2273.15 K\n"},
+      {"QualityOutsideZeroToOne",
+       {"--input", "tx", "--outputs", "quality", "--keep-rejected"},
+       "373.15,1.5\n373.15,-0.5\n700,0\n373.15,x\n",
+       "quality",
+       {"quality"},
+       {{{}, {}}, {{}, {}}, {{}, {}}, {{}, {}}},
+       "<stdin>:1: quality 1.5 is above 1\n<stdin>:2: quality -0.5 is below 0\n"
+       "<stdin>:3: temperature 700 K is above 647.096 K\n<stdin>:4: quality is not a number\n"},
+      {"FieldsOfThePairInTheMessages",
+       {"--input", "px", "--delimiter", ";"},
+       "1\n",
+       kDefaultHeader,
+       kDefaultOutputs,
+       {},
+       "<stdin>:1: expected 2 fields (pressure;quality), found 1\n"},
+      // The README's saturation table: the liquid and the vapour at each
+      // temperature of a column.
+      {"SaturationTable",
+       {"--input", "tx", "--temperature-unit", "C", "--output-temperature-unit", "C", "--outputs",
+        "T,p,quality,volume,enthalpy,entropy"},
+       "20,0\n20,1\n100,0\n100,1\n180,0\n180,1\n",
+       "T [°C],p [bar],quality,volume [m^3/kg],enthalpy [kJ/kg],entropy [kJ/(kg K)]",
+       {"T", "p", "quality", "volume", "enthalpy", "entropy"},
+       {{{}, *SaturatedLiquidAtTemperature(20 + 273.15), 20},
+        {{}, *SaturatedVapourAtTemperature(20 + 273.15), 20},
+        {{}, *SaturatedLiquidAtTemperature(100 + 273.15), 100},
+        {{}, *SaturatedVapourAtTemperature(100 + 273.15), 100},
+        {{}, *SaturatedLiquidAtTemperature(180 + 273.15), 180},
+        {{}, *SaturatedVapourAtTemperature(180 + 273.15), 180}}},
+  };
+}
+
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+
+class StateCaseTest : public testing::TestWithParam<StateCase> {};
+
+TEST_P(StateCaseTest, GivesTheStatesOwnValues) {
+  const StateCase& c = GetParam();
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.begin(), {"--jobs", jobs});
+    const ToolRun run = RunTool(arguments, c.input);
+    EXPECT_EQ(run.status, c.status != kStatusFromMessages ? c.status : c.messages.empty() ? 0 : 1);
+    EXPECT_EQ(run.err, c.messages);
+    const std::vector<std::string> lines = SplitLines(run.out);
+    ASSERT_EQ(lines.size(), c.rows.size() + 1) << run.out.substr(0, 2000);
+    EXPECT_EQ(lines[0], c.header);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(lines[i + 1], StateRowText(c.rows[i], c.outputs, c.units)) << "row " << i + 1;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StateCaseTest, testing::ValuesIn(StateCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StateOptions, UnknownNamesExitWith2AndListTheValidOnes) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;                    // in the message
+    std::vector<std::string_view> valid;  // listed in the message
+  };
+  const std::vector<std::string_view> everyOutput = {
+      "T, p, density, volume, internal_energy, enthalpy, entropy, cp, cv, speed_of_sound, "
+      "quality, phase, region, viscosity, conductivity, kinematic_viscosity, thermal_diffusivity, "
+      "prandtl, expansion, compressibility, isentropic_exponent, surface_tension, "
+      "saturation_pressure, saturation_temperature"};
+  const std::vector<Case> cases = {
+      {{"--outputs", "T,dens,p"}, "unknown output \"dens\"", everyOutput},
+      {{"--outputs=T,,p"}, "an empty name", everyOutput},
+      {{"--outputs", ""}, "an empty name", everyOutput},
+      {{"--outputs", "Density"}, "unknown output \"Density\"", everyOutput},
+      {{"--input", "pt"}, "unknown input pair \"pt\"", {"tp, ph, ps, hs, tx, px"}},
+      {{"--input", "TP"}, "unknown input pair \"TP\"", {"tp, ph, ps, hs, tx, px"}},
+      {{"--input"}, "--input needs a value", {}},
+      {{"--outputs"}, "--outputs needs a value", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const ToolRun run = RunTool(c.arguments, "300,1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    for (const std::string_view valid : c.valid) {
+      EXPECT_NE(run.err.find(valid), std::string::npos) << run.err;
+    }
+  }
+}
+
 // --- Unit options against the window's conversion ---------------------------
 
 std::string LinesOf(const std::vector<State>& values) {
@@ -728,6 +1065,119 @@ TEST(Jobs, OutputIsTheSameForEveryNumberOfJobs) {
   }
 }
 
+// --- A named file, read in parallel, against standard input -----------------
+
+// "<stdin>" in the stdin path's messages is the file's name in the file
+// path's.
+std::string Renamed(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+std::string WithCrLf(std::string_view text) {
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n' && !crlf.ends_with('\r')) crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+struct FileCase {
+  const char* name;
+  std::string content;
+  std::vector<std::string> options = {};
+  std::string messages = {};  // of the stdin path, when they are known
+};
+
+// The file path cuts a file into ranges of 64 KiB; these inputs cross many
+// of them, with lines longer than a range and longer than the limit, and
+// with what the header rule and the byte order mark need from the start of
+// the file.
+std::vector<FileCase> FileCases() {
+  const MixedInput mixed = MakeMixedInput(20000);
+  std::string noFinalNewline = mixed.text;
+  noFinalNewline.pop_back();
+  const std::string states = LinesOf({{300, 1}, {400, 2}, {650, 250}, {500, 10}});
+  const std::string longLines = Repeated(states, 2000) + Padded("300,1", 200000) + "\n" +
+                                Padded("350,1", MiB + 1) + "\n" + states +
+                                Padded("400,2", 5 * MiB) + "\r\n" + Repeated(states, 2000) + "x\n" +
+                                std::string(300000, ' ') + "\n" + states;
+  const std::string comments = Repeated("# a comment a comment a comment\n", 5000);
+  return {
+      {"MixedLines", mixed.text, {}, mixed.messages},
+      {"NoFinalNewline", noFinalNewline, {}, mixed.messages},
+      {"CrLf", WithCrLf(mixed.text), {}, mixed.messages},
+      {"ByteOrderMarkAndHeader", std::string(kBom) + mixed.text, {}, mixed.messages},
+      {"LinesLongerThanARange", longLines},
+      {"FirstLineTooLong", std::string(kBom) + Padded("300,1", MiB + 1) + "\nT,p\n" + states},
+      {"LongFirstLineWithItsByteOrderMark",
+       std::string(kBom) + Padded("300,1", MiB) + "\n" + states},
+      // The header is the first line that is no comment, ranges after the
+      // file's start; one more range on, a header is a bad line.
+      {"HeaderAfterARangeOfComments", comments + "T,p\n" + Repeated(states, 3000)},
+      {"NoHeaderAfterADataLine", "300,1\n" + comments + "T,p\n" + states},
+      {"OnlyBlankLines", Repeated("\n", 200000) + "  \n"},
+      {"LineNumbersAndKeptRejections",
+       mixed.text,
+       {"--line-numbers", "--keep-rejected"},
+       mixed.messages},
+      {"FullStateOfAPair",
+       Repeated("373.15,0\n373.15,0.5\n700,0\n373.15,1.5\n", 5000),
+       {"--input", "tx", "--outputs", "T,p,phase,quality,enthalpy,cp"}},
+  };
+}
+
+TEST(FilePath, WritesWhatStandardInputGivesByteForByte) {
+  for (const FileCase& c : FileCases()) {
+    SCOPED_TRACE(c.name);
+    const ToolRun stdinPath = RunTool(ToolCall{c.options, c.content});
+    if (!c.messages.empty()) EXPECT_EQ(stdinPath.err, c.messages);
+    for (const char* jobs : {"1", "3", "8"}) {
+      SCOPED_TRACE(std::string("--jobs ") + jobs);
+      ToolCall call{c.options, "", {{"in.csv", c.content}}};
+      call.arguments.insert(call.arguments.end(), {"--jobs", jobs, "in.csv"});
+      const ToolRun filePath = RunTool(call);
+      EXPECT_EQ(filePath.status, stdinPath.status);
+      EXPECT_TRUE(filePath.out == stdinPath.out)
+          << "standard output differs: " << filePath.out.size() << " bytes, "
+          << stdinPath.out.size() << " from standard input";
+      EXPECT_EQ(filePath.err, Renamed(stdinPath.err, "<stdin>", "in.csv"));
+    }
+  }
+}
+
+// The rows of a CSV after its header, each after prefix.
+std::string PrefixedRows(const std::string& csv, const std::string& prefix) {
+  std::string rows;
+  for (const std::string& line : SplitLines(csv.substr(csv.find('\n') + 1))) {
+    rows += prefix + line + "\n";
+  }
+  return rows;
+}
+
+// Each file of several is read in parallel with its own line numbers, and
+// the rows keep the order of the inputs.
+TEST(FilePath, SeveralFilesKeepTheirOrderAndNumbers) {
+  const std::string a = MakeMixedInput(5000).text;
+  const std::string b = "# b\n" + MakeMixedInput(3000).text;
+  const ToolRun alone[] = {RunTool({"--line-numbers"}, a), RunTool({"--line-numbers"}, "300,1\n"),
+                           RunTool({"--line-numbers"}, b)};
+  const ToolRun run = RunTool(ToolCall{{"--line-numbers", "--jobs", "4", "a.csv", "-", "b.csv"},
+                                       "300,1\n",
+                                       {{"a.csv", a}, {"b.csv", b}}});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Renamed(alone[0].err, "<stdin>", "a.csv") + alone[1].err +
+                         Renamed(alone[2].err, "<stdin>", "b.csv"));
+  const std::string header = "file," + alone[0].out.substr(0, alone[0].out.find('\n') + 1);
+  EXPECT_TRUE(run.out == header + PrefixedRows(alone[0].out, "a.csv,") +
+                             PrefixedRows(alone[1].out, "<stdin>,") +
+                             PrefixedRows(alone[2].out, "b.csv,"));
+}
+
 // --- Header, files, options -------------------------------------------------
 
 TEST(Output, HeaderNamesEveryColumnWithItsUnitOnce) {
@@ -803,7 +1253,21 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "bar",
                            "Examples:",
                            "\"mm Hg\"",
-                           "Rankine"}) {
+                           "Rankine",
+                           "--input PAIR",
+                           "--outputs LIST",
+                           "hs  enthalpy,entropy",
+                           "tx  temperature,quality",
+                           "speed_of_sound",
+                           "isentropic_exponent",
+                           "saturation_temperature",
+                           "m^3/kg",
+                           "m/s",
+                           "1/K",
+                           "1/MPa",
+                           "m^2/s",
+                           "N/m",
+                           "two-phase"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
 }

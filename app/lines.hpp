@@ -1,0 +1,149 @@
+// Reading one line of a front end's CSV input: the two numbers of an input
+// pair, in the user's units, or the reason the line holds none. Shared by
+// the batch tool and the chart, so that both take the same files the same
+// way.
+//
+// A line holds the two inputs of its pair in the pair's order:
+//   tp  temperature,pressure    tx  temperature,quality
+//   ph  pressure,enthalpy       px  pressure,quality
+//   ps  pressure,entropy        hs  enthalpy,entropy
+// temperatures and pressures in the line format's units, enthalpies in
+// kJ/kg, entropies in kJ/(kg K), the quality as a plain number (whether it
+// lies from 0 to 1 is for the state functions to say).
+//
+// The separator is a comma unless LineFormat names another character. A
+// field may be quoted as RFC 4180 has it ("300","1"); a separator inside the
+// quotes belongs to the field. Numbers are read in the C locale
+// (std::from_chars: "300", "1.5", "1e-3", ".5"), with an optional leading
+// "+". Spaces and tabs around each field, and inside its quotes, are trimmed.
+// A line ending in "\r\n" is read like one ending in "\n". Lines that are
+// empty or hold only spaces and tabs, and lines whose first character other
+// than a space or tab is "#", are skipped. The first line of an input that is
+// not skipped so is a header, and is skipped too, when it has exactly two
+// fields, neither of them empty nor a number; every later line is a data
+// line. A UTF-8 byte order mark at the very start of an input is no part of
+// its first line (the caller takes it off, also for the length limit).
+//
+// A line is rejected, with a reason, when it is longer than kMaxLineBytes
+// (without its line ending), holds a NUL byte, has other than two fields, has
+// a field that is empty or not wholly a number, a number that is NaN or
+// infinite or beyond the range of a double, or a value that is no longer
+// finite once converted to kelvin or bar. A rejected line still counts as the
+// input's first line: no line after it can be a header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/units.hpp"
+
+namespace vapomatic::app {
+
+// What one field of an input line holds.
+enum class InputQuantity { Temperature, Pressure, Enthalpy, Entropy, Quality };
+
+enum class InputPair { TP, PH, PS, HS, TX, PX };
+
+struct InputPairInfo {
+  InputPair pair;
+  std::string_view name;  // "tp", as the front ends' --input takes it
+  std::array<InputQuantity, 2> quantities;
+};
+
+inline constexpr std::array<InputPairInfo, 6> kInputPairs = {{
+    {InputPair::TP, "tp", {InputQuantity::Temperature, InputQuantity::Pressure}},
+    {InputPair::PH, "ph", {InputQuantity::Pressure, InputQuantity::Enthalpy}},
+    {InputPair::PS, "ps", {InputQuantity::Pressure, InputQuantity::Entropy}},
+    {InputPair::HS, "hs", {InputQuantity::Enthalpy, InputQuantity::Entropy}},
+    {InputPair::TX, "tx", {InputQuantity::Temperature, InputQuantity::Quality}},
+    {InputPair::PX, "px", {InputQuantity::Pressure, InputQuantity::Quality}},
+}};
+
+[[nodiscard]] const InputPairInfo& InfoOf(InputPair pair) noexcept;
+
+// The pair of that name, or nullptr.
+[[nodiscard]] const InputPairInfo* FindInputPair(std::string_view name) noexcept;
+
+// "tp, ph, ps, hs, tx, px" for a help text or an error message.
+[[nodiscard]] std::string InputPairNames();
+
+// "temperature", "pressure", "enthalpy", "entropy", "quality".
+[[nodiscard]] std::string_view QuantityName(InputQuantity quantity) noexcept;
+
+// "temperature,pressure": the fields of a pair's line, by name.
+[[nodiscard]] std::string PairFields(InputPair pair, char delimiter = ',');
+
+// Longest line accepted, in bytes, not counting "\n" or "\r\n". Longer lines
+// are rejected; a streaming reader need not hold more than this of one.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+inline constexpr std::string_view kLongLineReason = "line longer than 1 MiB";
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// How the lines of an input are read: the pair its lines hold, the units of
+// its temperatures and pressures, and the character between the fields.
+struct LineFormat {
+  InputPair pair = InputPair::TP;
+  const units::TemperatureUnit* temperature = &units::Kelvin;
+  const units::PressureUnit* pressure = &units::Bar;
+  char delimiter = ',';
+};
+
+// A separator must not be able to occur inside a number, a blank, a quote or
+// a line ending, nor start a comment.
+[[nodiscard]] bool IsUsableDelimiter(char delimiter) noexcept;
+
+// A line that holds the two inputs of its pair.
+struct InputLine {
+  // In the state functions' units: K, bar, kJ/kg, kJ/(kg K), the quality.
+  std::array<double, 2> values;
+  // The two numbers as the line gives them, in the line format's units.
+  std::array<double, 2> given;
+};
+
+// A blank line, a comment or a header.
+struct SkippedLine {};
+
+// A line that cannot be read; reason is a short sentence without a final
+// full stop, for a "FILE:LINE: reason" message.
+struct RejectedLine {
+  std::string reason;
+};
+
+using LineResult = std::variant<InputLine, SkippedLine, RejectedLine>;
+
+// Reads one line. line holds its bytes without the "\n"; a final "\r" is
+// dropped. firstLine tells whether every line before it in the same input
+// was skipped as blank or a comment, which allows it to be a header. A pure
+// function: safe to call from any number of threads at once.
+[[nodiscard]] LineResult ReadLine(std::string_view line, const LineFormat& format, bool firstLine);
+
+// True for a line that ReadLine skips whatever its place: no longer than
+// kMaxLineBytes, without a NUL byte, and only spaces and tabs (and a final
+// "\r"), or a "#" as the first other character.
+[[nodiscard]] bool IsBlankOrComment(std::string_view line) noexcept;
+
+// For lines of other layouts (the chart reading the batch tool's output):
+// the fields of a line (a final "\r" dropped), cut by the same rules, each
+// as the line has it, quotes and blanks included.
+[[nodiscard]] std::vector<std::string_view> SplitFields(std::string_view line, char delimiter);
+
+// A field's text without the blanks around it and without its quotes.
+[[nodiscard]] std::string_view FieldText(std::string_view field) noexcept;
+
+// A field read as a number: the value, or why it is none ("is empty", "is
+// not a number", "is beyond the range of a double", "is not finite").
+struct FieldNumber {
+  double value = 0.0;
+  std::string_view problem;  // empty for a number
+};
+[[nodiscard]] FieldNumber ReadNumber(std::string_view field) noexcept;
+
+// A field that names a column: not empty, and no number (not even one
+// beyond the range of a double).
+[[nodiscard]] bool IsName(std::string_view field) noexcept;
+
+}  // namespace vapomatic::app

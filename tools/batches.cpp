@@ -1,0 +1,232 @@
+// Batches of lines to rows and messages, and their writing in input order.
+#include "batches.hpp"
+
+#include <algorithm>
+#include <span>
+#include <variant>
+
+#include "app/outputs.hpp"
+#include "vapomatic/batch.hpp"
+
+namespace vapomatic::table::detail {
+namespace {
+
+// The temperature, the pressure and the window's ten.
+constexpr std::size_t TenOutputColumns = 2 + app::kOutputCount;
+
+void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
+            const StreamOptions& options, const RowPrefix& prefix) {
+  ++batch.rejected;
+  batch.messages.append(options.sourceName)
+      .append(":")
+      .append(std::to_string(line.number))
+      .append(": ")
+      .append(reason)
+      .append("\n");
+  batch.messageEnds.push_back(batch.messages.size());
+  if (options.output.keepRejected) {
+    prefix.Append(line, batch.rows);
+    AppendEmptyRow(prefix.columns, batch.rows);
+  }
+}
+
+// Reads every line of the batch into batch.read, and the temperatures and
+// pressures of its (T, p) lines into batch.temperatures and
+// batch.pressures, for the batch functions.
+void ReadLines(Batch& batch, const StreamOptions& options) {
+  batch.read.clear();
+  batch.temperatures.clear();
+  batch.pressures.clear();
+  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  for (const LineRecord& line : batch.lines) {
+    if (line.tooLong) {
+      batch.read.emplace_back(app::RejectedLine{std::string(app::kLongLineReason)});
+      continue;
+    }
+    const std::string_view bytes(batch.text.data() + line.offset, line.length);
+    const app::LineResult& read =
+        batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
+    const auto* input = std::get_if<app::InputLine>(&read);
+    if (input != nullptr && temperatureAndPressure) {
+      batch.temperatures.push_back(input->values[0]);
+      batch.pressures.push_back(input->values[1]);
+    }
+  }
+}
+
+// The window's ten of every (T, p) line in one call of the batch function,
+// which gives EvaluateState's doubles bit for bit.
+void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  ReadLines(batch, options);
+  batch.properties.resize(batch.temperatures.size());
+  EvaluateStates(batch.temperatures, batch.pressures, batch.properties);
+  std::size_t state = 0;
+  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+    const LineRecord& line = batch.lines[i];
+    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+      prefix.Append(line, batch.rows);
+      AppendRow(*input, batch.properties[state++], options.input, options.output, batch.rows);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+      Reject(batch, line, rejection->reason, options, prefix);
+    }
+  }
+}
+
+// The full state's outputs; a line whose state cannot be made is rejected
+// with the state's reason. The states of (T, p) lines come from the batch
+// function StatesFromTP, those of the other pairs one at a time.
+void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  ReadLines(batch, options);
+  // Any value will do before the call, which overwrites every element.
+  static const StateResult unset = StateFromTP(0, 0);
+  batch.states.assign(batch.temperatures.size(), unset);
+  StatesFromTP(batch.temperatures, batch.pressures, batch.states);
+  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+    const LineRecord& line = batch.lines[i];
+    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+      const StateResult state =
+          temperatureAndPressure ? batch.states[next++] : StateOfLine(options.input.pair, *input);
+      if (!state) {
+        Reject(batch, line, state.error().message(), options, prefix);
+        continue;
+      }
+      prefix.Append(line, batch.rows);
+      AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+      Reject(batch, line, rejection->reason, options, prefix);
+    }
+  }
+}
+
+}  // namespace
+
+void Batch::Clear() {
+  text.clear();
+  lines.clear();
+  rows.clear();
+  messages.clear();
+  messageEnds.clear();
+  rejected = 0;
+}
+
+void RowPrefix::Append(const LineRecord& line, std::string& rows) const {
+  rows.append(fileField);
+  if (lineNumbers) rows.append(std::to_string(line.number)).append(",");
+}
+
+RowPrefix MakeRowPrefix(const StreamOptions& options) {
+  RowPrefix prefix;
+  if (options.output.fileNames) {
+    AppendField(options.sourceName, prefix.fileField);
+    prefix.fileField += ',';
+  }
+  prefix.lineNumbers = options.output.lineNumbers;
+  prefix.outputs = StateOutputsOf(options.input.pair, options.output);
+  prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
+  return prefix;
+}
+
+void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
+  if (prefix.outputs.empty()) {
+    EvaluateTenOutputs(batch, options, prefix);
+  } else {
+    EvaluateStateOutputs(batch, options, prefix);
+  }
+}
+
+WorkerPool::WorkerPool(unsigned threads) {
+  threads_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    threads_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+  }
+}
+
+std::future<void> WorkerPool::Submit(std::function<void()> work) {
+  std::packaged_task<void()> task(std::move(work));
+  std::future<void> done = task.get_future();
+  {
+    const std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  ready_.notify_one();
+  return done;
+}
+
+void WorkerPool::Work(const std::stop_token& stop) {
+  for (;;) {
+    std::packaged_task<void()> task;
+    {
+      std::unique_lock lock(mutex_);
+      if (!ready_.wait(lock, stop, [this] { return !tasks_.empty(); })) return;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    task();
+  }
+}
+
+void Writer::Write(const Batch& batch) {
+  rejected_ += batch.rejected;
+  if (!out_) return;  // nothing more is written once the output failed
+  out_.write(batch.rows.data(), std::ssize(batch.rows));
+  WriteMessages(batch);
+}
+
+void Writer::Flush() {
+  out_.flush();
+  errors_.flush();
+}
+
+void Writer::Finish() {
+  if (unreported_ == 0 || !out_) return;
+  errors_ << options_.sourceName << ": " << unreported_
+          << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
+          << options_.maxMessages << " are reported)\n";
+}
+
+void Writer::WriteMessages(const Batch& batch) {
+  const std::size_t room = options_.maxMessages - std::min(options_.maxMessages, reported_);
+  const std::size_t shown = std::min(room, batch.messageEnds.size());
+  if (shown > 0) {
+    errors_.write(batch.messages.data(),
+                  static_cast<std::streamsize>(batch.messageEnds[shown - 1]));
+  }
+  reported_ += shown;
+  unreported_ += batch.messageEnds.size() - shown;
+}
+
+OrderedBatches::OrderedBatches(Writer& writer, unsigned jobs, std::size_t batchesPerJob)
+    : writer_(writer), maxInFlight_(batchesPerJob * jobs), pool_(jobs) {}
+
+std::unique_ptr<Batch> OrderedBatches::Take() {
+  if (spare_.empty()) return std::make_unique<Batch>();
+  std::unique_ptr<Batch> batch = std::move(spare_.back());
+  spare_.pop_back();
+  batch->Clear();
+  return batch;
+}
+
+void OrderedBatches::Return(std::unique_ptr<Batch> batch) { spare_.push_back(std::move(batch)); }
+
+void OrderedBatches::Submit(std::unique_ptr<Batch> batch, std::function<void(Batch&)> work) {
+  Batch* target = batch.get();
+  std::future<void> done = pool_.Submit([target, work = std::move(work)] { work(*target); });
+  inFlight_.push_back({std::move(batch), std::move(done)});
+  if (inFlight_.size() >= maxInFlight_) WriteOldest();
+}
+
+void OrderedBatches::Drain() {
+  while (!inFlight_.empty()) WriteOldest();
+}
+
+void OrderedBatches::WriteOldest() {
+  InFlight oldest = std::move(inFlight_.front());
+  inFlight_.pop_front();
+  oldest.done.get();  // passes on an exception of the evaluation
+  writer_.Write(*oldest.batch);
+  spare_.push_back(std::move(oldest.batch));
+}
+
+}  // namespace vapomatic::table::detail

@@ -1,0 +1,257 @@
+// A regular file read in parallel. The file is cut into ranges of a fixed
+// size; a worker takes a range, reads the lines that start in it with pread
+// (the last one up to its end, past the range if need be), and evaluates
+// them. Line numbers and the header rule need to know what came before a
+// range: each worker publishes its range's count of lines and whether one of
+// them was a data line, and waits until every range before its own has done
+// so (which never takes long: counting is done before any evaluation). The
+// ranges are written in the file's order by the calling thread, with a
+// bounded number in flight, so memory depends on the number of jobs but not
+// on the size of the file.
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <string_view>
+
+#include "app/lines.hpp"
+#include "batches.hpp"
+#include "table.hpp"
+
+namespace vapomatic::table {
+namespace {
+
+using detail::Batch;
+using detail::LineRecord;
+
+// About 800 lines of a typical file: about a millisecond of work, next to
+// which the hand-over of a range costs little, and rows that go out in one
+// write of about 200 KB.
+constexpr std::uint64_t RangeBytes = std::uint64_t{32} << 10;
+// Ranges in flight per job. The one thread that writes every row stalls now
+// and then in the kernel (a new page of the output file); a few ranges
+// ready in reserve keep the workers busy meanwhile.
+constexpr std::size_t RangesPerJob = 4;
+constexpr std::size_t BlockBytes = std::size_t{64} << 10;
+
+// The bytes of a file from a position on, a block at a time. A read error
+// or a file that got shorter ends the bytes early; the error is kept.
+class FileScanner {
+ public:
+  FileScanner(int descriptor, std::uint64_t size, std::uint64_t from, std::vector<char>& block,
+              std::atomic<int>& error)
+      : descriptor_(descriptor), size_(size), position_(from), block_(block), error_(error) {
+    block_.resize(BlockBytes);
+  }
+
+  // The bytes at Position() up to the end of the block read; empty at the
+  // end of the file.
+  std::string_view Piece() {
+    if (next_ == end_) Refill();
+    return {block_.data() + next_, end_ - next_};
+  }
+
+  void Advance(std::size_t count) {
+    next_ += count;
+    position_ += count;
+  }
+
+  [[nodiscard]] std::uint64_t Position() const { return position_; }
+
+ private:
+  void Refill() {
+    next_ = end_ = 0;
+    const std::uint64_t left = size_ - std::min(size_, position_);
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, BlockBytes));
+    while (wanted > 0) {
+      const ssize_t count =
+          pread(descriptor_, block_.data(), wanted, static_cast<off_t>(position_));
+      if (count >= 0) {
+        end_ = static_cast<std::size_t>(count);
+        return;
+      }
+      if (errno == EINTR) continue;
+      error_.store(errno, std::memory_order_relaxed);
+      return;
+    }
+  }
+
+  int descriptor_;
+  std::uint64_t size_;
+  std::uint64_t position_;
+  std::vector<char>& block_;
+  std::atomic<int>& error_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
+// What a range tells the ranges after it.
+struct RangeSummary {
+  std::uint64_t lines = 0;
+  bool seenLine = false;  // a line that is neither blank nor a comment
+};
+
+// Hands each range the summary of all the ranges before it, once they have
+// all published theirs.
+class RangeNumbering {
+ public:
+  RangeSummary Publish(std::uint64_t range, const RangeSummary& own) {
+    std::unique_lock lock(mutex_);
+    pending_[range] = own;
+    for (auto next = pending_.find(folded_); next != pending_.end();
+         next = pending_.find(folded_)) {
+      before_[folded_] = total_;
+      total_.lines += next->second.lines;
+      total_.seenLine = total_.seenLine || next->second.seenLine;
+      pending_.erase(next);
+      ++folded_;
+    }
+    folded_changed_.notify_all();
+    folded_changed_.wait(lock, [&] { return folded_ > range; });
+    const auto mine = before_.find(range);
+    const RangeSummary before = mine->second;
+    before_.erase(mine);
+    return before;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable folded_changed_;
+  std::map<std::uint64_t, RangeSummary> pending_;  // published, not yet folded
+  std::map<std::uint64_t, RangeSummary> before_;   // folded, not yet taken
+  std::uint64_t folded_ = 0;
+  RangeSummary total_;  // of the ranges before folded_
+};
+
+// Cuts the lines that start in [begin, end) into a batch, numbered from 1
+// within the range, with the header rule applied as if nothing came before.
+class RangeCutter {
+ public:
+  RangeCutter(int descriptor, std::uint64_t size, Batch& batch, std::atomic<int>& error)
+      : descriptor_(descriptor), size_(size), batch_(batch), error_(error) {}
+
+  RangeSummary Cut(std::uint64_t begin, std::uint64_t end) {
+    FileScanner scanner(descriptor_, size_, begin == 0 ? 0 : begin - 1, batch_.block, error_);
+    if (begin > 0 && !SkipToLineStart(scanner, end)) return summary_;
+    const bool fileStart = begin == 0;
+    while (scanner.Position() < end && ReadLine(scanner, fileStart && summary_.lines == 0)) {
+    }
+    return summary_;
+  }
+
+ private:
+  // Moves to the first line that starts at or after the range's start: the
+  // byte before it is a "\n". False when none starts before end.
+  static bool SkipToLineStart(FileScanner& scanner, std::uint64_t end) {
+    for (std::string_view piece = scanner.Piece(); !piece.empty(); piece = scanner.Piece()) {
+      const std::size_t newline = piece.find('\n');
+      if (newline != std::string_view::npos) {
+        scanner.Advance(newline + 1);
+        return scanner.Position() < end;
+      }
+      scanner.Advance(piece.size());
+      if (scanner.Position() >= end) return false;
+    }
+    return false;
+  }
+
+  // The longest a line may grow before its bytes are dropped: one more
+  // than allowed for a final "\r"; the file's byte order mark is no part of
+  // its first line.
+  [[nodiscard]] std::size_t LineLimit(std::size_t start, bool fileFirstLine) const {
+    const std::size_t limit = app::kMaxLineBytes + 1;
+    if (!fileFirstLine) return limit;
+    const std::string_view bytes(batch_.text.data() + start, batch_.text.size() - start);
+    return bytes.starts_with(app::kByteOrderMark) ? limit + app::kByteOrderMark.size() : limit;
+  }
+
+  // Reads one line; false at the end of the file.
+  bool ReadLine(FileScanner& scanner, bool fileFirstLine) {
+    const std::size_t start = batch_.text.size();
+    bool tooLong = false;
+    bool sawBytes = false;
+    for (;;) {
+      const std::string_view piece = scanner.Piece();
+      if (piece.empty()) break;  // a last line without "\n"
+      sawBytes = true;
+      const std::size_t newline = piece.find('\n');
+      const std::size_t length = newline == std::string_view::npos ? piece.size() : newline;
+      if (!tooLong) {
+        batch_.text.append(piece.data(), length);
+        if (batch_.text.size() - start > LineLimit(start, fileFirstLine)) {
+          batch_.text.resize(start);
+          tooLong = true;
+        }
+      }
+      scanner.Advance(newline == std::string_view::npos ? length : length + 1);
+      if (newline != std::string_view::npos) break;
+    }
+    if (!sawBytes) return false;
+    Record(start, tooLong, fileFirstLine);
+    return true;
+  }
+
+  void Record(std::size_t start, bool tooLong, bool fileFirstLine) {
+    LineRecord line{start, batch_.text.size() - start, ++summary_.lines, !summary_.seenLine,
+                    tooLong};
+    std::string_view bytes(batch_.text.data() + line.offset, line.length);
+    if (fileFirstLine && bytes.starts_with(app::kByteOrderMark)) {
+      line.offset += app::kByteOrderMark.size();
+      line.length -= app::kByteOrderMark.size();
+      bytes.remove_prefix(app::kByteOrderMark.size());
+    }
+    // Any line but a skipped blank or comment, a rejected one included, is
+    // the input's first line: no later line can be its header.
+    if (tooLong || !app::IsBlankOrComment(bytes)) summary_.seenLine = true;
+    batch_.lines.push_back(line);
+  }
+
+  int descriptor_;
+  std::uint64_t size_;
+  Batch& batch_;
+  std::atomic<int>& error_;
+  RangeSummary summary_;
+};
+
+// The lines of the ranges before this one come first.
+void Renumber(Batch& batch, const RangeSummary& before) {
+  for (LineRecord& line : batch.lines) {
+    line.number += before.lines;
+    if (before.seenLine) line.firstLine = false;
+  }
+}
+
+}  // namespace
+
+FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
+                       const StreamOptions& options) {
+  detail::Writer writer(out, errors, options);
+  const detail::RowPrefix prefix = detail::MakeRowPrefix(options);
+  RangeNumbering numbering;
+  std::atomic<int> error{0};
+  {
+    detail::OrderedBatches batches(writer, options.jobs, RangesPerJob);
+    const std::uint64_t ranges = (size + RangeBytes - 1) / RangeBytes;
+    for (std::uint64_t range = 0; range < ranges && !writer.Failed(); ++range) {
+      batches.Submit(batches.Take(), [&, range](Batch& batch) {
+        const std::uint64_t begin = range * RangeBytes;
+        const RangeSummary own = RangeCutter(descriptor, size, batch, error)
+                                     .Cut(begin, std::min(size, begin + RangeBytes));
+        Renumber(batch, numbering.Publish(range, own));
+        detail::EvaluateBatch(batch, options, prefix);
+      });
+    }
+    batches.Drain();
+  }
+  writer.Finish();
+  return {writer.Rejected(), error.load()};
+}
+
+}  // namespace vapomatic::table
