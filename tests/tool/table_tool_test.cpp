@@ -1135,7 +1135,9 @@ TEST(FilePath, WritesWhatStandardInputGivesByteForByte) {
   for (const FileCase& c : FileCases()) {
     SCOPED_TRACE(c.name);
     const ToolRun stdinPath = RunTool(ToolCall{c.options, c.content});
-    if (!c.messages.empty()) EXPECT_EQ(stdinPath.err, c.messages);
+    if (!c.messages.empty()) {
+      EXPECT_EQ(stdinPath.err, c.messages);
+    }
     for (const char* jobs : {"1", "3", "8"}) {
       SCOPED_TRACE(std::string("--jobs ") + jobs);
       ToolCall call{c.options, "", {{"in.csv", c.content}}};
