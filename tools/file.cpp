@@ -69,7 +69,7 @@ class FileScanner {
   void Refill() {
     next_ = end_ = 0;
     const std::uint64_t left = size_ - std::min(size_, position_);
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, BlockBytes));
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(left, BlockBytes));
     while (wanted > 0) {
       const ssize_t count =
           pread(descriptor_, block_.data(), wanted, static_cast<off_t>(position_));

@@ -6,18 +6,12 @@
 // closed and every row read is written and flushed before the next wait.
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <functional>
-#include <future>
 #include <istream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <ostream>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
