@@ -87,4 +87,26 @@ const PressureUnit* FindPressureUnit(std::string_view text) {
 std::string WindowTemperatureNames() { return Joined(TemperatureUnits); }
 std::string WindowPressureNames() { return Joined(PressureUnits); }
 
+namespace {
+
+template <typename Unit, std::size_t N>
+std::string NamesAndAliases(const std::array<Unit, N>& table) {
+  std::string list;
+  for (const Unit& unit : table) {
+    if (!list.empty()) list += ", ";
+    list.append("\"").append(unit.name).append("\"");
+    std::string aliases;
+    for (const std::string_view alias : unit.aliases) {
+      aliases.append(aliases.empty() ? " (" : ", ").append("\"").append(alias).append("\"");
+    }
+    if (!aliases.empty()) list.append(aliases).append(")");
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string AllTemperatureNames() { return NamesAndAliases(TemperatureTable); }
+std::string AllPressureNames() { return NamesAndAliases(PressureTable); }
+
 }  // namespace vapomatic::units

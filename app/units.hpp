@@ -105,4 +105,9 @@ inline double FromBar(double bar, const PressureUnit& unit) {
 std::string WindowTemperatureNames();
 std::string WindowPressureNames();
 
+// Every name a command line takes, with its aliases, for a message:
+// "\"Kelvin\" (\"K\", \"degK\"), \"Celsius\" (\"C\", ...), ...".
+std::string AllTemperatureNames();
+std::string AllPressureNames();
+
 }  // namespace vapomatic::units

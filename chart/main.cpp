@@ -136,17 +136,19 @@ chart::InputPair ParseInputPair(std::string_view name) {
                    "\"; valid names: " + chart::InputPairNames());
 }
 
-template <std::size_t N>
-std::string_view CheckUnit(std::string_view kind, std::string_view name,
-                           const std::array<std::string_view, N>& names) {
-  if (std::find(names.begin(), names.end(), name) != names.end()) return name;
-  std::string list;
-  for (const std::string_view valid : names) {
-    if (!list.empty()) list += ", ";
-    list.append("\"").append(valid).append("\"");
-  }
-  throw UsageError("unknown " + std::string(kind) + " unit \"" + std::string(name) +
-                   "\"; valid names: " + list);
+// The same names as the batch tool takes, in any letter case; the reader
+// looks the unit up again by the name.
+std::string_view CheckTemperatureUnit(std::string_view name) {
+  if (vapomatic::units::FindTemperatureUnit(name) != nullptr) return name;
+  throw UsageError(
+      "unknown temperature unit \"" + std::string(name) +
+      "\"; valid names, in any letter case: " + vapomatic::units::AllTemperatureNames());
+}
+
+std::string_view CheckPressureUnit(std::string_view name) {
+  if (vapomatic::units::FindPressureUnit(name) != nullptr) return name;
+  throw UsageError("unknown pressure unit \"" + std::string(name) +
+                   "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
 }
 
 class ArgumentCursor {
@@ -185,11 +187,9 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
   } else if (option == "--input") {
     line.input.pair = ParseInputPair(cursor.Value(option, inlineValue));
   } else if (option == "--temperature-unit") {
-    line.input.temperatureUnit = CheckUnit("temperature", cursor.Value(option, inlineValue),
-                                           vapomatic::units::TemperatureUnits);
+    line.input.temperatureUnit = CheckTemperatureUnit(cursor.Value(option, inlineValue));
   } else if (option == "--pressure-unit") {
-    line.input.pressureUnit =
-        CheckUnit("pressure", cursor.Value(option, inlineValue), vapomatic::units::PressureUnits);
+    line.input.pressureUnit = CheckPressureUnit(cursor.Value(option, inlineValue));
   } else if (!inlineValue && option == "--line") {
     line.options.joinStates = true;
   } else if (!inlineValue && option == "--labels") {

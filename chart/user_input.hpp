@@ -32,8 +32,8 @@ std::string InputPairNames();  // "tp, tx, px, ph, ps, hs"
 
 struct InputOptions {
   InputPair pair = InputPair::TP;
-  std::string_view temperatureUnit = "Kelvin";  // a name of units::TemperatureUnits
-  std::string_view pressureUnit = "Bar";        // a name of units::PressureUnits
+  std::string_view temperatureUnit = "Kelvin";  // a name units::FindTemperatureUnit knows
+  std::string_view pressureUnit = "Bar";        // a name units::FindPressureUnit knows
 };
 
 struct ReadStates {

@@ -12,6 +12,7 @@
 
 #include "engine/lanes.hpp"
 #include "engine/properties.hpp"
+#include "state/assemble.hpp"
 #include "state/batch_paths.hpp"
 #include "state/region_batch.hpp"
 #include "state/region_parts.hpp"
@@ -31,70 +32,13 @@ void StatesPlain(std::span<const double> T, std::span<const double> p, std::span
 #if VAPOMATIC_HAVE_LANES
 
 using detail::FullParts;
-using detail::Mechanics;
-using detail::Thermodynamics;
-using detail::Transport;
 
-std::optional<double> IfFinite(double x) {
-  return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
-}
-
-std::optional<double> IfServed(double x) {
-  return x >= 0.0 && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
-}
-
-// water_state.cpp's PhaseOf.
-Phase PhaseOf(double T, double p, double ps) {
-  if (T > kCriticalTemperature) {
-    return p > kCriticalPressure ? Phase::Supercritical : Phase::Vapour;
-  }
-  return p >= ps || p > kCriticalPressure ? Phase::Liquid : Phase::Vapour;
-}
-
-// water_state.cpp's FromPart, with the transport properties and the
+// The state of a region's parts, with the transport properties and the
 // saturation temperature at p already at hand.
 WaterState FromParts(double T, double p, double ps, double saturationTemperature, int region,
                      const FullParts& parts) {
-  const Thermodynamics& thermo = parts.part.thermo;
-  const Mechanics& mechanics = parts.part.mechanics;
-  const bool rising = mechanics.compressibility > 0.0;
-  const auto onRisingIsotherm = [rising](double x) { return rising ? IfFinite(x) : std::nullopt; };
-
-  WaterState s{};
-  s.temperature = T;
-  s.pressure = p;
-  s.region = region;
-  s.phase = PhaseOf(T, p, ps);
-  s.density = thermo.density;
-  s.specificVolume = mechanics.volume;
-  s.internalEnergy = thermo.u;
-  s.enthalpy = thermo.h;
-  s.entropy = thermo.s;
-  s.isobaricHeatCapacity = onRisingIsotherm(thermo.cp);
-  s.isochoricHeatCapacity = IfFinite(thermo.cv);
-  s.speedOfSound = IfFinite(mechanics.speedOfSound);
-  s.expansion = onRisingIsotherm(mechanics.expansion);
-  s.compressibility = onRisingIsotherm(mechanics.compressibility);
-  if (s.speedOfSound) {
-    const double w = *s.speedOfSound;
-    s.isentropicExponent = IfFinite(w * w * thermo.density / (100000.0 * p));
-  }
-
-  const Transport& transport = parts.transport;
-  s.dynamicViscosity = IfServed(transport.viscosity);
-  s.thermalConductivity = IfServed(transport.conductivity);
-  if (s.dynamicViscosity) s.kinematicViscosity = IfFinite(*s.dynamicViscosity / thermo.density);
-  if (s.thermalConductivity && s.isobaricHeatCapacity) {
-    const double cp = 1000.0 * *s.isobaricHeatCapacity;
-    s.thermalDiffusivity = IfFinite(*s.thermalConductivity / (thermo.density * cp));
-    if (s.dynamicViscosity) {
-      s.prandtlNumber = IfFinite(*s.dynamicViscosity * cp / *s.thermalConductivity);
-    }
-  }
-
-  s.saturationPressure = IfServed(ps);
-  s.saturationTemperature = IfServed(saturationTemperature);
-  return s;
+  return detail::StateOfPart(T, p, region, detail::PhaseOf(T, p, ps), parts.part, parts.transport,
+                             ps, saturationTemperature);
 }
 
 // States of a chunk go through the lanes together; their parts wait in the

@@ -7,7 +7,18 @@
 namespace vapomatic::detail {
 namespace {
 
-std::string_view NameOf(Input input) {
+StateError Limit(StateError::Kind kind, Input input, double value, std::string_view relation,
+                 double limit, std::string_view context) {
+  Message m;
+  m << NameOf(input) << " ";
+  m.Given(value) << UnitOf(input) << relation;
+  m.Given(limit) << UnitOf(input) << context;
+  return {kind, input, m.text()};
+}
+
+}  // namespace
+
+std::string_view NameOf(Input input) noexcept {
   switch (input) {
     case Input::Temperature:
       return "temperature";
@@ -23,7 +34,7 @@ std::string_view NameOf(Input input) {
   return "input";
 }
 
-std::string_view UnitOf(Input input) {
+std::string_view UnitOf(Input input) noexcept {
   switch (input) {
     case Input::Temperature:
       return " K";
@@ -39,41 +50,22 @@ std::string_view UnitOf(Input input) {
   return "";
 }
 
-// A message built in a fixed buffer: nothing allocates, nothing throws. A
-// text longer than the buffer is cut.
-class Message {
- public:
-  Message& operator<<(std::string_view text) noexcept {
-    for (const char c : text) {
-      if (length_ == text_.size()) break;
-      text_[length_++] = c;
-    }
-    return *this;
+Message& Message::operator<<(std::string_view text) noexcept {
+  for (const char c : text) {
+    if (length_ == text_.size()) break;
+    text_[length_++] = c;
   }
-
-  // The shortest text that reads back to the same double.
-  Message& operator<<(double value) noexcept {
-    std::array<char, 32> digits{};
-    auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return *this << std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
-  }
-
-  [[nodiscard]] std::string_view text() const noexcept { return {text_.data(), length_}; }
-
- private:
-  std::array<char, 120> text_{};
-  std::size_t length_ = 0;
-};
-
-StateError Limit(StateError::Kind kind, Input input, double value, std::string_view relation,
-                 double limit, std::string_view context) {
-  Message m;
-  m << NameOf(input) << " " << value << UnitOf(input) << relation << limit << UnitOf(input)
-    << context;
-  return {kind, input, m.text()};
+  return *this;
 }
 
-}  // namespace
+Message& Message::Number(double value, int digits) noexcept {
+  std::array<char, 32> digitsText{};
+  const auto end = digits > 0 ? std::to_chars(digitsText.begin(), digitsText.end(), value,
+                                              std::chars_format::general, digits)
+                              : std::to_chars(digitsText.begin(), digitsText.end(), value);
+  return *this << std::string_view(digitsText.data(),
+                                   static_cast<std::size_t>(end.ptr - digitsText.data()));
+}
 
 StateError NotANumber(Input input) noexcept {
   Message m;
@@ -95,13 +87,16 @@ StateError NotAboveLimit(Input input, double value, double limit) noexcept {
 
 StateError NoSolution(Input input, std::string_view text, double value) noexcept {
   Message m;
-  m << text << " at " << value << UnitOf(input);
+  m << text << " at ";
+  m.Given(value) << UnitOf(input);
   return {StateError::Kind::NoSolution, input, m.text()};
 }
 
 StateError NoSolutionAt(std::string_view text, double T, double p) noexcept {
   Message m;
-  m << text << " at " << T << UnitOf(Input::Temperature) << " and " << p << UnitOf(Input::Pressure);
+  m << text << " at ";
+  m.Given(T) << UnitOf(Input::Temperature) << " and ";
+  m.Given(p) << UnitOf(Input::Pressure);
   return {StateError::Kind::NoSolution, Input::Pressure, m.text()};
 }
 

@@ -1,6 +1,8 @@
 // The texts of the state layer's errors: which input crossed which limit.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "vapomatic/state.hpp"
@@ -8,6 +10,32 @@
 namespace vapomatic::detail {
 
 using Input = StateError::Input;
+
+// "temperature", "pressure", ...: the input as a message names it.
+[[nodiscard]] std::string_view NameOf(Input input) noexcept;
+
+// " K", " bar", " kJ/kg", ...: its unit with the blank before it; "" for the
+// quality.
+[[nodiscard]] std::string_view UnitOf(Input input) noexcept;
+
+// A message of a few words and numbers built in a fixed buffer: nothing
+// allocates, nothing throws. A text longer than the buffer is cut.
+class Message {
+ public:
+  Message& operator<<(std::string_view text) noexcept;
+  // An input is written as given (the shortest text that reads back as the
+  // same double); a limit found by the equations to six digits.
+  Message& Given(double value) noexcept { return Number(value, 0); }
+  Message& Limit(double value) noexcept { return Number(value, 6); }
+
+  [[nodiscard]] std::string_view text() const noexcept { return {text_.data(), length_}; }
+
+ private:
+  Message& Number(double value, int digits) noexcept;
+
+  std::array<char, 160> text_{};
+  std::size_t length_ = 0;
+};
 
 // "temperature is not a number"
 [[nodiscard]] StateError NotANumber(Input input) noexcept;

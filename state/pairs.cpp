@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/saturation_density.hpp"
+#include "state/assemble.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_solve.hpp"
 #include "state/region_parts.hpp"
@@ -18,13 +19,6 @@ namespace {
 
 using namespace detail;
 
-std::optional<double> IfFinite(double x) {
-  return std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
-}
-std::optional<double> IfServed(double x) {
-  return x >= 0.0 && std::isfinite(x) ? std::optional<double>(x) : std::nullopt;
-}
-
 }  // namespace
 
 namespace detail {
@@ -34,49 +28,9 @@ namespace detail {
 // the critical point, where the isotherms are flat, a different one.)
 WaterState Region3StateAt(double T, double p, double rho) noexcept {
   const RegionPart part = InRegion3AtDensity<Extent::Full>(T, rho);
-  const Thermodynamics& thermo = part.thermo;
-  const Mechanics& mechanics = part.mechanics;
   const double ps = SaturationPressure(T);
-  const bool rising = mechanics.compressibility > 0.0;
-  const auto onRisingIsotherm = [rising](double x) { return rising ? IfFinite(x) : std::nullopt; };
-
-  WaterState s{};
-  s.temperature = T;
-  s.pressure = p;
-  s.region = 3;
-  if (T > kCriticalTemperature) {
-    s.phase = p > kCriticalPressure ? Phase::Supercritical : Phase::Vapour;
-  } else {
-    s.phase = p >= ps || p > kCriticalPressure ? Phase::Liquid : Phase::Vapour;
-  }
-  s.density = thermo.density;
-  s.specificVolume = mechanics.volume;
-  s.internalEnergy = thermo.u;
-  s.enthalpy = thermo.h;
-  s.entropy = thermo.s;
-  s.isobaricHeatCapacity = onRisingIsotherm(thermo.cp);
-  s.isochoricHeatCapacity = IfFinite(thermo.cv);
-  s.speedOfSound = IfFinite(mechanics.speedOfSound);
-  s.expansion = onRisingIsotherm(mechanics.expansion);
-  s.compressibility = onRisingIsotherm(mechanics.compressibility);
-  if (s.speedOfSound) {
-    const double w = *s.speedOfSound;
-    s.isentropicExponent = IfFinite(w * w * thermo.density / (kPascalPerBar * p));
-  }
-  const Transport transport = TransportOf(T, p, part);
-  s.dynamicViscosity = IfServed(transport.viscosity);
-  s.thermalConductivity = IfServed(transport.conductivity);
-  if (s.dynamicViscosity) s.kinematicViscosity = IfFinite(*s.dynamicViscosity / thermo.density);
-  if (s.thermalConductivity && s.isobaricHeatCapacity) {
-    const double cp = 1000.0 * *s.isobaricHeatCapacity;  // J/(kg K)
-    s.thermalDiffusivity = IfFinite(*s.thermalConductivity / (thermo.density * cp));
-    if (s.dynamicViscosity) {
-      s.prandtlNumber = IfFinite(*s.dynamicViscosity * cp / *s.thermalConductivity);
-    }
-  }
-  s.saturationPressure = IfServed(ps);
-  s.saturationTemperature = IfServed(SaturationTemperature(p));
-  return s;
+  return StateOfPart(T, p, 3, PhaseOf(T, p, ps), part, TransportOf(T, p, part), ps,
+                     SaturationTemperature(p));
 }
 
 }  // namespace detail

@@ -180,35 +180,18 @@ unsigned ParseJobs(std::string_view text) {
   return jobs;
 }
 
-// "\"Kelvin\" (\"K\", \"degK\"), \"Celsius\" (...)" for a message.
-template <typename Unit, std::size_t N>
-std::string ListUnits(const std::array<Unit, N>& table) {
-  std::string list;
-  for (const Unit& unit : table) {
-    if (!list.empty()) list += ", ";
-    list.append("\"").append(unit.name).append("\"");
-    std::string aliases;
-    for (const std::string_view alias : unit.aliases) {
-      aliases.append(aliases.empty() ? " (" : ", ").append("\"").append(alias).append("\"");
-    }
-    if (!aliases.empty()) list.append(aliases).append(")");
-  }
-  return list;
-}
-
 const vapomatic::units::TemperatureUnit* TemperatureUnit(std::string_view option,
                                                          std::string_view name) {
   if (const auto* unit = vapomatic::units::FindTemperatureUnit(name)) return unit;
   throw UsageError(
       std::string(option) + ": unknown temperature unit \"" + std::string(name) +
-      "\"; valid names, in any letter case: " + ListUnits(vapomatic::units::TemperatureTable));
+      "\"; valid names, in any letter case: " + vapomatic::units::AllTemperatureNames());
 }
 
 const vapomatic::units::PressureUnit* PressureUnit(std::string_view option, std::string_view name) {
   if (const auto* unit = vapomatic::units::FindPressureUnit(name)) return unit;
-  throw UsageError(
-      std::string(option) + ": unknown pressure unit \"" + std::string(name) +
-      "\"; valid names, in any letter case: " + ListUnits(vapomatic::units::PressureTable));
+  throw UsageError(std::string(option) + ": unknown pressure unit \"" + std::string(name) +
+                   "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
 }
 
 // A tab is hard to type as an argument: "\t" and "tab" name it too.

@@ -73,9 +73,10 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
        "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
-      {{"--pressure-unit", "bar"},
-       "vapomatic-chart: unknown pressure unit \"bar\"; valid names: \"Bar\", \"atm\", "
-       "\"mm Hg\", \"kPa\", \"psi\", \"torrs\""},
+      {{"--pressure-unit", "furlong"},
+       "vapomatic-chart: unknown pressure unit \"furlong\"; valid names, in any letter case: "
+       "\"Bar\", \"atm\", \"mm Hg\" (\"mmHg\"), \"kPa\", \"psi\", \"torrs\" (\"torr\"), "
+       "\"MPa\", \"Pa\""},
       {{"--output", "@/missing/chart.png"},
        "vapomatic-chart: cannot write @/missing/chart.png: No such file or directory"},
       {{"--output", "@/plain.txt/chart.svg"},
@@ -113,6 +114,13 @@ TEST(ChartProgram, DrawsTheGoodLinesAndReportsTheBadOnes) {
   const ChartRun fromStdin = RunChart({"--output", png.string(), "-"}, "300,1\n823.15,100\n");
   EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
   EXPECT_TRUE(fromStdin.err.empty());
+
+  // The units by the batch tool's names, in any letter case.
+  const ChartRun inCelsius = RunChart(
+      {"--temperature-unit", "celsius", "--pressure-unit", "MPa", "--output", png.string(), "-"},
+      "26.85,0.1\n550,10\n");
+  EXPECT_EQ(inCelsius.status, 0) << inCelsius.err;
+  EXPECT_TRUE(inCelsius.err.empty());
 
   const ChartRun missing =
       RunChart({"--output", png.string(), (files.Path() / "none.csv").string()});
