@@ -2,8 +2,8 @@
 # Builds the code that runs on several threads with ThreadSanitizer, in
 # build-tsan, and runs its tests: the engine evaluated from 8 threads at once,
 # and the batch tool's pipeline of worker threads (--jobs), also where it
-# flushes a stalled input (a pipe that pauses, a terminal). Any data race
-# report fails the run.
+# flushes a stalled input (a pipe that pauses, a terminal) and where it reads
+# a named file in parallel ranges. Any data race report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,4 +23,4 @@ cmake --build "$build" --parallel "$jobs" --target concurrency_tests vapomatic-t
 
 export TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-  --tests-regex '^(Concurrency|Jobs|SlowPipe|Terminal)\.'
+  --tests-regex '^(Concurrency|Jobs|SlowPipe|Terminal|FilePath)\.'
