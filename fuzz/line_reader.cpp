@@ -11,7 +11,11 @@
 // three threads, which must write exactly one row per line whose state can
 // be made and one "fuzz:LINE: reason" message per rejected line, in input
 // order, up to the limit of messages and then one line that counts the
-// others.
+// others. The same bytes as a file, read by the file path in ranges of a few
+// bytes, must give the very same rows and messages.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -262,21 +266,48 @@ Expected ReadEachLine(std::string_view text, const app::LineFormat& format,
   return expected;
 }
 
-void CheckStream(std::string_view text, const app::LineFormat& format,
-                 const table::OutputFormat& output, unsigned jobs, const Expected& expected) {
-  std::istringstream in{std::string(text)};
-  std::ostringstream out;
-  std::ostringstream errors;
+table::StreamOptions OptionsOf(const app::LineFormat& format, const table::OutputFormat& output,
+                               unsigned jobs) {
   table::StreamOptions options;
   options.input = format;
   options.output = output;
   options.jobs = jobs;
   options.sourceName = kSourceName;
   options.maxMessages = kMaxMessages;
+  return options;
+}
+
+void CheckStream(std::string_view text, const app::LineFormat& format,
+                 const table::OutputFormat& output, unsigned jobs, const Expected& expected) {
+  std::istringstream in{std::string(text)};
+  std::ostringstream out;
+  std::ostringstream errors;
+  const table::StreamOptions options = OptionsOf(format, output, jobs);
   const std::size_t rejected = table::ProcessStream(in, out, errors, options);
   Require(rejected == expected.rejected, "the stream counts the rejected lines");
   Require(out.str() == expected.rows, "the stream writes one row per state line");
   Require(errors.str() == expected.messages, "the stream writes one message per rejection");
+}
+
+// The file path on the same bytes, from a file in memory, cut into ranges of
+// a few bytes so that nearly every range boundary falls inside a line.
+void CheckFile(std::string_view text, const app::LineFormat& format,
+               const table::OutputFormat& output, unsigned jobs, std::uint64_t rangeBytes,
+               const Expected& expected) {
+  if (text.empty()) return;  // the tool reads an empty file as a stream
+  const int descriptor = memfd_create("fuzz", MFD_CLOEXEC);
+  Require(descriptor >= 0, "a file in memory can be made");
+  Require(write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size()),
+          "the file in memory takes the input");
+  std::ostringstream out;
+  std::ostringstream errors;
+  const table::FileResult read = table::ProcessFile(descriptor, text.size(), out, errors,
+                                                    OptionsOf(format, output, jobs), rangeBytes);
+  close(descriptor);
+  Require(read.error == 0, "the file reads without an error");
+  Require(read.rejected == expected.rejected, "the file path counts the rejected lines");
+  Require(out.str() == expected.rows, "the file path writes the stream's rows");
+  Require(errors.str() == expected.messages, "the file path writes the stream's messages");
 }
 
 }  // namespace
@@ -309,5 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Expected expected = ReadEachLine(text, format, output, identityUnits);
   CheckStream(text, format, output, 1, expected);
   CheckStream(text, format, output, 3, expected);
+  CheckFile(text, format, output, 3, 1 + text.size() % 23, expected);
+  CheckFile(text, format, output, 2, table::FileRangeBytes, expected);
   return 0;
 }

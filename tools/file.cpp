@@ -31,10 +31,6 @@ namespace {
 using detail::Batch;
 using detail::LineRecord;
 
-// About 800 lines of a typical file: about a millisecond of work, next to
-// which the hand-over of a range costs little, and rows that go out in one
-// write of about 200 KB.
-constexpr std::uint64_t RangeBytes = std::uint64_t{32} << 10;
 // Ranges in flight per job. The one thread that writes every row stalls now
 // and then in the kernel (a new page of the output file); a few ranges
 // ready in reserve keep the workers busy meanwhile.
@@ -230,20 +226,24 @@ void Renumber(Batch& batch, const RangeSummary& before) {
 
 }  // namespace
 
+// FileRangeBytes is about 800 lines of a typical file: about a millisecond
+// of work, next to which the hand-over of a range costs little, and rows
+// that go out in one write of about 200 KB.
 FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
-                       const StreamOptions& options) {
+                       const StreamOptions& options, std::uint64_t rangeBytes) {
   detail::Writer writer(out, errors, options);
   const detail::RowPrefix prefix = detail::MakeRowPrefix(options);
   RangeNumbering numbering;
   std::atomic<int> error{0};
   {
     detail::OrderedBatches batches(writer, options.jobs, RangesPerJob);
-    const std::uint64_t ranges = (size + RangeBytes - 1) / RangeBytes;
+    rangeBytes = std::max<std::uint64_t>(rangeBytes, 1);
+    const std::uint64_t ranges = (size + rangeBytes - 1) / rangeBytes;
     for (std::uint64_t range = 0; range < ranges && !writer.Failed(); ++range) {
       batches.Submit(batches.Take(), [&, range](Batch& batch) {
-        const std::uint64_t begin = range * RangeBytes;
+        const std::uint64_t begin = range * rangeBytes;
         const RangeSummary own = RangeCutter(descriptor, size, batch, error)
-                                     .Cut(begin, std::min(size, begin + RangeBytes));
+                                     .Cut(begin, std::min(size, begin + rangeBytes));
         Renumber(batch, numbering.Publish(range, own));
         detail::EvaluateBatch(batch, options, prefix);
       });

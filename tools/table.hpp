@@ -157,8 +157,11 @@ struct FileResult {
 // cut at line ends, and read them with pread; the rows and messages are
 // written in the file's order, byte for byte what ProcessStream writes for
 // the same bytes, with memory that does not grow with the file's size.
+// rangeBytes, the size of the ranges, changes nothing in what is written,
+// only how the work is cut.
+inline constexpr std::uint64_t FileRangeBytes = std::uint64_t{32} << 10;
 FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
-                       const StreamOptions& options);
+                       const StreamOptions& options, std::uint64_t rangeBytes = FileRangeBytes);
 
 // The same for a stream, which is taken never to stall.
 std::size_t ProcessStream(std::istream& in, std::ostream& out, std::ostream& errors,
