@@ -207,12 +207,12 @@ std::string FieldCountProblem(std::size_t count, const LineFormat& format) {
 }  // namespace
 
 const InputPairInfo& InfoOf(InputPair pair) noexcept {
-  const auto at = std::ranges::find(kInputPairs, pair, &InputPairInfo::pair);
+  const auto* const at = std::ranges::find(kInputPairs, pair, &InputPairInfo::pair);
   return at == kInputPairs.end() ? kInputPairs.front() : *at;
 }
 
 const InputPairInfo* FindInputPair(std::string_view name) noexcept {
-  const auto at = std::ranges::find(kInputPairs, name, &InputPairInfo::name);
+  const auto* const at = std::ranges::find(kInputPairs, name, &InputPairInfo::name);
   return at == kInputPairs.end() ? nullptr : &*at;
 }
 

@@ -42,7 +42,7 @@ const std::array<StateOutput, kStateOutputCount> kStateOutputs = {{
     Number("quality", "", [](const WaterState& s) { return s.quality; }),
     {"phase", "", Quantity::Phase,
      [](const WaterState& s) -> std::optional<double> {
-       const auto at = std::find(kPhases.begin(), kPhases.end(), s.phase);
+       const auto* const at = std::find(kPhases.begin(), kPhases.end(), s.phase);
        return static_cast<double>(at - kPhases.begin());
      }},
     {"region", "", Quantity::Region,
@@ -67,8 +67,9 @@ const std::array<StateOutput, kStateOutputCount> kStateOutputs = {{
 }};
 
 const StateOutput* FindStateOutput(std::string_view name) noexcept {
-  const auto at = std::find_if(kStateOutputs.begin(), kStateOutputs.end(),
-                               [&](const StateOutput& output) { return output.name == name; });
+  const auto* const at =
+      std::find_if(kStateOutputs.begin(), kStateOutputs.end(),
+                   [&](const StateOutput& output) { return output.name == name; });
   return at == kStateOutputs.end() ? nullptr : &*at;
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/units.hpp"
 #include "chart/diagram.hpp"
 #include "chart/render.hpp"
@@ -23,6 +24,9 @@
 #include "vapomatic/version.hpp"
 
 namespace {
+
+using vapomatic::app::ArgumentCursor;
+using vapomatic::app::UsageError;
 
 namespace chart = vapomatic::chart;
 
@@ -95,15 +99,6 @@ struct CommandLine {
   bool version = false;
 };
 
-class UsageError {
- public:
-  explicit UsageError(std::string message) : message_(std::move(message)) {}
-  [[nodiscard]] const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
-};
-
 int ParseSide(std::string_view option, std::string_view text) {
   int value = 0;
   const char* end = text.data() + text.size();
@@ -151,31 +146,8 @@ std::string_view CheckPressureUnit(std::string_view name) {
                    "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
 }
 
-class ArgumentCursor {
- public:
-  ArgumentCursor(int argc, char** argv) : arguments_(argv + 1, argv + argc) {}
-
-  [[nodiscard]] bool Done() const { return next_ >= arguments_.size(); }
-  std::string_view Take() { return arguments_[next_++]; }
-
-  std::string_view Value(std::string_view option, std::optional<std::string_view> inlineValue) {
-    if (inlineValue) return *inlineValue;
-    if (Done()) throw UsageError(std::string(option) + " needs a value");
-    return Take();
-  }
-
- private:
-  std::vector<std::string_view> arguments_;
-  std::size_t next_ = 0;
-};
-
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
-  std::string_view option = argument;
-  std::optional<std::string_view> inlineValue;
-  if (const auto equals = argument.find('='); equals != std::string_view::npos) {
-    option = argument.substr(0, equals);
-    inlineValue = argument.substr(equals + 1);
-  }
+  const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
   if (option == "--diagram") {
     line.diagram = ParseDiagram(cursor.Value(option, inlineValue));
   } else if (option == "--output" || option == "-o") {

@@ -16,12 +16,16 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/units.hpp"
 #include "descriptors.hpp"
 #include "table.hpp"
 #include "vapomatic/version.hpp"
 
 namespace {
+
+using vapomatic::app::ArgumentCursor;
+using vapomatic::app::UsageError;
 
 namespace table = vapomatic::table;
 
@@ -160,15 +164,6 @@ struct CommandLine {
   bool version = false;
 };
 
-class UsageError {
- public:
-  explicit UsageError(std::string message) : message_(std::move(message)) {}
-  [[nodiscard]] const std::string& Message() const { return message_; }
-
- private:
-  std::string message_;
-};
-
 unsigned ParseJobs(std::string_view text) {
   unsigned jobs = 0;
   const char* end = text.data() + text.size();
@@ -240,26 +235,6 @@ std::vector<const vapomatic::app::StateOutput*> ParseOutputs(std::string_view li
   }
 }
 
-// Walks the arguments; an option's value is either "=VALUE" in the same
-// argument or the next argument.
-class ArgumentCursor {
- public:
-  ArgumentCursor(int argc, char** argv) : arguments_(argv + 1, argv + argc) {}
-
-  [[nodiscard]] bool Done() const { return next_ >= arguments_.size(); }
-  std::string_view Take() { return arguments_[next_++]; }
-
-  std::string_view Value(std::string_view option, std::optional<std::string_view> inlineValue) {
-    if (inlineValue) return *inlineValue;
-    if (Done()) throw UsageError(std::string(option) + " needs a value");
-    return Take();
-  }
-
- private:
-  std::vector<std::string_view> arguments_;
-  std::size_t next_ = 0;
-};
-
 // The options that take no value.
 bool TakeFlag(CommandLine& line, std::string_view option) {
   if (option == "--line-numbers") {
@@ -277,12 +252,7 @@ bool TakeFlag(CommandLine& line, std::string_view option) {
 }
 
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
-  std::string_view option = argument;
-  std::optional<std::string_view> inlineValue;
-  if (const auto equals = argument.find('='); equals != std::string_view::npos) {
-    option = argument.substr(0, equals);
-    inlineValue = argument.substr(equals + 1);
-  }
+  const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
   auto value = [&] { return cursor.Value(option, inlineValue); };
   if (option == "--jobs") {
     line.jobs = ParseJobs(value());
