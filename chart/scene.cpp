@@ -50,22 +50,22 @@ Limits LimitsOf(Quantity quantity) {
   return {-HUGE_VAL, HUGE_VAL};
 }
 
-Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
-  double low = spec.minimum;
-  double high = spec.maximum;
+Axis Widened(const AxisSpec& view, const std::vector<UserState>& states) {
+  double low = view.minimum;
+  double high = view.maximum;
   for (const UserState& user : states) {
-    const double value = ValueOf(user.state, spec.quantity);
-    if (spec.scale == Scale::Logarithmic) {
+    const double value = ValueOf(user.state, view.quantity);
+    if (view.scale == Scale::Logarithmic) {
       if (value > 0.0 && value < low) low = std::pow(10.0, std::floor(std::log10(value)));
       if (value > high) high = std::pow(10.0, std::ceil(std::log10(value)));
     } else {
-      const double margin = kWideningMargin * (spec.maximum - spec.minimum);
+      const double margin = kWideningMargin * (view.maximum - view.minimum);
       if (value < low) low = value - margin;
       if (value > high) high = value + margin;
     }
   }
-  const Limits limits = LimitsOf(spec.quantity);
-  return {std::max(low, limits.lowest), std::min(high, limits.highest), spec.scale};
+  const Limits limits = LimitsOf(view.quantity);
+  return {std::max(low, limits.lowest), std::min(high, limits.highest), view.scale};
 }
 
 // Where a line is labelled: its end at the top of the view for lines that
