@@ -75,22 +75,6 @@ StateResult StateAt(const PairPoint& point, QualityFrom from, double y) {
                                                  : StateFromPX(point.pressure, x);
 }
 
-int RegionNumber(PairRegion region) {
-  switch (region) {
-    case PairRegion::One:
-      return 1;
-    case PairRegion::Two:
-      return 2;
-    case PairRegion::Three:
-      return 3;
-    case PairRegion::Five:
-      return 5;
-    case PairRegion::TwoPhase:
-      break;
-  }
-  return 4;
-}
-
 bool Meets(double value, double target, double scale) {
   return std::isfinite(target) &&
          std::fabs(value - target) <= 1e-12 * std::max(std::fabs(target), scale);

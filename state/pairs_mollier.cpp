@@ -786,22 +786,6 @@ struct Flank {
   int region = 0;
 };
 
-int RegionOfPoint(const PairPoint& point) {
-  switch (point.region) {
-    case PairRegion::One:
-      return 1;
-    case PairRegion::Two:
-      return 2;
-    case PairRegion::Three:
-      return 3;
-    case PairRegion::Five:
-      return 5;
-    case PairRegion::TwoPhase:
-      break;
-  }
-  return 4;
-}
-
 PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& count) {
   const double perBar = 100.0;  // 1 m^3/kg times 1 bar in kJ/kg
   const double lowQ = std::log(kLowestPressure);
@@ -820,7 +804,7 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
     switch (at.along) {
       case Along::State:
         excess = at.h - h;
-        flank = {Side::State, RegionOfPoint(at.point)};
+        flank = {Side::State, RegionNumber(at.point.region)};
         break;
       case Along::PressureTooLow:
         excess = -1.0;

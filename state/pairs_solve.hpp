@@ -9,6 +9,23 @@ namespace vapomatic::detail {
 
 enum class PairRegion { One, Two, Three, Five, TwoPhase };
 
+// The IF97 number of the region, 4 for a mixture, as WaterState::region holds it.
+[[nodiscard]] constexpr int RegionNumber(PairRegion region) noexcept {
+  switch (region) {
+    case PairRegion::One:
+      return 1;
+    case PairRegion::Two:
+      return 2;
+    case PairRegion::Three:
+      return 3;
+    case PairRegion::Five:
+      return 5;
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return 4;
+}
+
 // Whether a mixture's tie line is that at its temperature or at its pressure.
 enum class TieLineAt { Pressure, Temperature };
 
