@@ -24,8 +24,8 @@
 #include <limits>
 
 #include "engine/properties.hpp"
+#include "engine/roots.hpp"
 #include "state/pairs_errors.hpp"
-#include "state/pairs_root.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -179,8 +179,7 @@ double SettledInto(PairRegion region, double T, double p, double low, double hig
   const double nearest = std::min(T - low, high - T);
   if (nearest > 1e-12 * T) return T;
   const double inward = T - low <= high - T ? high : low;
-  for (int ulp = 0; ulp < 64 && !InRegionTest(region, T, p); ++ulp) T = std::nextafter(T, inward);
-  return T;
+  return StepUlpsUntil([region, p](double t) { return InRegionTest(region, t, p); }, T, inward);
 }
 
 // Where T(y) reaches y between two ends: with the slopes at both ends, on
@@ -228,17 +227,15 @@ bool Matches(IsobarProperty which, double value, double y) {
 // The largest T at or below `T` that the (T, p) test gives to region 1
 // (p >= SaturationPressure(T)); a few ulps from the saturation temperature.
 double LastLiquidTemperature(double T, double p) {
-  for (int ulp = 0; ulp < 64 && SaturationPressure(T) > p; ++ulp) T = std::nextafter(T, 0.0);
-  return T;
+  return StepUlpsUntil([p](double t) { return !(SaturationPressure(t) > p); }, T, 0.0);
 }
 
 // The smallest T at or above `T` that the test gives to region 2 below
 // 623.15 K (p < SaturationPressure(T)).
 double FirstVapourTemperature(double T, double p) {
-  for (int ulp = 0; ulp < 64 && T <= kRegion13Temperature && !(SaturationPressure(T) > p); ++ulp) {
-    T = std::nextafter(T, kInfinity);
-  }
-  return T;
+  return StepUlpsUntil(
+      [p](double t) { return !(t <= kRegion13Temperature && !(SaturationPressure(t) > p)); }, T,
+      kInfinity);
 }
 
 // The smallest T above 623.15 K that the test gives to region 2 at a pressure
@@ -248,14 +245,9 @@ double FirstRegion2AboveB23(double p) {
   if (T < 0.0) {
     // Below 165.292 bar B23Temperature has no value, though the B23 line
     // reaches down to 165.2916 bar at 623.15 K: bisect the line itself.
-    double low = kRegion13Temperature;
-    double high = kRegion13Temperature + 0.001;
-    for (int step = 0; step < 64 && high - low > 0.0; ++step) {
-      const double middle = 0.5 * (low + high);
-      if (middle == low || middle == high) break;
-      (p <= B23Pressure(middle) ? high : low) = middle;
-    }
-    T = high;
+    T = Bisect([p](double t) { return p <= B23Pressure(t); }, kRegion13Temperature,
+               kRegion13Temperature + 0.001)
+            .high;
   }
   const auto onRegion2Side = [p](double t) {
     return t >= kB23MaximumTemperature || p <= B23Pressure(t);
@@ -271,14 +263,9 @@ double FirstRegion2AboveB23(double p) {
 // At pressures from SaturationPressure(273.15) to just below 0.00611213 bar
 // the liquid part of the isobar is a few 1e-6 K wide: the largest T there.
 double LastLiquidTemperatureNearTriplePoint(double p) {
-  double low = kMinimumTemperature;
-  double high = kMinimumTemperature + 0.001;
-  for (int step = 0; step < 64; ++step) {
-    const double middle = 0.5 * (low + high);
-    if (middle == low || middle == high) break;
-    (SaturationPressure(middle) <= p ? low : high) = middle;
-  }
-  return low;
+  return Bisect([p](double t) { return !(SaturationPressure(t) <= p); }, kMinimumTemperature,
+                kMinimumTemperature + 0.001)
+      .low;
 }
 
 // --- Region 3 ------------------------------------------------------------
@@ -299,8 +286,6 @@ struct Region3Part {
   bool hotExact;
 };
 
-double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
-
 double PropertyTemperatureSlope(IsobarProperty which, const Region3Point& at) {
   return which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT;
 }
@@ -315,31 +300,32 @@ struct Region3Root {
 };
 
 // Newton steps on (p(T, rho) - p, y(T, rho) - y), each point kept inside
-// the part's box. The Jacobian stays regular at the critical point, where
-// dp/drho vanishes but dp/dT does not.
+// the part's box; three steps in a row held back in T end them. The Jacobian
+// stays regular at the critical point, where dp/drho vanishes but dp/dT does
+// not.
 Region3Root Region3Newton(IsobarProperty which, double p, double y, const Region3Part& part,
                           double T, double rho, const Counter& count) {
-  int pinned = 0;  // steps in a row that the box held back in T
-  for (int step = 0; step < kNewtonCap && pinned < 3; ++step) {
+  const auto evaluate = [&count](double t, double r) {
     count.Add();
-    const Region3Point at = Region3PointAt(T, rho);
-    const double f1 = at.p - p;
-    const double f2 = ValueOf(which, at) - y;
-    const double yT = PropertyTemperatureSlope(which, at);
-    const double yRho = PropertyDensitySlope(which, at);
-    const double det = at.dpdT * yRho - at.dpdRho * yT;
-    const double dT = (at.dpdRho * f2 - f1 * yRho) / det;
-    const double dRho = (yT * f1 - at.dpdT * f2) / det;
-    if (!(std::isfinite(dT) && std::isfinite(dRho))) break;
-    const bool small = std::fabs(dT) <= kRelativeStep * T && std::fabs(dRho) <= kRelativeStep * rho;
-    const double nextT = T + dT;
-    T = Clamp(nextT, part.coldT, part.hotT);
-    rho = Clamp(rho + dRho, part.lowRho, part.highRho);
-    pinned = T == nextT ? 0 : pinned + 1;
-    // A root on the falling part of an isotherm is no state.
-    if (small) return {T, rho, at.dpdRho > 0.0};
-  }
-  return {T, rho, false};
+    return Region3PointAt(t, r);
+  };
+  const auto system = [which, p, y](const Region3Point& at) {
+    return BoxSample{at.p - p,
+                     ValueOf(which, at) - y,
+                     at.dpdT,
+                     at.dpdRho,
+                     PropertyTemperatureSlope(which, at),
+                     PropertyDensitySlope(which, at)};
+  };
+  BoxOptions options;
+  options.cap = kNewtonCap;
+  options.relativeU = kRelativeStep;
+  options.relativeV = kRelativeStep;
+  options.pinning = BoxPinning::AnyU;
+  const BoxRoot<Region3Point> root = BoxNewton(
+      evaluate, system, Box{part.coldT, part.hotT, part.lowRho, part.highRho}, T, rho, options);
+  // A root on the falling part of an isotherm is no state.
+  return {root.u, root.v, root.converged && root.last.dpdRho > 0.0};
 }
 
 // The temperature of the isobar's state at density rho: p(T, rho) rises

@@ -22,10 +22,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/roots.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_isobar.hpp"
-#include "state/pairs_root.hpp"
 #include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -56,14 +56,12 @@ struct Counter {
   }
 };
 
-double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
-
 // Which side of the box held the Newton steps back, three steps in a row.
 enum class Edge { None, ColdT, HotT, Low, High };
 
 // A region's box reaches a little beyond the region on every side, so that a
 // root just outside it is still found and tells on which side it lies.
-struct Box {
+struct RegionBox {
   double coldT;
   double hotT;
   double low;  // ln p in regions 1, 2, 5; rho in region 3
@@ -103,66 +101,68 @@ constexpr double kRoundingResidual = 4.0 * std::numeric_limits<double>::epsilon(
 // The sums of the equations round to about 1e-13 kJ/kg in h at small h.
 constexpr double kStagnantResidual = 1e-13;
 
+// The box search's rule: the curved sides at the pressure of ln p (or at
+// rho), and the residual relative to h and s.
+struct MollierRule {
+  const RegionBox& box;
+  double h;
+  double s;
+  bool logarithmic;
+  [[nodiscard]] double Second(double x) const { return logarithmic ? std::exp(x) : x; }
+  [[nodiscard]] double LowUAt(double x, double coldT) const {
+    return box.coldAt != nullptr ? std::max(coldT, box.coldAt(Second(x))) : coldT;
+  }
+  [[nodiscard]] double HighUAt(double x, double hotT) const {
+    return box.hotAt != nullptr ? std::min(hotT, box.hotAt(Second(x))) : hotT;
+  }
+  [[nodiscard]] double Residual(const Sample& at) const {
+    return vapomatic::detail::Residual(at.h - h, at.s - s, h, s);
+  }
+};
+
+Edge EdgeOf(BoxEdge edge) {
+  switch (edge) {
+    case BoxEdge::LowU:
+      return Edge::ColdT;
+    case BoxEdge::HighU:
+      return Edge::HotT;
+    case BoxEdge::LowV:
+      return Edge::Low;
+    case BoxEdge::HighV:
+      return Edge::High;
+    case BoxEdge::None:
+      break;
+  }
+  return Edge::None;
+}
+
 // Newton steps on (h - h*, s - s*) held inside the box, by Cramer's rule.
 // Steps in ln p are limited to a factor e^3 in p and steps in rho to a
 // quarter of the box, so that a rough start does not send an equation to
 // where it says nothing.
 template <typename Evaluate>
-Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, double x,
+Root BoxedNewton(Evaluate evaluate, double h, double s, RegionBox box, double T, double x,
                  bool logarithmic, const Counter& count) {
-  const auto second = [logarithmic](double value) { return logarithmic ? std::exp(value) : value; };
-  double p = second(x);  // the second variable itself: p, or rho
-  int pinnedSteps = 0;
-  Edge edge = Edge::None;
-  // The point with the smallest residual so far, relative to h and s.
-  double bestResidual = kInfinity;
-  double bestT = T;
-  double bestX = x;
-  int stagnant = 0;
-  for (int step = 0; step < kNewtonCap; ++step) {
+  const MollierRule rule{box, h, s, logarithmic};
+  const auto sampleAt = [&](double t, double second) {
     count.Add();
-    const Sample at = evaluate(T, p);
-    const double f1 = at.h - h;
-    const double f2 = at.s - s;
-    const double det = at.hT * at.sX - at.hX * at.sT;
-    const double dT = (at.hX * f2 - f1 * at.sX) / det;
-    const double dX = (at.sT * f1 - at.hT * f2) / det;
-    if (!(std::isfinite(dT) && std::isfinite(dX))) break;
-    const double residual = Residual(f1, f2, h, s);
-    if (residual <= kRoundingResidual) return {T, p, Edge::None, true};
-    // Two steps in a row that do not halve a residual already down at the
-    // rounding of the equations' sums: the best point is as close as doubles
-    // come.
-    stagnant = residual >= 0.5 * bestResidual ? stagnant + 1 : 0;
-    if (bestResidual <= kStagnantResidual && stagnant >= 2) {
-      return {bestT, second(bestX), Edge::None, true};
-    }
-    if (residual < bestResidual) {
-      bestResidual = residual;
-      bestT = T;
-      bestX = x;
-    }
-    const bool small = std::fabs(dT) <= kRelativeStep * T &&
-                       std::fabs(dX) <= kRelativeStep * (logarithmic ? 1.0 : x);
-    const double limit = logarithmic ? 3.0 : 0.25 * (box.high - box.low);
-    const double nextT = T + dT;
-    const double nextX = x + Clamp(dX, -limit, limit);
-    x = Clamp(nextX, box.low, box.high);
-    p = second(x);
-    const double coldT = box.coldAt != nullptr ? std::max(box.coldT, box.coldAt(p)) : box.coldT;
-    const double hotT = box.hotAt != nullptr ? std::min(box.hotT, box.hotAt(p)) : box.hotT;
-    T = Clamp(nextT, coldT, hotT);
-    if (small) return {T, p, Edge::None, true};
-    Edge held = Edge::None;
-    if (nextT < coldT) held = Edge::ColdT;
-    if (nextT > hotT) held = Edge::HotT;
-    if (nextX < box.low) held = Edge::Low;
-    if (nextX > box.high) held = Edge::High;
-    pinnedSteps = held != Edge::None && held == edge ? pinnedSteps + 1 : 1;
-    edge = held;
-    if (held != Edge::None && pinnedSteps >= kPinnedSteps) return {T, p, held, false};
-  }
-  return {T, p, Edge::None, false};
+    return evaluate(t, rule.Second(second));
+  };
+  const auto system = [h, s](const Sample& at) {
+    return BoxSample{at.h - h, at.s - s, at.hT, at.hX, at.sT, at.sX};
+  };
+  BoxOptions options;
+  options.cap = kNewtonCap;
+  options.relativeU = kRelativeStep;
+  options.relativeV = kRelativeStep;
+  options.vRelative = !logarithmic;
+  options.vStepLimit = logarithmic ? 3.0 : 0.25 * (box.high - box.low);
+  options.pinnedSteps = kPinnedSteps;
+  options.roundingResidual = kRoundingResidual;
+  options.stagnantResidual = kStagnantResidual;
+  const BoxRoot<Sample> root =
+      BoxNewton(sampleAt, system, Box{box.coldT, box.hotT, box.low, box.high}, T, x, options, rule);
+  return {root.u, rule.Second(root.v), EdgeOf(root.pinned), root.converged};
 }
 
 Sample FromGibbs(const GibbsPoint& at) {
@@ -376,7 +376,7 @@ Verdict InRegion1(double h, double s, const Counter& count) {
   const double excess = h - RoughLiquidLineAt(T0);
   const double p0 = Clamp(SaturationPressure(T0) + excess / (100.0 * RoughLiquidVolume(T0)), 1.0,
                           kMaximumPressure);
-  const Box box{240.0, 640.0, std::log(1e-3), std::log(1100.0), nullptr, LiquidSideLimit};
+  const RegionBox box{240.0, 640.0, std::log(1e-3), std::log(1100.0), nullptr, LiquidSideLimit};
   const auto evaluate = [](double T, double p) { return FromGibbs(Region1Point(T, p)); };
   const Root root = BoxedNewton(evaluate, h, s, box, T0, std::log(p0), true, count);
   // Deep in the two-phase part region 1's root lies at a negative pressure.
@@ -392,9 +392,9 @@ Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
   double T0 = five ? kMaximumTemperature + (h - 4160.0) / 2.75 : 373.15 + (h - 2675.6) / 2.12;
   const double s1bar = five ? 9.568 + 2.65 * std::log(std::max(T0, 1.0) / kMaximumTemperature)
                             : 7.36 + 2.09 * std::log(std::max(T0, 1.0) / 373.15);
-  const Box box =
-      five ? Box{1050.0, 2400.0, std::log(kLowestPressure), std::log(550.0)}
-           : Box{240.0, 1100.0, std::log(kLowestPressure), std::log(1100.0), VapourSideLimit};
+  const RegionBox box =
+      five ? RegionBox{1050.0, 2400.0, std::log(kLowestPressure), std::log(550.0)}
+           : RegionBox{240.0, 1100.0, std::log(kLowestPressure), std::log(1100.0), VapourSideLimit};
   const double logP0 = Clamp((s1bar - s) / kGasConstant, box.low, box.high);
   // The ideal-gas start lies too cold at high pressures; the equation of
   // region 2 needs one on the vapour's side.
@@ -419,7 +419,7 @@ Verdict InRegion3(double h, double s, const Counter& count) {
                             kRegion3HighestDensity);
   const double T0 = Clamp(kCriticalTemperature + (h - 2087.5) / 12.0 + 60.0 * (s - 4.41),
                           kRegion13Temperature, kB23MaximumTemperature);
-  const Box box{600.0, 880.0, kRegion3LowestDensity, kRegion3HighestDensity};
+  const RegionBox box{600.0, 880.0, kRegion3LowestDensity, kRegion3HighestDensity};
   const auto evaluate = [](double T, double rho) { return FromRegion3(Region3PointAt(T, rho)); };
   const Root root = BoxedNewton(evaluate, h, s, box, T0, rho0, false, count);
   count.Add();
