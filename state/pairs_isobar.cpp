@@ -35,37 +35,21 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Newton steps in T and rho end below these fractions of T and rho: the
-// next step would change them by about the square of that.
-constexpr double kRelativeStep = 1e-11;
 constexpr int kNewtonCap = 30;
 
 // What one search along an isobar carries: its bookkeeping, and ln pi of
 // regions 2 and 5 (which reduce p alike), taken once per isobar.
-struct Counter {
-  SolveTrace* trace;
+struct IsobarCount : Counter {
   mutable double logPi = std::numeric_limits<double>::quiet_NaN();
 
   double LogPi(double p) const {
     if (std::isnan(logPi)) logPi = Region2LogPi(p, Region2Pi(p));
     return logPi;
   }
-  void Add() const {
-    if (trace != nullptr) ++trace->evaluations;
-  }
-  void Fallback() const {
-    if (trace != nullptr) trace->fallback = true;
-  }
-  void Miss(IsobarMiss miss, int lower = 0, int upper = 0) const {
-    if (trace == nullptr) return;
-    trace->miss = miss;
-    trace->gapLower = lower;
-    trace->gapUpper = upper;
-  }
 };
 
-StateError Gap(IsobarProperty which, double y, double p, int lower, int upper,
-               const Counter& count) {
+StateError Gap(IsobarProperty which, double y, double p, PairRegion lower, PairRegion upper,
+               const IsobarCount& count) {
   count.Miss(IsobarMiss::Gap, lower, upper);
   return GapError(which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy, y, p, lower,
                   upper);
@@ -96,7 +80,7 @@ struct IsobarValue {
 // logPi is Region2LogPi of the isobar (regions 2 and 5 reduce p alike),
 // the same at every temperature.
 IsobarValue GibbsIsobar(PairRegion region, IsobarProperty which, double T, double p, double logPi,
-                        const Counter& count) {
+                        const IsobarCount& count) {
   count.Add();
   const bool enthalpy = which == IsobarProperty::Enthalpy;
   if (region == PairRegion::One) {
@@ -125,7 +109,7 @@ IsobarValue GibbsIsobar(PairRegion region, IsobarProperty which, double T, doubl
 
 // Region 5's end at T with its slope: its six sums of a few terms each cost
 // less than another call.
-End Region5End(IsobarProperty which, double T, double p, double logPi, const Counter& count) {
+End Region5End(IsobarProperty which, double T, double p, double logPi, const IsobarCount& count) {
   const IsobarValue at = GibbsIsobar(PairRegion::Five, which, T, p, logPi, count);
   return {T, at.y, at.slope};
 }
@@ -133,7 +117,7 @@ End Region5End(IsobarProperty which, double T, double p, double logPi, const Cou
 // The value alone, where a region's end is tested: the property function,
 // which takes fewer sums still.
 double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
-                  const Counter& count) {
+                  const IsobarCount& count) {
   count.Add();
   const bool enthalpy = which == IsobarProperty::Enthalpy;
   switch (region) {
@@ -148,7 +132,7 @@ double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
 }
 
 RootSample GibbsSample(PairRegion region, IsobarProperty which, double T, double p, double logPi,
-                       double y, const Counter& count) {
+                       double y, const IsobarCount& count) {
   const IsobarValue at = GibbsIsobar(region, which, T, p, logPi, count);
   return {at.y - y, at.slope};
 }
@@ -206,7 +190,7 @@ double StartBetween(IsobarProperty which, const End& low, const End& high, doubl
 // The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
 // is where the straight line between the ends reaches y.
 PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
-                     const Counter& count) {
+                     const IsobarCount& count) {
   const double start = StartBetween(which, low, high, y);
   // gamma itself, the one sum with ln pi, enters s alone.
   const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
@@ -215,11 +199,9 @@ PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
 }
 
-// Whether a value of the equations meets y to the tolerance of the answers:
-// 1e-12 relative, 1e-9 kJ/kg and 1e-12 kJ/(kg K) near 0.
+// Whether a value of the equations meets y to the tolerance of the answers.
 bool Matches(IsobarProperty which, double value, double y) {
-  const double scale = which == IsobarProperty::Enthalpy ? 1000.0 : 1.0;
-  return std::isfinite(y) && std::fabs(value - y) <= 1e-12 * std::max(std::fabs(y), scale);
+  return which == IsobarProperty::Enthalpy ? MeetsEnthalpy(value, y) : MeetsEntropy(value, y);
 }
 
 // --- Boundaries in the (T, p) region test -------------------------------
@@ -304,7 +286,7 @@ struct Region3Root {
 // stays regular at the critical point, where dp/drho vanishes but dp/dT does
 // not.
 Region3Root Region3Newton(IsobarProperty which, double p, double y, const Region3Part& part,
-                          double T, double rho, const Counter& count) {
+                          double T, double rho, const IsobarCount& count) {
   const auto evaluate = [&count](double t, double r) {
     count.Add();
     return Region3PointAt(t, r);
@@ -331,7 +313,7 @@ Region3Root Region3Newton(IsobarProperty which, double p, double y, const Region
 // The temperature of the isobar's state at density rho: p(T, rho) rises
 // with T at every density of region 3.
 double IsobarTemperature(double p, double rho, double lowT, double highT, double start,
-                         const Counter& count) {
+                         const IsobarCount& count) {
   const auto sample = [&](double T) {
     count.Add();
     const Region3Point at = Region3PointAt(T, rho);
@@ -352,7 +334,7 @@ struct NestedRoot {
 };
 
 NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part part,
-                         const Counter& count) {
+                         const IsobarCount& count) {
   count.Fallback();
   if (!part.coldExact) {
     count.Add();
@@ -394,7 +376,7 @@ NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part p
 }
 
 bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root,
-               const Counter& count) {
+               const IsobarCount& count) {
   if (!root.found) return false;
   count.Add();
   const Region3Point at = Region3PointAt(root.T, root.rho);
@@ -402,7 +384,7 @@ bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root
 }
 
 PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3Part& part,
-                         const Counter& count) {
+                         const IsobarCount& count) {
   // The start: the point between the ends where y falls, with the volume
   // (smoother along an isobar than the density) taken on the same line.
   const double fraction = Clamp((y - part.cold.y) / (part.hot.y - part.cold.y), 0.0, 1.0);
@@ -422,9 +404,9 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
     // Outside the part's own values: y lies in the gap that region 3 leaves
     // at 623.15 K beside region 1, or at the B23 line beside region 2.
     case NestedOutcome::BelowColdEnd:
-      return Gap(which, y, p, 1, 3, count);
+      return Gap(which, y, p, PairRegion::One, PairRegion::Three, count);
     case NestedOutcome::AboveHotEnd:
-      return Gap(which, y, p, 3, 2, count);
+      return Gap(which, y, p, PairRegion::Three, PairRegion::Two, count);
     case NestedOutcome::NotFound:
       break;
   }
@@ -453,7 +435,7 @@ double RoughRegion2Top(IsobarProperty which, double p) {
 
 // region2Top is region 2's value at 1073.15 K where already known, else NaN.
 PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
-                            double region2Top, const Counter& count) {
+                            double region2Top, const IsobarCount& count) {
   if (p > kRegion5MaximumPressure) {
     return SolveGibbs(PairRegion::Two, which, p, y, bottom, top, count);
   }
@@ -473,7 +455,7 @@ PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom
   if (y < region5Bottom) {
     // Within the tolerance of region 5's first value, its first state.
     if (Matches(which, region5Bottom, y)) return GibbsState(PairRegion::Five, T5, p);
-    return Gap(which, y, p, 2, 5, count);
+    return Gap(which, y, p, PairRegion::Two, PairRegion::Five, count);
   }
   return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, top, count);
 }
@@ -523,7 +505,7 @@ double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
 // Pressures up to the saturation pressure at 623.15 K: region 1 up to the
 // saturation temperature, the two-phase part, region 2 above.
 PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
-                              End highest, double region2Top, const Counter& count) {
+                              End highest, double region2Top, const IsobarCount& count) {
   // The saturated liquid and vapour are regions 1 and 2 at (Ts, p). A value
   // above every saturated liquid's (h' <= 1670.9 kJ/kg, s' <= 3.7783
   // kJ/(kg K) up to 623.15 K) is tested against the vapour first.
@@ -550,7 +532,7 @@ PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double T
 // 623.15 K, region 3 (with the two-phase part up to 220.64 bar) up to the
 // B23 line, region 2 above.
 PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End lowest, End highest,
-                               double region2Top, const Counter& count) {
+                               double region2Top, const IsobarCount& count) {
   const double liquidTop = GibbsValue(PairRegion::One, which, kRegion13Temperature, p, count);
   if (y <= liquidTop || Matches(which, liquidTop, y)) {
     return SolveGibbs(PairRegion::One, which, p, y, lowest, {kRegion13Temperature, liquidTop},
@@ -604,7 +586,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   if (y <= ValueOf(which, vapour)) {
     return TwoPhase(y, Ts, p, ValueOf(which, liquid), ValueOf(which, vapour));
   }
-  if (!(T23 > Ts)) return Gap(which, y, p, 3, 2, count);
+  if (!(T23 > Ts)) return Gap(which, y, p, PairRegion::Three, PairRegion::Two, count);
   const Region3Part part{DensityBranch::Vapour,
                          Ts,
                          T23,
@@ -622,7 +604,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
 }  // namespace
 
 PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
-  const Counter count{trace};
+  const IsobarCount count{{trace}};
   const Input input = InputOf(which);
 
   // The isobar's highest state is at 2273.15 K up to 500 bar and at
