@@ -43,10 +43,7 @@ std::optional<StateError> CheckTemperatureAndPressure(double T, double p) {
     }
     return std::nullopt;
   }
-  // At 863.15 K region 2 reaches a hair above 1000 bar, up to the B23 line.
-  if (p > kMaximumPressure && RegionOf(T, p) == Region::None) {
-    return AboveLimit(Input::Pressure, p, kMaximumPressure);
-  }
+  if (p > kMaximumPressure) return AboveLimit(Input::Pressure, p, kMaximumPressure);
   return std::nullopt;
 }
 
