@@ -25,7 +25,8 @@
 
 #include "engine/region3.hpp"
 #include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {
