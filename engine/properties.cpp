@@ -3,7 +3,8 @@
 
 #include "engine/region2.hpp"
 #include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 

@@ -26,7 +26,8 @@
 #include "engine/region3.hpp"
 #include "engine/region_lanes.hpp"
 #include "engine/roots.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {

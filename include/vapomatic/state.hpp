@@ -2,14 +2,16 @@
 // value instead of the -1 of the single functions.
 //
 //   #include <vapomatic/state.hpp>
+//   #include <iostream>
 //
 //   const vapomatic::StateResult state = vapomatic::StateFromTP(373.15, 1.01325);
 //   if (state) {
-//     double h = state->enthalpy;                  // kJ/kg
-//     if (state->speedOfSound) use(*state->speedOfSound);  // m/s
-//   } else {
-//     report(state.error().message());  // "pressure 1200 bar is above 1000 bar"
+//     const double h = state->enthalpy;                // 2675.6 kJ/kg
+//     if (state->speedOfSound) std::cout << *state->speedOfSound << " m/s\n";
 //   }
+//   const vapomatic::StateResult tooHigh = vapomatic::StateFromTP(373.15, 1200.0);
+//   if (!tooHigh) std::cout << tooHigh.error().message() << '\n';
+//   // "pressure 1200 bar is above 1000 bar"
 //
 // Units as everywhere in Vapomatic: T in K, p in bar, density in kg/m^3,
 // specific volume in m^3/kg, u and h in kJ/kg, s, cp and cv in kJ/(kg K),
@@ -30,6 +32,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -115,8 +119,28 @@ class StateError {
   std::array<char, kCapacity> text_{};
 };
 
+namespace detail {
+
+// Reading the value of a result that holds an error (or the error of one
+// that holds a value) is a mistake in the calling program, which no value
+// could repair: it stops there, with what the result held, instead of
+// reading memory that holds no such object.
+[[noreturn]] inline void ValueOfError(std::string_view message) noexcept {
+  std::fprintf(stderr, "vapomatic: the value of a result that holds the error \"%.*s\"\n",
+               static_cast<int>(message.size()), message.data());
+  std::abort();
+}
+
+[[noreturn]] inline void ErrorOfValue() noexcept {
+  std::fputs("vapomatic: the error of a result that holds a value\n", stderr);
+  std::abort();
+}
+
+}  // namespace detail
+
 // A value or the error that took its place. value(), operator* and
-// operator-> require has_value(); error() requires !has_value().
+// operator-> require has_value(), error() requires !has_value(); otherwise
+// they write what the result holds to stderr and abort the program.
 template <class T>
 class Result {
   static_assert(std::is_nothrow_copy_constructible_v<T>);
@@ -129,10 +153,18 @@ class Result {
   [[nodiscard]] bool has_value() const noexcept { return content_.index() == 0; }
   [[nodiscard]] explicit operator bool() const noexcept { return has_value(); }
 
-  [[nodiscard]] const T& value() const noexcept { return *std::get_if<0>(&content_); }
+  [[nodiscard]] const T& value() const noexcept {
+    const T* value = std::get_if<0>(&content_);
+    if (value == nullptr) detail::ValueOfError(std::get_if<1>(&content_)->message());
+    return *value;
+  }
   [[nodiscard]] const T& operator*() const noexcept { return value(); }
-  [[nodiscard]] const T* operator->() const noexcept { return std::get_if<0>(&content_); }
-  [[nodiscard]] const StateError& error() const noexcept { return *std::get_if<1>(&content_); }
+  [[nodiscard]] const T* operator->() const noexcept { return &value(); }
+  [[nodiscard]] const StateError& error() const noexcept {
+    const StateError* error = std::get_if<1>(&content_);
+    if (error == nullptr) detail::ErrorOfValue();
+    return *error;
+  }
 
  private:
   std::variant<T, StateError> content_;
