@@ -3,8 +3,8 @@
 between two front ends.
 
 The layers, bottom to top: the public headers (include/vapomatic), engine,
-transport, state, app, and the front ends window, tools, python and chart,
-which are siblings. A file may include its own folder's headers, the public
+transport, state, app, the drawing of the diagrams, and the front ends
+window, tools, python and chart, which are siblings. A file may include its own folder's headers, the public
 headers and the headers of any layer below its own; nothing else. Tests,
 benchmarks and fuzz targets sit above everything and are not checked.
 
@@ -16,9 +16,9 @@ import sys
 
 # Rank of each folder; front ends share the top rank and may not include
 # one another.
-RANKS = {"include": 0, "engine": 1, "transport": 2, "state": 3, "app": 4}
+RANKS = {"include": 0, "engine": 1, "transport": 2, "state": 3, "app": 4, "drawing": 5}
 FRONT_ENDS = {"window", "tools", "python", "chart"}
-FRONT_END_RANK = 5
+FRONT_END_RANK = 6
 PUBLIC_PREFIX = "vapomatic/"
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
