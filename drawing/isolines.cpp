@@ -130,9 +130,11 @@ StateAt InLogPressure(std::function<StateResult(double p)> stateAtP) {
   return [stateAtP = std::move(stateAtP)](double lnP) { return stateAtP(std::exp(lnP)); };
 }
 
-double LowestPressure(const Diagram& diagram) {
-  if (diagram.y.quantity == Quantity::Pressure) return diagram.y.minimum;
-  if (diagram.x.quantity == Quantity::Pressure) return diagram.x.minimum;
+// The lowest pressure a line is followed to: the pressure axis's own end,
+// or below every entropy and enthalpy in view.
+double LowestPressure(const Diagram& diagram, const Frame& frame) {
+  if (diagram.y.quantity == Quantity::Pressure) return frame.Y().Minimum();
+  if (diagram.x.quantity == Quantity::Pressure) return frame.X().Minimum();
   return kLowestTracedPressure;
 }
 
@@ -209,7 +211,7 @@ Curve Isobar(const Diagram& diagram, const Frame& frame, double p) {
 
 Curve Isotherm(const Diagram& diagram, const Frame& frame, double T) {
   const double highest = T > kMaximumTemperature ? kRegion5MaximumPressure : kMaximumPressure;
-  const double lowest = LowestPressure(diagram);
+  const double lowest = LowestPressure(diagram, frame);
   Curve curve{Family::Isotherm, T, Label(T, "K"), {}};
   const auto atP = [T](double p) { return water::StateFromTP(T, p); };
   if (T >= kCriticalTemperature) {
@@ -241,7 +243,7 @@ Curve QualityLine(const Diagram& diagram, const Frame& frame, double x) {
 Curve Isenthalp(const Diagram& diagram, const Frame& frame, double h) {
   return {Family::Isenthalp, h, Label(h, "kJ/kg"),
           Trace(diagram, frame, InLogPressure([h](double p) { return water::StateFromPH(p, h); }),
-                std::log(LowestPressure(diagram)), std::log(kMaximumPressure))};
+                std::log(LowestPressure(diagram, frame)), std::log(kMaximumPressure))};
 }
 
 Curve Isentrope(const Diagram& diagram, const Frame& frame, double s) {
@@ -249,7 +251,7 @@ Curve Isentrope(const Diagram& diagram, const Frame& frame, double s) {
   std::snprintf(text, sizeof text, "s = %g", s);
   return {Family::Isentrope, s, text,
           Trace(diagram, frame, InLogPressure([s](double p) { return water::StateFromPS(p, s); }),
-                std::log(LowestPressure(diagram)), std::log(kMaximumPressure))};
+                std::log(LowestPressure(diagram, frame)), std::log(kMaximumPressure))};
 }
 
 std::vector<std::vector<Point>> IsobarPath(const Diagram& diagram, const Frame& frame, double p,
@@ -284,7 +286,7 @@ std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame) 
   curves.push_back({Family::RegionBoundary,
                     kMaximumTemperature,
                     {},
-                    Trace(diagram, frame, region25, std::log(LowestPressure(diagram)),
+                    Trace(diagram, frame, region25, std::log(LowestPressure(diagram, frame)),
                           std::log(kRegion5MaximumPressure))});
   return curves;
 }

@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPen>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -27,6 +29,9 @@ constexpr QRgb kIsentrope = qRgb(132, 64, 170);
 constexpr QRgb kRegionBoundary = qRgb(165, 165, 165);
 constexpr QRgb kCriticalPoint = qRgb(0, 0, 0);
 constexpr const char* kFontFamily = "DejaVu Sans";
+// The pixels of CSS, in which the SVG and the PDF keep the PNG's size.
+constexpr int kCssPixelsPerInch = 96;
+constexpr double kPointsPerInch = 72.0;
 
 struct Style {
   QRgb colour;
@@ -97,14 +102,24 @@ void PaintGrid(QPainter& painter, const Scene& scene) {
   }
 }
 
+// A line in pixels, cut to the plot.
+void PaintPolyline(QPainter& painter, const std::vector<Point>& pixels, const Rect& plot) {
+  for (const auto& run : ClipPolyline(pixels, plot)) {
+    if (run.size() < 2) continue;
+    QPainterPath path(ToQt(run.front()));
+    for (std::size_t i = 1; i < run.size(); ++i) path.lineTo(ToQt(run[i]));
+    painter.drawPath(path);
+  }
+}
+
 void PaintCurves(QPainter& painter, const Scene& scene) {
+  std::vector<Point> pixels;
   for (const Curve& curve : scene.curves) {
     painter.setPen(PenOf(StyleOf(curve.family), scene.scale));
     for (const auto& run : curve.pieces) {
-      if (run.empty()) continue;
-      QPainterPath path(ToQt(scene.frame.ToPixel(run.front())));
-      for (const Point& point : run) path.lineTo(ToQt(scene.frame.ToPixel(point)));
-      painter.drawPath(path);
+      pixels.clear();
+      for (const Point& point : run) pixels.push_back(scene.frame.ToPixel(point));
+      PaintPolyline(painter, pixels, scene.frame.Plot());
     }
   }
 }
@@ -152,7 +167,7 @@ void PaintCurveLabels(QPainter& painter, const Scene& scene, std::vector<QRectF>
 }
 
 void PaintCriticalPoint(QPainter& painter, const Scene& scene, std::vector<QRectF>& taken) {
-  if (!scene.criticalPoint) return;
+  if (!scene.criticalPoint || !scene.frame.Plot().Contains(scene.criticalPoint->pixel)) return;
   const double radius = 4.0 * scene.scale;
   const QPointF centre = ToQt(scene.criticalPoint->pixel);
   painter.setPen(QPen(QColor(kCriticalPoint), scene.scale));
@@ -177,16 +192,21 @@ void PaintStates(QPainter& painter, const Scene& scene) {
   if (scene.states.empty()) return;
   const QColor colour{kStateColour};
   if (scene.statePath.size() > 1) {
-    QPainterPath path(ToQt(scene.statePath.front()));
-    for (const Point& point : scene.statePath) path.lineTo(ToQt(point));
     painter.setPen(QPen(colour, 2.0 * scene.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
+    PaintPolyline(painter, scene.statePath, scene.frame.Plot());
   }
   const double radius = 5.0 * scene.scale;
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
+  const Rect& plot = scene.frame.Plot();
+  // A mark at the plot's edge is cut there too, in every format.
+  QPainterPath inside;
+  inside.addRect(ToQt(plot));
   for (const MarkedState& state : scene.states) {
-    painter.drawEllipse(ToQt(state.pixel), radius, radius);
+    if (!plot.Contains(state.pixel)) continue;
+    QPainterPath mark;
+    mark.addEllipse(ToQt(state.pixel), radius, radius);
+    painter.drawPath(mark.intersected(inside));
   }
   painter.setBrush(Qt::NoBrush);
   if (!scene.view.labelStates) return;
@@ -194,7 +214,7 @@ void PaintStates(QPainter& painter, const Scene& scene) {
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   for (const MarkedState& state : scene.states) {
-    if (state.label.empty()) continue;
+    if (state.label.empty() || !plot.Contains(state.pixel)) continue;
     const QString text = Text(state.label);
     const QPointF where = ToQt(state.pixel) + QPointF(radius + metrics.horizontalAdvance(text) / 2,
                                                       -radius - metrics.height() / 2);
@@ -369,6 +389,7 @@ std::optional<ImageFormat> FormatOfName(std::string_view name) {
   const std::string lower = Lowercase(name);
   if (lower.size() > 4 && lower.ends_with(".png")) return ImageFormat::Png;
   if (lower.size() > 4 && lower.ends_with(".svg")) return ImageFormat::Svg;
+  if (lower.size() > 4 && lower.ends_with(".pdf")) return ImageFormat::Pdf;
   return std::nullopt;
 }
 
@@ -423,7 +444,7 @@ QByteArray RenderSvg(const Scene& scene) {
   generator.setOutputDevice(&buffer);
   // At the 96 dots per inch of CSS pixels a browser shows the SVG at the
   // size of the PNG.
-  generator.setResolution(96);
+  generator.setResolution(kCssPixelsPerInch);
   generator.setSize(QSize(scene.width, scene.height));
   generator.setViewBox(QRectF(0, 0, scene.width, scene.height));
   generator.setTitle(TitleOf(scene));
@@ -434,10 +455,44 @@ QByteArray RenderSvg(const Scene& scene) {
   return bytes;
 }
 
+QByteArray RenderPdf(const Scene& scene) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  // A page of the image's size at 96 pixels to the inch, without margins:
+  // the painter's pixels are the scene's.
+  writer.setResolution(kCssPixelsPerInch);
+  const QSizeF points(scene.width * kPointsPerInch / kCssPixelsPerInch,
+                      scene.height * kPointsPerInch / kCssPixelsPerInch);
+  writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setTitle(TitleOf(scene));
+  writer.setCreator(QStringLiteral("vapomatic-chart"));
+  QPainter painter(&writer);
+  Paint(painter, scene);
+  painter.end();
+  return bytes;
+}
+
+QByteArray Render(const Scene& scene, ImageFormat format) {
+  switch (format) {
+    case ImageFormat::Png:
+      return RenderPng(scene);
+    case ImageFormat::Svg:
+      return RenderSvg(scene);
+    case ImageFormat::Pdf:
+      return RenderPdf(scene);
+  }
+  return {};
+}
+
 std::string WriteChart(const Scene& scene, const std::string& fileName) {
   const std::optional<ImageFormat> format = FormatOfName(fileName);
-  if (!format) return "cannot tell the format of \"" + fileName + "\": name it .png or .svg";
-  const QByteArray bytes = *format == ImageFormat::Png ? RenderPng(scene) : RenderSvg(scene);
+  if (!format) {
+    return "cannot tell the format of \"" + fileName + "\": name it .png, .svg or .pdf";
+  }
+  const QByteArray bytes = Render(scene, *format);
   if (bytes.isEmpty()) return "cannot draw " + fileName;
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   if (!out) return "cannot write " + fileName + ": " + std::strerror(errno);

@@ -107,6 +107,40 @@ StateResult StateFromTS(double T, double s) {
 
 }  // namespace
 
+const std::vector<NamedView>& NamedViews() {
+  // The Mollier chart as engineers use it: the superheated vapour and the
+  // wet steam of turbines, from a quality of about 0.6 up.
+  static const std::vector<NamedView> views{
+      {"mollier",
+       "h-s from 5 to 9.5 kJ/(kg K) and 1800 to 4000 kJ/kg",
+       DiagramKind::HS,
+       {5.0, 9.5},
+       {1800.0, 4000.0}},
+      {"dome",
+       "T-s around the saturation line, up to 700 K",
+       DiagramKind::TS,
+       {0.0, 9.5},
+       {kMinimumTemperature, 700.0}},
+  };
+  return views;
+}
+
+const NamedView* FindNamedView(std::string_view name) {
+  for (const NamedView& view : NamedViews()) {
+    if (view.name == name) return &view;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> RangeProblem(const AxisRange& range, Scale scale) {
+  if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum)) return "is not finite";
+  if (!(range.minimum < range.maximum)) return "is empty: its low end is not below its high end";
+  if (scale == Scale::Logarithmic && !(range.minimum > 0.0)) {
+    return "must lie above 0 on a logarithmic axis";
+  }
+  return std::nullopt;
+}
+
 std::vector<Family> DefaultFamilies(DiagramKind kind) {
   switch (kind) {
     case DiagramKind::TS:
