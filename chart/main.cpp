@@ -196,6 +196,28 @@ void CheckRanges(const CommandLine& line) {
   }
 }
 
+// "isobars,isentropes", or "none" for the saturation line alone.
+std::vector<drawing::Family> ParseFamilies(std::string_view text) {
+  std::vector<drawing::Family> families;
+  if (text == "none") return families;
+  std::string_view rest = text;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    const std::optional<drawing::Family> family = drawing::FamilyNamed(name);
+    if (!family) {
+      throw UsageError("unknown family of lines \"" + std::string(name) +
+                       "\" in --isolines; valid names: " + drawing::FamilyNames() + ", or none");
+    }
+    if (std::find(families.begin(), families.end(), *family) == families.end()) {
+      families.push_back(*family);
+    }
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return families;
+}
+
 const drawing::NamedView* ParseView(std::string_view name) {
   const drawing::NamedView* view = drawing::FindNamedView(name);
   if (view == nullptr) {
@@ -231,6 +253,8 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     ParseRange(line, cursor.Value(option, inlineValue));
   } else if (option == "--view") {
     line.namedView = ParseView(cursor.Value(option, inlineValue));
+  } else if (option == "--isolines") {
+    line.view.families = ParseFamilies(cursor.Value(option, inlineValue));
   } else if (option == "--title") {
     line.view.title = std::string(cursor.Value(option, inlineValue));
   } else if (option == "--output" || option == "-o") {

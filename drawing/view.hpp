@@ -60,6 +60,19 @@ const NamedView* FindNamedView(std::string_view name);
 // logarithmic axis"), or nothing.
 std::optional<std::string> RangeProblem(const AxisRange& range, Scale scale);
 
+// What the states in the frame span (see SpanInView).
+SpanInView SpanOf(DiagramKind kind, const Frame& frame);
+
+// The values of the lines a view draws: the diagram's own for its own view,
+// round steps over what a view of other ranges spans.
+LineSets LineValuesOf(const View& view, const Frame& frame);
+
+// The families of lines by the names --isolines takes: "isobars",
+// "isotherms", "isochores", "isenthalps", "isentropes", "qualities",
+// "boundaries" (the IF97 region boundaries).
+std::optional<Family> FamilyNamed(std::string_view name);
+std::string FamilyNames();  // "isobars, isotherms, ..." for messages
+
 // The families a diagram carries by default.
 std::vector<Family> DefaultFamilies(DiagramKind kind);
 
