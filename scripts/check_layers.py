@@ -3,7 +3,7 @@
 between two front ends.
 
 The layers, bottom to top: the public headers (include/vapomatic), engine,
-transport, state, app, and the front ends window, tools, python and chart,
+transport, state, app, and the front ends window, tools, python, chart and calc,
 which are siblings. A file may include its own folder's headers, the public
 headers and the headers of any layer below its own; nothing else. Tests,
 benchmarks and fuzz targets sit above everything and are not checked.
@@ -17,7 +17,7 @@ import sys
 # Rank of each folder; front ends share the top rank and may not include
 # one another.
 RANKS = {"include": 0, "engine": 1, "transport": 2, "state": 3, "app": 4}
-FRONT_ENDS = {"window", "tools", "python", "chart"}
+FRONT_ENDS = {"window", "tools", "python", "chart", "calc"}
 FRONT_END_RANK = 5
 PUBLIC_PREFIX = "vapomatic/"
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h", ".cc"}
