@@ -1,7 +1,6 @@
 #include "calc/sheet_functions.hpp"
 
 #include <optional>
-#include <vapomatic/batch.hpp>
 #include <vapomatic/vapomatic.hpp>
 
 namespace vapomatic::calc {
@@ -44,9 +43,9 @@ Cell CellOf(const StateResult& state, const app::StateOutput& output, const Unit
 
 Cell WaterQuery::Evaluate(Input a, Input b) const {
   if (!a.isNumber || !b.isNumber) return ErrorCell(CellError::NotANumber);
-  const auto& quantities = pair_.info->quantities;
-  const StateResult state = pair_.state(ToLibrary(units_, quantities[0], a.value),
-                                        ToLibrary(units_, quantities[1], b.value));
+  const auto& fields = pair_.info->fields;
+  const StateResult state = pair_.info->state(ToLibrary(units_, fields[0].quantity, a.value),
+                                              ToLibrary(units_, fields[1].quantity, b.value));
   return CellOf(state, *output_.output, units_);
 }
 
@@ -66,20 +65,20 @@ std::variant<CellGrid, std::string> WaterQuery::Evaluate(const InputGrid& a,
 
 void WaterQuery::EvaluateAll(std::span<const Input> a, std::span<const Input> b, bool aRepeats,
                              bool bRepeats, std::span<Cell> out) const {
-  const auto& quantities = pair_.info->quantities;
+  const auto& fields = pair_.info->fields;
   const auto first = [&](std::size_t i) { return a[aRepeats ? 0 : i]; };
   const auto second = [&](std::size_t i) { return b[bRepeats ? 0 : i]; };
-  if (pair_.info->pair != app::InputPair::TP) {
+  if (pair_.info->states == nullptr) {
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = Evaluate(first(i), second(i));
     return;
   }
-  // Temperature and pressure go through the batch function, several times
-  // faster per state and the same state bit for bit.
-  std::vector<double> T;
-  std::vector<double> p;
+  // A pair with a batch function goes through it: several times faster per
+  // state, and the same state bit for bit.
+  std::vector<double> firsts;
+  std::vector<double> seconds;
   std::vector<std::size_t> at;
-  T.reserve(out.size());
-  p.reserve(out.size());
+  firsts.reserve(out.size());
+  seconds.reserve(out.size());
   at.reserve(out.size());
   for (std::size_t i = 0; i < out.size(); ++i) {
     const Input x = first(i);
@@ -88,14 +87,14 @@ void WaterQuery::EvaluateAll(std::span<const Input> a, std::span<const Input> b,
       out[i] = ErrorCell(CellError::NotANumber);
       continue;
     }
-    T.push_back(ToLibrary(units_, quantities[0], x.value));
-    p.push_back(ToLibrary(units_, quantities[1], y.value));
+    firsts.push_back(ToLibrary(units_, fields[0].quantity, x.value));
+    seconds.push_back(ToLibrary(units_, fields[1].quantity, y.value));
     at.push_back(i);
   }
   std::vector<StateResult> states(
-      T.size(), StateResult(StateError(StateError::Kind::NoSolution, StateError::Input::Temperature,
-                                       "not evaluated")));
-  StatesFromTP(T, p, states);
+      firsts.size(), StateResult(StateError(StateError::Kind::NoSolution,
+                                            StateError::Input::Temperature, "not evaluated")));
+  pair_.info->states(firsts, seconds, states);
   for (std::size_t k = 0; k < states.size(); ++k) {
     out[at[k]] = CellOf(states[k], *output_.output, units_);
   }
@@ -112,12 +111,11 @@ Cell SaturationQuery::Evaluate(Input x) const {
   if (!x.isNumber) return ErrorCell(CellError::NotANumber);
   // The single functions mark a value outside their range with -1.
   if (which_ == Saturation::PressureAtTemperature) {
-    const double p =
-        SaturationPressure(ToLibrary(units_, app::InputQuantity::Temperature, x.value));
+    const double p = SaturationPressure(ToLibrary(units_, units::Quantity::Temperature, x.value));
     if (!(p > 0.0)) return ErrorCell(CellError::NoState);
     return Cell{PressureFromLibrary(units_, p), CellError::None, {}};
   }
-  const double T = SaturationTemperature(ToLibrary(units_, app::InputQuantity::Pressure, x.value));
+  const double T = SaturationTemperature(ToLibrary(units_, units::Quantity::Pressure, x.value));
   if (!(T > 0.0)) return ErrorCell(CellError::NoState);
   return Cell{TemperatureFromLibrary(units_, T), CellError::None, {}};
 }

@@ -2,30 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vapomatic/pairs.hpp>
 
 namespace vapomatic::calc {
 namespace {
-
-using StateFunction = StateResult (*)(double, double) noexcept;
-
-StateFunction StateFunctionOf(app::InputPair pair) {
-  switch (pair) {
-    case app::InputPair::TP:
-      return &StateFromTP;
-    case app::InputPair::PH:
-      return &StateFromPH;
-    case app::InputPair::PS:
-      return &StateFromPS;
-    case app::InputPair::HS:
-      return &StateFromHS;
-    case app::InputPair::TX:
-      return &StateFromTX;
-    case app::InputPair::PX:
-      return &StateFromPX;
-  }
-  return &StateFromTP;
-}
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -51,7 +30,7 @@ std::variant<OutputChoice, std::string> FindOutput(std::string_view name) {
 
 std::variant<PairChoice, std::string> FindPair(std::string_view name) {
   if (const app::InputPairInfo* info = app::FindInputPair(Lowered(Trimmed(name)))) {
-    return PairChoice{info, StateFunctionOf(info->pair)};
+    return PairChoice{info};
   }
   return "unknown input pair \"" + std::string(name) + "\"; valid: " + app::InputPairNames();
 }
@@ -62,7 +41,7 @@ std::variant<UnitChoice, std::string> FindUnits(std::string_view text) {
   return "unknown units \"" + std::string(text) + "\"; valid: si";
 }
 
-double ToLibrary(const UnitChoice& /*units*/, app::InputQuantity /*quantity*/, double value) {
+double ToLibrary(const UnitChoice& /*units*/, units::Quantity /*quantity*/, double value) {
   return value;
 }
 

@@ -9,7 +9,8 @@
 #include <vapomatic/state.hpp>
 #include <variant>
 
-#include "app/lines.hpp"
+#include "app/input_pairs.hpp"
+#include "app/quantities.hpp"
 #include "app/state_outputs.hpp"
 
 namespace vapomatic::calc {
@@ -19,8 +20,7 @@ struct OutputChoice {
 };
 
 struct PairChoice {
-  const app::InputPairInfo* info;
-  StateResult (*state)(double first, double second) noexcept;
+  const app::InputPairInfo* info;  // its fields, its state functions
 };
 
 // The units of one call. Until the unit systems reach app/, "si" (the
@@ -33,7 +33,7 @@ struct UnitChoice {};
 [[nodiscard]] std::variant<UnitChoice, std::string> FindUnits(std::string_view text);
 
 // An input in the call's units, in the library's.
-[[nodiscard]] double ToLibrary(const UnitChoice& units, app::InputQuantity quantity, double value);
+[[nodiscard]] double ToLibrary(const UnitChoice& units, units::Quantity quantity, double value);
 
 // An output in the library's units, in the call's.
 [[nodiscard]] double FromLibrary(const UnitChoice& units, const app::StateOutput& output,

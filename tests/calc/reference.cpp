@@ -56,8 +56,8 @@ std::string Water(const std::vector<std::string>& f) {
   const calc::PairChoice pair = Found(calc::FindPair(f[3]));
   const calc::UnitChoice units = Found(calc::FindUnits(f.size() > 6 ? f[6] : ""));
   const StateResult state =
-      pair.state(calc::ToLibrary(units, pair.info->quantities[0], Number(f[4])),
-                 calc::ToLibrary(units, pair.info->quantities[1], Number(f[5])));
+      pair.info->state(calc::ToLibrary(units, pair.info->fields[0].quantity, Number(f[4])),
+                       calc::ToLibrary(units, pair.info->fields[1].quantity, Number(f[5])));
   if (!state) return "#NUM!";
   if (output.output->quantity == app::Quantity::Phase) {
     return std::string(app::PhaseName(state->phase));
@@ -71,11 +71,11 @@ std::string Saturation(const std::vector<std::string>& f) {
   const calc::UnitChoice units = Found(calc::FindUnits(f.size() > 3 ? f[3] : ""));
   if (f[1] == "psat") {
     const double p =
-        SaturationPressure(calc::ToLibrary(units, app::InputQuantity::Temperature, Number(f[2])));
+        SaturationPressure(calc::ToLibrary(units, units::Quantity::Temperature, Number(f[2])));
     return p > 0.0 ? Printed(calc::PressureFromLibrary(units, p)) : "#NUM!";
   }
   const double T =
-      SaturationTemperature(calc::ToLibrary(units, app::InputQuantity::Pressure, Number(f[2])));
+      SaturationTemperature(calc::ToLibrary(units, units::Quantity::Pressure, Number(f[2])));
   return T > 0.0 ? Printed(calc::TemperatureFromLibrary(units, T)) : "#NUM!";
 }
 
