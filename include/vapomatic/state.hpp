@@ -219,6 +219,7 @@ using StateResult = Result<WaterState>;
 // Partial derivatives of a state.
 //
 //   // How much a flow's density changes with its enthalpy at constant p:
+//   using vapomatic::Variable;
 //   const vapomatic::Result<double> d = vapomatic::Derivative(
 //       *state, Variable::Density, Variable::Enthalpy, Variable::Pressure);
 //
