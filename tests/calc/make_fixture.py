@@ -184,6 +184,20 @@ def build():
     expect.append([sheet.address(row, 1), "error", "#VALUE!"])
     row += 1
 
+    # An empty cell where a number belongs: Calc passes a single one as 0,
+    # while in a range it is no number.
+    label("empty input")
+    sheet.cell(row, 1, ("formula", water_call("enthalpy", "tp", sheet.ref(row, 7), "1", ""), None))
+    expect.append([sheet.address(row, 1), "water", "enthalpy", "tp", "0.0", "1.0", ""])
+    row += 1
+    label("empty in a range")
+    sheet.cell(row, 7, ("number", 300.0, None))
+    sheet.cell(row, 1, ("formula", water_call("enthalpy", "tp", sheet.ref(row, 7, 2, 1), "1", ""),
+                        (2, 1)))
+    expect.append([sheet.address(row, 1), "water", "enthalpy", "tp", "300.0", "1.0", ""])
+    expect.append([sheet.address(row + 1, 1), "error", "#VALUE!"])
+    row += 3
+
     # Arrays: the inputs in columns H and I, the results from column B.
     def array_case(name, output, pair, a_values, b_values, units=""):
         nonlocal row

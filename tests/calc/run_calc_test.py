@@ -16,6 +16,7 @@ import sys
 SKIPPED = 77
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+import make_fixture  # noqa: E402
 
 
 def export_csv(document, path):
@@ -44,6 +45,40 @@ def export_csv(document, path):
                     writer.writerow([address, "number", repr(cell.getValue())])
 
 
+def wizard_problems(context):
+    """What the function wizard would lack: a function, an argument's name
+    or description, the valid names in the output's and the pair's."""
+    descriptions = context.ServiceManager.createInstanceWithContext(
+        "com.sun.star.sheet.FunctionDescriptions", context)
+    found = {}
+    for index in range(descriptions.getCount()):
+        entry = {item.Name: item.Value for item in descriptions.getByIndex(index)}
+        found[entry["Name"]] = entry
+    problems = []
+    wanted = {"WATER": ["output", "pair", "a", "b", "units"], "WATER_PSAT": ["T", "units"],
+              "WATER_TSAT": ["p", "units"]}
+    for name, arguments in wanted.items():
+        entry = found.get(name)
+        if entry is None:
+            problems.append(f"{name} is not in the function wizard")
+            continue
+        if not entry["Description"]:
+            problems.append(f"{name} has no description")
+        shown = [argument.Name for argument in entry["Arguments"]]
+        if shown != arguments:
+            problems.append(f"{name}'s arguments are {shown}, not {arguments}")
+        for argument in entry["Arguments"]:
+            if not argument.Description:
+                problems.append(f"{name}({argument.Name}) has no description")
+    if "WATER" in found:
+        output, pair = (argument.Description for argument in found["WATER"]["Arguments"][:2])
+        if not all(name in output for name in make_fixture.OUTPUT_NAMES):
+            problems.append(f"WATER(output) does not list the outputs: {output!r}")
+        if not all(name in pair for name in make_fixture.PAIR_NAMES):
+            problems.append(f"WATER(pair) does not list the pairs: {pair!r}")
+    return problems
+
+
 def main():
     soffice, oxt, reference, work = sys.argv[1:5]
     work = pathlib.Path(work)
@@ -56,7 +91,6 @@ def main():
         print("SKIPPED: python3-uno not found (install python3-uno)")
         return SKIPPED
     from calc_session import CalcSession
-    import make_fixture
 
     work.mkdir(parents=True, exist_ok=True)
     fixture, expected = work / "fixture.fods", work / "expected.tsv"
@@ -74,10 +108,10 @@ def main():
         document.calculateAll()
         export_csv(document, exported)
         document.close(True)
+        failures = wizard_problems(calc.context)
     with exported.open(encoding="utf-8") as rows:
         cells = {address: (kind, value) for address, kind, value in csv.reader(rows)}
 
-    failures = []
     checked = {"number": 0, "error": 0, "text": 0}
     for line in lines:
         address, what = line[0], line[1]
@@ -112,7 +146,7 @@ def main():
         print("FAIL", failure)
     print(f"{len(lines)} cells: {checked['number']} numbers equal to the library's to the last "
           f"bit, {checked['error']} error values, {checked['text']} texts as expected; "
-          f"{len(failures)} failed")
+          f"the wizard's texts checked; {len(failures)} failed")
     return 1 if failures or not lines else 0
 
 
