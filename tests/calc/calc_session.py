@@ -38,7 +38,7 @@ def _property(name, value):
 class CalcSession:
     def __init__(self, soffice, oxt):
         self.soffice = pathlib.Path(soffice)
-        self.unopkg = self.soffice.parent / "unopkg"
+        self.unopkg_path = self.soffice.parent / "unopkg"
         self.oxt = pathlib.Path(oxt)
 
     def _as_user(self, command):
@@ -68,7 +68,7 @@ class CalcSession:
                     "--nodefault", "--nolockcheck"]
         # A profile's first start resets its extensions: start it once first.
         self._run([self.soffice, *headless, "--terminate_after_init"])
-        self._run([self.unopkg, "add", self.profile, oxt])
+        self._run([self.unopkg_path, "add", self.profile, oxt])
         port = _free_port()
         accept = f"socket,host=127.0.0.1,port={port};urp;StarOffice.ComponentContext"
         self.process = subprocess.Popen(
@@ -102,12 +102,14 @@ class CalcSession:
         return self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(str(copy)), "_blank", 0,
                                                  (_property("Hidden", True),))
 
-    def __exit__(self, *exception):
+    def stop(self):
+        """Ends soffice; the profile stays until the session ends."""
         try:
             if getattr(self, "desktop", None) is not None:
                 self.desktop.terminate()
         except Exception:  # the bridge goes down with soffice
             pass
+        self.desktop = None
         process = getattr(self, "process", None)
         if process is not None:
             try:
@@ -115,5 +117,13 @@ class CalcSession:
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
+        self.process = None
+
+    def unopkg(self, *arguments):
+        """Runs unopkg on the profile (soffice stopped); its standard output."""
+        return self._run([self.unopkg_path, *arguments, self.profile]).stdout
+
+    def __exit__(self, *exception):
+        self.stop()
         shutil.rmtree(self.folder, ignore_errors=True)
         return False

@@ -109,6 +109,11 @@ def main():
         export_csv(document, exported)
         document.close(True)
         failures = wizard_problems(calc.context)
+        calc.stop()
+        # The README's command takes the extension out again.
+        calc.unopkg("remove", "org.vapomatic.calc")
+        if "org.vapomatic.calc" in calc.unopkg("list"):
+            failures.append("unopkg remove org.vapomatic.calc left the extension installed")
     with exported.open(encoding="utf-8") as rows:
         cells = {address: (kind, value) for address, kind, value in csv.reader(rows)}
 
