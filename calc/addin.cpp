@@ -46,7 +46,7 @@ OUString ToOUString(std::string_view text) {
 
 std::string ToUtf8(const OUString& text) {
   const rtl::OString bytes = rtl::OUStringToOString(text, RTL_TEXTENCODING_UTF8);
-  return std::string(bytes.getStr(), static_cast<std::size_t>(bytes.getLength()));
+  return {bytes.getStr(), static_cast<std::size_t>(bytes.getLength())};
 }
 
 // Calc's error values are NaNs that carry the error's number in their low
@@ -259,7 +259,7 @@ class WaterAddIn : public cppu::WeakImplHelper4<org::vapomatic::calc::XWater, sh
         return ToOUString(function.method);
       }
     }
-    return OUString();
+    return {};
   }
 
   OUString SAL_CALL getDisplayFunctionName(const OUString& method) override {
@@ -274,13 +274,13 @@ class WaterAddIn : public cppu::WeakImplHelper4<org::vapomatic::calc::XWater, sh
 
   OUString SAL_CALL getDisplayArgumentName(const OUString& method, sal_Int32 index) override {
     const FunctionText* function = FunctionByMethod(method);
-    if (function == nullptr || index < 0 || index >= function->argumentCount) return OUString();
+    if (function == nullptr || index < 0 || index >= function->argumentCount) return {};
     return ToOUString(function->arguments[static_cast<std::size_t>(index)].name);
   }
 
   OUString SAL_CALL getArgumentDescription(const OUString& method, sal_Int32 index) override {
     const FunctionText* function = FunctionByMethod(method);
-    if (function == nullptr || index < 0 || index >= function->argumentCount) return OUString();
+    if (function == nullptr || index < 0 || index >= function->argumentCount) return {};
     return ToOUString(ArgumentDescription(*function, static_cast<int>(index)));
   }
 
