@@ -18,6 +18,10 @@
 
 #include "engine/numbers.hpp"
 
+// The sums unroll into one straight run of code in their caller, where the
+// powers stay in registers as far as they fit.
+#define VAPOMATIC_SUM_INLINE [[gnu::always_inline]] inline
+
 namespace vapomatic::detail {
 
 // x^k for every k in [Lo, Hi], Lo <= 0 <= Hi.
@@ -109,7 +113,7 @@ struct Derivative {
 };
 
 template <const auto& Table, std::size_t K, Derivative D, typename V, typename PX, typename PY>
-inline void AddTerm(V& sum, const PX& x, const PY& y) {
+VAPOMATIC_SUM_INLINE void AddTerm(V& sum, const PX& x, const PY& y) {
   // A table row holds the exponents I (of x) and J (of y) and the coefficient n.
   constexpr auto row = Table[K];
   constexpr long long factor =
@@ -130,16 +134,16 @@ inline void AddTerm(V& sum, const PX& x, const PY& y) {
 // claims to read and write a sum after each row, keeps the rows in step.
 template <const auto& Table, std::size_t K, Derivative... D, typename V, typename PX, typename PY,
           std::size_t... S>
-inline void AddTermToEach(std::array<V, sizeof...(D)>& sums, const PX& x, const PY& y,
-                          std::index_sequence<S...>) {
+VAPOMATIC_SUM_INLINE void AddTermToEach(std::array<V, sizeof...(D)>& sums, const PX& x, const PY& y,
+                                        std::index_sequence<S...>) {
   (AddTerm<Table, K, D>(sums[S], x, y), ...);
   (KeepInStep(sums[S]), ...);
 }
 
 template <const auto& Table, std::size_t First, Derivative... D, typename V, typename PX,
           typename PY, std::size_t... K>
-inline void SumRowsTogether(std::array<V, sizeof...(D)>& sums, const PX& x, const PY& y,
-                            std::index_sequence<K...>) {
+VAPOMATIC_SUM_INLINE void SumRowsTogether(std::array<V, sizeof...(D)>& sums, const PX& x,
+                                          const PY& y, std::index_sequence<K...>) {
   (AddTermToEach<Table, First + K, D...>(sums, x, y, std::make_index_sequence<sizeof...(D)>{}),
    ...);
 }
@@ -148,8 +152,8 @@ inline void SumRowsTogether(std::array<V, sizeof...(D)>& sums, const PX& x, cons
 // Table, each added to its start value in table order.
 template <const auto& Table, std::size_t First, Derivative... D, typename V, typename PX,
           typename PY>
-inline std::array<V, sizeof...(D)> DerivativeSums(const PX& x, const PY& y,
-                                                  std::array<V, sizeof...(D)> starts) {
+VAPOMATIC_SUM_INLINE std::array<V, sizeof...(D)> DerivativeSums(
+    const PX& x, const PY& y, std::array<V, sizeof...(D)> starts) {
   constexpr std::size_t count = Table.size() - First;
   SumRowsTogether<Table, First, D...>(starts, x, y, std::make_index_sequence<count>{});
   return starts;
@@ -158,13 +162,13 @@ inline std::array<V, sizeof...(D)> DerivativeSums(const PX& x, const PY& y,
 // One sum over rows First ... end of Table, added to `start`.
 template <const auto& Table, Derivative D, std::size_t First = 0, typename V, typename PX,
           typename PY>
-inline V DerivativeSum(const PX& x, const PY& y, V start) {
+VAPOMATIC_SUM_INLINE V DerivativeSum(const PX& x, const PY& y, V start) {
   return DerivativeSums<Table, First, D>(x, y, std::array<V, 1>{start})[0];
 }
 
 template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, std::size_t K,
           typename V, typename PX, typename PY>
-inline void AddRowOfEach(V& a, V& b, const PX& x, const PY& y) {
+VAPOMATIC_SUM_INLINE void AddRowOfEach(V& a, V& b, const PX& x, const PY& y) {
   if constexpr (K < TableA.size()) AddTerm<TableA, K, DA>(a, x, y);
   if constexpr (K < TableB.size()) AddTerm<TableB, K, DB>(b, x, y);
   KeepInStep(a);
@@ -173,7 +177,8 @@ inline void AddRowOfEach(V& a, V& b, const PX& x, const PY& y) {
 
 template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, typename V,
           typename PX, typename PY, std::size_t... K>
-inline std::array<V, 2> SumRowsOfTwo(const PX& x, const PY& y, std::index_sequence<K...>) {
+VAPOMATIC_SUM_INLINE std::array<V, 2> SumRowsOfTwo(const PX& x, const PY& y,
+                                                   std::index_sequence<K...>) {
   V a(0.0);
   V b(0.0);
   (AddRowOfEach<TableA, DA, TableB, DB, K>(a, b, x, y), ...);
@@ -184,7 +189,7 @@ inline std::array<V, 2> SumRowsOfTwo(const PX& x, const PY& y, std::index_sequen
 // side in the same way; the sum of the shorter table is done sooner.
 template <const auto& TableA, Derivative DA, const auto& TableB, Derivative DB, typename V,
           typename PX, typename PY>
-inline std::array<V, 2> DerivativeSumsOfTwo(const PX& x, const PY& y) {
+VAPOMATIC_SUM_INLINE std::array<V, 2> DerivativeSumsOfTwo(const PX& x, const PY& y) {
   constexpr std::size_t rows = TableA.size() > TableB.size() ? TableA.size() : TableB.size();
   return SumRowsOfTwo<TableA, DA, TableB, DB, V>(x, y, std::make_index_sequence<rows>{});
 }
