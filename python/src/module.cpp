@@ -42,15 +42,13 @@ const Output& FindOutput(std::string_view name) {
                         "'; the outputs are " + QuotedNames(Outputs()));
 }
 
-py::array NewBuffer(app::Quantity quantity, py::ssize_t size) {
-  switch (quantity) {
-    case app::Quantity::Phase:
+py::array NewBuffer(app::OutputKind kind, py::ssize_t size) {
+  switch (kind) {
+    case app::OutputKind::Phase:
       return {py::dtype("U" + std::to_string(kPhaseWidth)), size};
-    case app::Quantity::Region:
+    case app::OutputKind::Region:
       return py::array_t<std::int64_t>(size);
-    case app::Quantity::Temperature:
-    case app::Quantity::Pressure:
-    case app::Quantity::Other:
+    case app::OutputKind::Number:
       break;
   }
   return py::array_t<double>(size);
@@ -69,7 +67,7 @@ py::list Evaluate(std::string_view pairName, const Doubles& a, const Doubles& b,
   py::list arrays;
   for (const std::string& name : outputNames) {
     const Output& output = FindOutput(name);
-    py::array buffer = NewBuffer(output.quantity, a.size());
+    py::array buffer = NewBuffer(output.kind, a.size());
     out.outputs.push_back(&output);
     out.buffers.push_back(buffer.mutable_data());
     arrays.append(buffer);
@@ -115,7 +113,7 @@ PYBIND11_MODULE(_core, module) {
   module.def("output_units", [] {
     std::vector<std::pair<std::string, std::string>> units;
     for (const python::Output& output : python::Outputs()) {
-      units.emplace_back(output.name, output.unit);
+      units.emplace_back(output.name, output.Unit());
     }
     return units;
   });
