@@ -51,6 +51,29 @@ const StateOutput* FindStateOutputByAnyName(std::string_view name) noexcept {
   return nullptr;
 }
 
+std::optional<units::Quantity> QuantityNamed(std::string_view key) noexcept {
+  if (const std::optional<units::Quantity> quantity = units::FindQuantity(key)) return quantity;
+  const StateOutput* output = FindStateOutputByAnyName(key);
+  if (output == nullptr || output->kind != OutputKind::Number ||
+      output->quantity == units::Quantity::Dimensionless) {
+    return std::nullopt;
+  }
+  return output->quantity;
+}
+
+std::string ChooseUnit(std::string_view key, std::string_view unit, units::UnitChoice& choice) {
+  const std::optional<units::Quantity> quantity = QuantityNamed(key);
+  if (!quantity) {
+    std::string message = "unknown quantity \"";
+    message.append(key).append("\"; the quantities: ").append(units::QuantityKeys());
+    return message.append(", or the name of an output of one, such as enthalpy");
+  }
+  const units::Unit* found = units::FindUnit(*quantity, unit);
+  if (found == nullptr) return units::NoUnitMessage(*quantity, unit);
+  choice.Set(*found);
+  return {};
+}
+
 std::string_view PhaseName(Phase phase) noexcept {
   switch (phase) {
     case Phase::Liquid:

@@ -161,6 +161,18 @@ inline constexpr std::size_t kStateOutputCount = kStateOutputs.size();
 // first ("T" the temperature, "Pr" the Prandtl number).
 [[nodiscard]] const StateOutput* FindStateOutputByAnyName(std::string_view name) noexcept;
 
+// The quantity a key names, for a choice of one quantity's unit ("--unit
+// enthalpy=Btu/lbm"): the quantity's own key or name (units::FindQuantity),
+// or the name or symbol of an output of it ("enthalpy", "h", "cp"); empty
+// for none, and for an output that is a pure number.
+[[nodiscard]] std::optional<units::Quantity> QuantityNamed(std::string_view key) noexcept;
+
+// Sets one unit by "KEY=UNIT" ("enthalpy=Btu/lbm", "pressure=psig") in a
+// choice; the reason, for a message, where the text names no quantity or no
+// unit of it (units::NoUnitMessage).
+[[nodiscard]] std::string ChooseUnit(std::string_view key, std::string_view unit,
+                                     units::UnitChoice& choice);
+
 // "liquid", "vapour", "supercritical" or "two-phase".
 [[nodiscard]] std::string_view PhaseName(Phase phase) noexcept;
 

@@ -451,6 +451,34 @@ std::string UnitList(Quantity quantity, bool quoted) {
   return list;
 }
 
+std::string NoUnitMessage(Quantity quantity, std::string_view text) {
+  const std::string_view quantityName = InfoOf(quantity).name;
+  std::string message;
+  const std::vector<const Unit*> others = UnitsNamed(text);
+  if (others.empty()) {
+    message.append("unknown ").append(quantityName).append(" unit \"").append(text).append("\"");
+  } else {
+    message.append("\"").append(text).append("\" is a unit of ");
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      if (i > 0) message.append(i + 1 == others.size() ? " and " : ", ");
+      message.append(InfoOf(others[i]->quantity).name);
+    }
+    message.append(", not of ").append(quantityName);
+  }
+  message.append("; the units of ").append(quantityName).append(", in any letter case: ");
+  return message.append(UnitList(quantity, true));
+}
+
+std::string QuantityKeys() {
+  std::string keys;
+  for (const QuantityInfo& info : kQuantities) {
+    if (info.quantity == Quantity::Dimensionless) continue;
+    if (!keys.empty()) keys += ", ";
+    keys += info.key;
+  }
+  return keys;
+}
+
 UnitChoice::UnitChoice() {
   for (std::size_t i = 0; i < kQuantityCount; ++i) units_[i] = &kTables[i].front();
 }

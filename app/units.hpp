@@ -173,11 +173,19 @@ inline constexpr double kStandardAtmosphere = 1.01325;
 // it in double quotes ("mm Hg"), or every name when quoted.
 [[nodiscard]] std::string UnitList(Quantity quantity, bool quoted = false);
 
+// Why a text names no unit of the quantity, for a message: "unknown
+// specific energy unit \"x\"" or "\"psi\" is a unit of pressure, not of
+// specific energy", then "; the units of specific energy, in any letter
+// case: ..." with the quantity's units.
+[[nodiscard]] std::string NoUnitMessage(Quantity quantity, std::string_view text);
+
 // Conversions to and from the base unit; atmosphere (in bar) for a gauge
 // pressure.
 [[nodiscard]] inline double ToBase(double value, const Unit& unit,
                                    double atmosphere = kStandardAtmosphere) noexcept {
-  const double base = (value + unit.offset) * unit.factor / unit.divisor;
+  // No offset is no addition: -0 + 0 would be +0.
+  const double shifted = unit.offset == 0.0 ? value : value + unit.offset;
+  const double base = shifted * unit.factor / unit.divisor;
   return unit.gauge ? base + atmosphere : base;
 }
 [[nodiscard]] inline double FromBase(double base, const Unit& unit,
@@ -233,6 +241,10 @@ extern const std::array<UnitSystem, 3> kUnitSystems;
 
 // The system of that name (any letter case), or nullptr.
 [[nodiscard]] const UnitSystem* FindUnitSystem(std::string_view name) noexcept;
+
+// "temperature, pressure, density, ...": the keys of the quantities that
+// have units.
+[[nodiscard]] std::string QuantityKeys();
 
 // "si, si-celsius, us".
 [[nodiscard]] std::string UnitSystemNames();

@@ -351,21 +351,7 @@ int ParseDigits(std::string_view text) {
 const units::Unit& UnitOf(std::string_view option, units::Quantity quantity,
                           std::string_view name) {
   if (const units::Unit* unit = units::FindUnit(quantity, name)) return *unit;
-  const std::string quantityName(units::InfoOf(quantity).name);
-  std::string message = std::string(option) + ": ";
-  const std::vector<const units::Unit*> others = units::UnitsNamed(name);
-  if (!others.empty()) {
-    message += "\"" + std::string(name) + "\" is a unit of ";
-    for (std::size_t i = 0; i < others.size(); ++i) {
-      if (i > 0) message += i + 1 == others.size() ? " and " : ", ";
-      message += units::InfoOf(others[i]->quantity).name;
-    }
-    message += ", not of " + quantityName;
-  } else {
-    message += "unknown " + quantityName + " unit \"" + std::string(name) + "\"";
-  }
-  throw UsageError(message + "; the units of " + quantityName +
-                   ", in any letter case: " + units::UnitList(quantity, true));
+  throw UsageError(std::string(option) + ": " + units::NoUnitMessage(quantity, name));
 }
 
 // "--unit enthalpy=Btu/lbm": the quantity by its key ("energy") or by the
@@ -376,25 +362,13 @@ const units::Unit& ParseUnitOverride(std::string_view text) {
     throw UsageError("--unit takes QUANTITY=UNIT, such as enthalpy=Btu/lbm, not \"" +
                      std::string(text) + "\"");
   }
-  const std::string_view key = text.substr(0, equals);
-  std::optional<units::Quantity> quantity = units::FindQuantity(key);
-  if (!quantity) {
-    const vapomatic::app::StateOutput* output = vapomatic::app::FindStateOutputByAnyName(key);
-    if (output != nullptr && output->kind == vapomatic::app::OutputKind::Number &&
-        output->quantity != units::Quantity::Dimensionless) {
-      quantity = output->quantity;
-    }
-  }
-  if (!quantity) {
-    std::string keys;
-    for (const units::QuantityInfo& info : units::kQuantities) {
-      if (info.quantity == units::Quantity::Dimensionless) continue;
-      keys += (keys.empty() ? "" : ", ") + std::string(info.key);
-    }
-    throw UsageError("--unit: unknown quantity \"" + std::string(key) +
-                     "\"; the quantities: " + keys + ", or the name of an output such as enthalpy");
-  }
-  return UnitOf("--unit", *quantity, text.substr(equals + 1));
+  units::UnitChoice choice;
+  const std::string problem =
+      vapomatic::app::ChooseUnit(text.substr(0, equals), text.substr(equals + 1), choice);
+  if (!problem.empty()) throw UsageError("--unit: " + problem);
+  const std::optional<units::Quantity> quantity =
+      vapomatic::app::QuantityNamed(text.substr(0, equals));
+  return choice[*quantity];
 }
 
 const units::UnitSystem* ParseSystem(std::string_view name) {
