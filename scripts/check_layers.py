@@ -2,14 +2,14 @@
 """Fails when an #include points from a lower layer to a higher one, or
 between two front ends.
 
-The layers, bottom to top: engine, transport, state, app, and the front
-ends window, tools, python and chart, which are siblings. A file may include
-its own folder's headers and the headers of any layer below its own; nothing
-else. Each public header (include/vapomatic) belongs to the layer that
-defines what it declares (PUBLIC_HEADERS): a file may include it from that
-layer up, and a public header may include only public headers of its own
-layer or below, never a layer's private header. Tests, benchmarks and fuzz
-targets sit above everything and are not checked.
+The layers, bottom to top: engine, transport, state, app, the drawing of
+the diagrams, and the front ends window, tools, python, chart and calc, which are
+siblings. A file may include its own folder's headers and the headers of any
+layer below its own; nothing else. Each public header (include/vapomatic)
+belongs to the layer that defines what it declares (PUBLIC_HEADERS): a file
+may include it from that layer up, and a public header may include only
+public headers of its own layer or below, never a layer's private header.
+Tests, benchmarks and fuzz targets sit above everything and are not checked.
 
 Usage: check_layers.py [REPOSITORY_ROOT]
 """
@@ -19,9 +19,9 @@ import sys
 
 # Rank of each folder; front ends share the top rank and may not include
 # one another.
-RANKS = {"engine": 1, "transport": 2, "state": 3, "app": 4}
-FRONT_ENDS = {"window", "tools", "python", "chart"}
-FRONT_END_RANK = 5
+RANKS = {"engine": 1, "transport": 2, "state": 3, "app": 4, "drawing": 5}
+FRONT_ENDS = {"window", "tools", "python", "chart", "calc"}
+FRONT_END_RANK = 6
 PUBLIC_PREFIX = "vapomatic/"
 PUBLIC_FOLDER = "include"
 
