@@ -20,7 +20,7 @@
 #include "engine/region3.hpp"
 #include "engine/roots.hpp"
 #include "vapomatic/constants.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic::detail {
 namespace {
