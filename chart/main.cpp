@@ -403,14 +403,19 @@ int Run(int argc, char** argv, CommandLine& line) {
 int main(int argc, char** argv) {
   try {
     CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-      std::cout << UsageText;
-      return ExitSuccess;
-    }
-    if (line.version) {
-      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
-      return ExitSuccess;
-    }
+    // The text is all that --help and --version do: if it cannot be written
+    // (a full disk, a closed standard output), they failed.
+    const auto answer = [](const std::string& text) {
+      errno = 0;
+      std::cout << text << std::flush;
+      if (std::cout) return ExitSuccess;
+      std::cerr << Program
+                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+                << '\n';
+      return ExitTrouble;
+    };
+    if (line.help) return answer(std::string(UsageText));
+    if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(argc, argv, line);
   } catch (const UsageError& error) {
     std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";

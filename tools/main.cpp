@@ -46,13 +46,7 @@ for "-"), and writes their properties as CSV to standard output.
 
 Options:
   --input PAIR             what each line holds, in this order:
-                             tp  temperature,pressure (the default)
-                             ph  pressure,enthalpy
-                             ps  pressure,entropy
-                             hs  enthalpy,entropy
-                             tx  temperature,quality
-                             px  pressure,quality
-                           temperatures and pressures in the units below,
+@PAIRS@                           temperatures and pressures in the units below,
                            enthalpy in kJ/kg, entropy in kJ/(kg K), quality
                            from 0 (saturated liquid) to 1 (saturated vapour)
   --outputs LIST           the columns to write, comma-separated names of the
@@ -147,6 +141,15 @@ Examples:
 // The help text, with the state outputs and their units from the one list.
 std::string UsageText() {
   std::string text(UsageStart);
+  std::string pairs;
+  for (const vapomatic::app::InputPairInfo& pair : vapomatic::app::kInputPairs) {
+    pairs.append("                             ")
+        .append(pair.name)
+        .append("  ")
+        .append(vapomatic::app::PairFields(pair.pair))
+        .append(pair.pair == vapomatic::app::InputPair::TP ? " (the default)\n" : "\n");
+  }
+  text.replace(text.find("@PAIRS@"), 7, pairs);
   for (const vapomatic::app::StateOutput& output : vapomatic::app::kStateOutputs) {
     std::string entry = "  " + std::string(output.name);
     entry.resize(std::max<std::size_t>(entry.size() + 1, 26), ' ');
@@ -379,7 +382,9 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output
     error = input.Error();
   }
   if (error != 0) {
-    ReportInputError(options.sourceName, std::string("read error: ") + std::strerror(error));
+    ReportInputError(options.sourceName, error == table::FileGotShorter
+                                             ? std::string("the file got shorter while it was read")
+                                             : std::string("read error: ") + std::strerror(error));
     return false;
   }
   return true;
@@ -415,14 +420,19 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-      std::cout << UsageText();
-      return ExitSuccess;
-    }
-    if (line.version) {
-      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
-      return ExitSuccess;
-    }
+    // The text is all that --help and --version do: if it cannot be written
+    // (a full disk, a closed standard output), they failed.
+    const auto answer = [](const std::string& text) {
+      errno = 0;
+      std::cout << text << std::flush;
+      if (std::cout) return ExitSuccess;
+      std::cerr << Program
+                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+                << '\n';
+      return ExitTrouble;
+    };
+    if (line.help) return answer(std::string(UsageText()));
+    if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(line);
   } catch (const UsageError& error) {
     std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";

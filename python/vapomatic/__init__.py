@@ -15,39 +15,14 @@ import numbers
 
 import numpy as _np
 
-from . import _core
-from ._core import (
-    __version__,
-    conductivity,
-    cp,
-    cv,
-    density,
-    enthalpy,
-    entropy,
-    internal_energy,
-    saturation_pressure,
-    saturation_temperature,
-    speed_of_sound,
-    viscosity,
-)
+from . import _arrays, _core
+from ._core import __version__
 
-__all__ = [
-    "PAIRS",
-    "OUTPUTS",
-    "UNITS",
-    "conductivity",
-    "cp",
-    "cv",
-    "density",
-    "enthalpy",
-    "entropy",
-    "internal_energy",
-    "props",
-    "saturation_pressure",
-    "saturation_temperature",
-    "speed_of_sound",
-    "viscosity",
-]
+#: The names of the functions of state: NumPy ufuncs, as the extension has them.
+_UFUNCS = tuple(_core.ufunc_names())
+globals().update({name: getattr(_core, name) for name in _UFUNCS})
+
+__all__ = sorted(["PAIRS", "OUTPUTS", "UNITS", "props", *_UFUNCS])
 
 #: The input pairs that props() takes, as the batch tool names them.
 PAIRS = tuple(_core.pair_names())
@@ -58,9 +33,8 @@ OUTPUTS = tuple(_core.output_names())
 #: The unit of each output: "" for a pure number, the phase and the region.
 UNITS = dict(_core.output_units())
 
-# The inputs of each pair, for messages and docs: T in K, p in bar, x from 0 to 1,
-# h in kJ/kg, s in kJ/(kg K).
-_INPUT_NAMES = {"t": "T", "p": "p", "x": "x", "h": "h", "s": "s"}
+# The symbols of each pair's two inputs ("T", "p"), for messages.
+_PAIR_INPUTS = dict(_core.pair_inputs())
 
 
 def _pair_name(pair):
@@ -109,7 +83,7 @@ def _thread_count(threads):
 def _real_numbers(pair, position, values):
     array = _np.asarray(values)
     if array.dtype.kind not in "biuf":
-        name = _INPUT_NAMES[pair[position]]
+        name = _PAIR_INPUTS[pair][position]
         raise TypeError(
             f"vapomatic.props: input {'ab'[position]} ({name} of pair {pair!r}) holds "
             f"{array.dtype} values, not real numbers"
@@ -151,7 +125,11 @@ def props(pair, a, b, outputs=None, threads=None):
         phase "" and the region 0. Units: vapomatic.UNITS (K, bar, kg/m^3,
         m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, 1/K, 1/MPa, N/m).
 
-    Each state is made once for all the outputs asked for.
+    Each state is made once for all the outputs asked for. NumPy masked
+    arrays give masked arrays, masked where either input is (the masked
+    states are not evaluated); Dask arrays give Dask arrays with their
+    chunks, evaluated when they are computed, each chunk once for all the
+    outputs computed together.
 
     Raises
     ------
@@ -170,6 +148,9 @@ def props(pair, a, b, outputs=None, threads=None):
     >>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]        # h'' at 100 °C, kJ/kg
     2675.5720292208343
     """
+    special = _arrays.special_inputs(a, b)
+    if special is not None:
+        return special(lambda x, y: props(pair, x, y, outputs, threads))
     pair = _pair_name(pair)
     names = _output_names(outputs)
     count = _thread_count(threads)
