@@ -45,7 +45,7 @@ constexpr int ExitTrouble = 2;
 constexpr int MaxSide = 20000;
 constexpr int MinSide = 200;
 
-constexpr std::string_view UsageText = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
+constexpr std::string_view UsageHead = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
 
 Draws a diagram of water and steam (IAPWS-IF97) into a PNG, SVG or PDF file:
 the saturation line up to the critical point, isobars, isotherms, isochores,
@@ -81,15 +81,9 @@ Options:
                            isochores, isenthalps, isentropes, qualities and
                            boundaries (the IF97 region boundaries), or none
   --title TEXT             the chart's title instead of the diagram's
-  --input PAIR             what each line of FILE holds: tp (the default)
-                           temperature,pressure; tx temperature,quality;
-                           px pressure,quality; ph pressure,enthalpy;
-                           ps pressure,entropy; hs enthalpy,entropy
-  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):
-                           Kelvin, Celsius, Fahrenheit, Rankine
-  --pressure-unit NAME     unit of pressures in FILE (default Bar):
-                           Bar, atm, "mm Hg", kPa, psi, torrs
-  --help                   show this text and exit
+)";
+
+constexpr std::string_view UsageTail = R"(  --help                   show this text and exit
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
@@ -112,6 +106,48 @@ Examples:
   vapomatic-chart --diagram ph --input ps --line --labels --output cycle.pdf cycle.csv
   vapomatic-table cycle.csv | vapomatic-chart --line --labels --output cycle.png -
 )";
+
+// A list for the help text, wrapped at its items to lines of 79 columns
+// under the options' descriptions.
+std::string Wrapped(const std::string& list) {
+  constexpr std::size_t kIndent = 27;
+  constexpr std::size_t kWidth = 79;
+  std::string text(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(", ", start);
+    end = end == std::string::npos ? list.size() : end + 1;
+    const std::string item = list.substr(start, end - start);
+    if (column > kIndent && column + 1 + item.size() > kWidth) {
+      text += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      text += ' ';
+      ++column;
+    }
+    text += item;
+    column += item.size();
+    start = end < list.size() ? end + 1 : end;
+  }
+  return text + "\n";
+}
+
+// The help text, its pairs and units from the tables that the reader uses.
+std::string UsageText() {
+  std::string text(UsageHead);
+  text += "  --input PAIR             what each line of FILE holds (default tp):\n";
+  for (const chart::InputPair pair : chart::kChartPairs) {
+    text += "                           " + std::string(vapomatic::app::InfoOf(pair).name) + "  " +
+            vapomatic::app::PairFields(pair) + "\n";
+  }
+  text += "  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):\n" +
+          Wrapped(vapomatic::units::AllTemperatureNames());
+  text += "  --pressure-unit NAME     unit of pressures in FILE (default Bar):\n" +
+          Wrapped(vapomatic::units::AllPressureNames());
+  text += UsageTail;
+  return text;
+}
 
 struct CommandLine {
   drawing::View view;  // the states are read into it
@@ -414,7 +450,7 @@ int main(int argc, char** argv) {
                 << '\n';
       return ExitTrouble;
     };
-    if (line.help) return answer(std::string(UsageText));
+    if (line.help) return answer(UsageText());
     if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(argc, argv, line);
   } catch (const UsageError& error) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <istream>
 
+#include "app/input_pairs.hpp"
 #include "app/units.hpp"
 #include "drawing/water.hpp"
 
@@ -15,23 +16,9 @@ namespace {
 // The batch tool's output is always comma-separated.
 constexpr char kOutputDelimiter = ',';
 
+// Through the one table of pairs, as the batch tool makes its states.
 StateResult StateOf(InputPair pair, const std::array<double, 2>& values) {
-  const auto [a, b] = values;
-  switch (pair) {
-    case InputPair::TP:
-      return drawing::water::StateFromTP(a, b);
-    case InputPair::TX:
-      return drawing::water::StateFromTX(a, b);
-    case InputPair::PX:
-      return drawing::water::StateFromPX(a, b);
-    case InputPair::PH:
-      return drawing::water::StateFromPH(a, b);
-    case InputPair::PS:
-      return drawing::water::StateFromPS(a, b);
-    case InputPair::HS:
-      return drawing::water::StateFromHS(a, b);
-  }
-  return drawing::water::StateFromTP(a, b);
+  return app::StateOf(pair, values[0], values[1]);
 }
 
 struct LineState {

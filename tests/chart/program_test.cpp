@@ -148,6 +148,21 @@ TEST(ChartProgram, DrawsTheGoodLinesAndReportsTheBadOnes) {
                              ": No such file or directory\n");
 }
 
+// The help lists the pairs and the units from the tables the reader takes
+// them from.
+TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
+  const ChartRun run = RunChart({"--help"});
+  ASSERT_EQ(run.status, 0);
+  for (const std::string line :
+       {"tp  temperature,pressure", "tx  temperature,quality", "px  pressure,quality",
+        "ph  pressure,enthalpy", "ps  pressure,entropy", "hs  enthalpy,entropy"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
+  for (const std::string unit : {"\"MPa\"", "\"Pa\"", "\"kPa\"", "\"Rankine\""}) {
+    EXPECT_NE(run.out.find(unit), std::string::npos) << unit;
+  }
+}
+
 // A line of hundreds of megabytes (here of NUL bytes, as from /dev/zero) is
 // read past in bounded memory: under a data limit far below its size the
 // chart is still drawn and the line reported.
