@@ -302,10 +302,10 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   }
   if (search.count == 0) {
     if (rho > search.highest) {
-      return LimitError(Input::Density, rho, search.highest, search.highestT, p);
+      return IsobarLimitError(rho, search.highest, search.highestT, p);
     }
     if (rho < search.lowest) {
-      return LimitError(Input::Density, rho, search.lowest, search.lowestT, p);
+      return IsobarLimitError(rho, search.lowest, search.lowestT, p);
     }
     return IsobarGapError(search, layout, p, rho);
   }
