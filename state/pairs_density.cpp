@@ -575,10 +575,11 @@ StateResult StateFromPRho(double p, double rho, PhaseHint hint) noexcept {
   return FromPRho(p, rho, hint);
 }
 
-StateResult StateFromPV(double p, double v) noexcept {
+StateResult StateFromPV(double p, double v, PhaseHint hint) noexcept {
   if (std::isnan(v)) return NotANumberError(Input::Volume);
   if (!(v > 0.0)) return NotAboveLimit(Input::Volume, v, 0.0);
-  return FromPRho(p, 1.0 / v, PhaseHint::None);
+  return FromPRho(p, 1.0 / v, hint);
 }
+StateResult StateFromPV(double p, double v) noexcept { return StateFromPV(p, v, PhaseHint::None); }
 
 }  // namespace vapomatic

@@ -281,7 +281,10 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
     const auto at = [&](double x) { return SampleOf(PointOf(piece.region, T, x), property); };
     const PieceRoots roots = RootsOnPiece(at, piece.piece, y, excess);
     for (int r = 0; r < roots.count; ++r) {
-      const double x = roots.x[static_cast<std::size_t>(r)];
+      // Region 3's variable is the density itself: the root is the input.
+      const bool direct =
+          piece.region == PairRegion::Three && property == IsothermProperty::Density;
+      const double x = direct ? y : roots.x[static_cast<std::size_t>(r)];
       const Found f{piece.region, x, PressureOf(piece, T, x)};
       // A value that both sides of the B23 line have (in the sliver where
       // their equations overlap) goes to region 2, as the line itself does
