@@ -19,6 +19,8 @@
 
 #include "engine/region3.hpp"
 #include "engine/roots.hpp"
+#include "vapomatic/constants.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic::detail {
 namespace {
@@ -99,6 +101,34 @@ bool Acceptable(double tau, double T, double pressurePa, double rho) {
 }
 
 }  // namespace
+
+double LowestSaturationPressure() {
+  static const double lowest = SaturationPressure(kMinimumTemperature);
+  return lowest;
+}
+
+double SaturationLineTemperature(double p) {
+  static const double region13Pressure = SaturationPressure(kRegion13Temperature);
+  if (!(p >= LowestSaturationPressure() && p <= kCriticalPressure)) return -1.0;
+  if (p < kMinimumSaturationPressure) {
+    if (p == LowestSaturationPressure()) return kMinimumTemperature;
+    // SaturationPressure rises by about 4.4e-4 bar/K here: the sliver is
+    // 7.3e-6 K wide.
+    return Bisect([p](double T) { return SaturationPressure(T) > p; }, kMinimumTemperature,
+                  SaturationTemperature(kMinimumSaturationPressure))
+        .low;
+  }
+  const double T = SaturationTemperature(p);
+  return p <= region13Pressure ? std::fmin(T, kRegion13Temperature) : T;
+}
+
+double Region3SaturatedDensity(double T, double ps, bool liquid) {
+  if (T >= kCriticalTemperature) return kCriticalDensity;
+  const double tau = kCriticalTemperature / T;
+  const double pressurePa = 100000.0 * ps;
+  const double rho = RootOnBranch(liquid ? Branch::Liquid : Branch::Vapour, tau, T, pressurePa);
+  return Acceptable(tau, T, pressurePa, rho) ? rho : -1.0;
+}
 
 SaturatedDensities Region3SaturatedDensities(double T, double ps) {
   if (T >= kCriticalTemperature) return {kCriticalDensity, kCriticalDensity};

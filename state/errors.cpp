@@ -72,9 +72,8 @@ Message& Message::operator<<(std::string_view text) noexcept {
 
 Message& Message::Number(double value, int digits) noexcept {
   std::array<char, 32> digitsText{};
-  const auto end = digits > 0 ? std::to_chars(digitsText.begin(), digitsText.end(), value,
-                                              std::chars_format::general, digits)
-                              : std::to_chars(digitsText.begin(), digitsText.end(), value);
+  const auto end = std::to_chars(digitsText.begin(), digitsText.end(), value,
+                                 std::chars_format::general, digits);
   return *this << std::string_view(digitsText.data(),
                                    static_cast<std::size_t>(end.ptr - digitsText.data()));
 }
