@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -143,7 +144,8 @@ void CheckReason(const std::string& reason) {
 
 // A row of the window's ten holds twelve numbers that read back; the first
 // two are the state.
-void CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
+// Whether the row holds -1 (a property outside its range) among the ten.
+bool CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
   Require(row.ends_with('\n'), "a row ends its line");
   row.remove_suffix(1);
   std::vector<double> columns;
@@ -160,6 +162,7 @@ void CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
   Require(columns.size() == kTenOutputColumns, "a row has twelve columns");
   Require(SameBits(columns[0], input.values[0]) && SameBits(columns[1], input.values[1]),
           "a row starts with its state");
+  return std::find(columns.begin() + 2, columns.end(), -1.0) != columns.end();
 }
 
 // A row of the full state has one field per output; each is the state's
@@ -186,19 +189,34 @@ struct Expected {
   std::string rows;
   std::string messages;
   std::size_t rejected = 0;
+  std::size_t minusOneRows = 0;
+  std::size_t firstMinusOne = 0;
+
+  void HoldsMinusOne(std::size_t number) {
+    if (minusOneRows++ == 0) firstMinusOne = number;
+  }
 
   void Reject(std::size_t number, const std::string& reason) {
     if (++rejected > kMaxMessages) return;
     messages += std::string(kSourceName) + ":" + std::to_string(number) + ": " + reason + "\n";
   }
 
-  // The line about the messages past the limit.
+  // The line about the messages past the limit, and the one that counts
+  // the rows of the ten that hold -1.
   void Finish() {
-    if (rejected <= kMaxMessages) return;
-    const std::size_t more = rejected - kMaxMessages;
-    messages += std::string(kSourceName) + ": " + std::to_string(more) +
-                (more == 1 ? " more line" : " more lines") + " rejected (only the first " +
-                std::to_string(kMaxMessages) + " are reported)\n";
+    if (rejected > kMaxMessages) {
+      const std::size_t more = rejected - kMaxMessages;
+      messages += std::string(kSourceName) + ": " + std::to_string(more) +
+                  (more == 1 ? " more line" : " more lines") + " rejected (only the first " +
+                  std::to_string(kMaxMessages) + " are reported)\n";
+    }
+    if (minusOneRows != 0) {
+      messages += std::string(kSourceName) + ": " + std::to_string(minusOneRows) +
+                  (minusOneRows == 1 ? " row holds" : " rows hold") +
+                  " -1 (outside the range of a property), " +
+                  (minusOneRows == 1 ? "at line " : "the first at line ") +
+                  std::to_string(firstMinusOne) + "\n";
+    }
   }
 };
 
@@ -218,7 +236,9 @@ void WriteInputLine(std::string_view line, const app::InputLine& input,
   const std::size_t start = expected.rows.size();
   if (output.outputs.empty()) {
     table::AppendRow(input, expected.rows);
-    CheckTenOutputRow(std::string_view(expected.rows).substr(start), input);
+    if (CheckTenOutputRow(std::string_view(expected.rows).substr(start), input)) {
+      expected.HoldsMinusOne(number);
+    }
     return;
   }
   const vapomatic::StateResult state = table::StateOfLine(format.pair, input);
