@@ -2,7 +2,8 @@
 #include "engine/properties.hpp"
 
 #include "engine/region2.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 

@@ -2,7 +2,10 @@
 // with a = 7.1 - pi and b = tau - 1.222 the bases of every power.
 #include "engine/region1.hpp"
 
-#include "vapomatic/vapomatic.hpp"
+#include <array>
+
+#include "engine/sums.hpp"
+#include "vapomatic/region_equations.hpp"
 
 namespace vapomatic {
 

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "vapomatic/vapomatic.hpp"
+#include "engine/sums.hpp"
+#include "vapomatic/region_equations.hpp"
 
 namespace vapomatic {
 

@@ -2,7 +2,12 @@
 // phi(delta, tau) = n1 ln(delta) + sum of n_i delta^I_i tau^J_i.
 #include "engine/region3.hpp"
 
-#include "vapomatic/vapomatic.hpp"
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/sums.hpp"
+#include "vapomatic/region_equations.hpp"
 
 namespace vapomatic {
 

@@ -1,7 +1,7 @@
 // The saturation line (IF97 region 4) and the boundary between regions 2 and 3.
 #include "engine/saturation.hpp"
 
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 

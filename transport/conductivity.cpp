@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "transport/transport.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "transport/viscosity_coefficients.hpp"
+#include "vapomatic/building_blocks.hpp"
+#include "vapomatic/functions.hpp"
 
 namespace vapomatic {
 

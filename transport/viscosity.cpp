@@ -3,7 +3,9 @@
 // the density from IAPWS-IF97: a dilute-gas term in temperature times a
 // residual term in temperature and density, with no critical enhancement.
 #include "transport/transport.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "transport/viscosity_coefficients.hpp"
+#include "vapomatic/building_blocks.hpp"
+#include "vapomatic/functions.hpp"
 
 namespace vapomatic {
 
