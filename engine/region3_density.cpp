@@ -24,16 +24,16 @@
 #include <cmath>
 
 #include "engine/region3.hpp"
-#include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "engine/roots.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {
 
-constexpr double kTolerance = 5e-6;  // kg/m^3, bound on the last step
-constexpr int kNewtonCap = 1000;
+constexpr double kTolerance = detail::kRegion3DensityTolerance;
 constexpr int kSafeguardedCap = 200;
-constexpr double kNotFound = -2.0;
+constexpr double kNotFound = detail::kRegion3DensityNotFound;
 
 // Over the whole region 3 domain (623.15 K to 863.15 K, B23 line to
 // 1000 bar) the isotherms at 50 kg/m^3 stay below the B23 pressure and at
@@ -44,18 +44,10 @@ constexpr double kHighestDensity = 800.0;
 
 enum class Branch { Vapour, Liquid, Supercritical };
 
-struct PressurePoint {
-  double excess;  // p(rho) - p, in Pa
-  double slope;   // dp/drho, in Pa per kg/m^3
-};
+using PressurePoint = detail::Region3PressurePoint<double>;
 
 PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
-  const auto d = detail::Region3DensityDerivatives(tau, rho / kCriticalDensity);
-  const double rt = kGasConstantJoule * T / kCriticalDensity;  // pressures come out in Pa
-  const double pressure = d.phiDelta * rho * rho * rt;
-  const double slope =
-      rt * (2.0 * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / kCriticalDensity);
-  return {pressure - pressurePa, slope};
+  return detail::Region3PressureAt(tau, T, pressurePa, rho);
 }
 
 // The plain iteration's wrong ends lie on the falling part of an isotherm or
@@ -97,25 +89,9 @@ struct NewtonEnd {
 };
 
 NewtonEnd PlainNewton(double tau, double T, double pressurePa, double start) {
-  double rho = start;
-  for (int step = 1; step <= kNewtonCap; ++step) {
-    const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
-    const double next = rho - at.excess / at.slope;
-    // The slope of the last step stands for the slope at the result: the two
-    // densities are closer than the tolerance.
-    if (std::fabs(next - rho) < kTolerance) return {next, at.slope, step};
-    rho = next;
-  }
-  return {kNotFound, 0.0, kNewtonCap};
+  const auto end = detail::Region3PlainNewton(tau, T, pressurePa, start);
+  return {end.density, end.slope, end.steps};
 }
-
-// One end of a bracket: a density, and whether the pressure relation is
-// known to be on that end's side of p there (a sign of p(rho) - p), rather
-// than the end being placed there by the slope or by the branch's bounds.
-struct BracketEnd {
-  double rho;
-  bool signKnown;
-};
 
 // Newton steps that stay strictly inside the bracket and at least halve the
 // step before last; otherwise, and from a point without a rising slope,
@@ -125,7 +101,8 @@ struct BracketEnd {
 // bracket narrower than the tolerance with a change of sign across it: there
 // the pressure relation is too flat for its rounding to give a smaller step,
 // and the root is pinned as closely. A narrow bracket without a change of
-// sign closed in on a turning point of the isotherm and holds no root.
+// sign closed in on a turning point of the isotherm and holds no root. An end
+// of the bracket is known to have its side's sign, or only bounds the branch.
 //
 // Where p lies within rounding of the top of the loop, the sign of the
 // pressure excess near the vapour spinodal is noise, and a narrow bracket
@@ -139,43 +116,39 @@ struct BracketEnd {
 // kg/m^3. Near Tc, the only place where a root comes that close to a
 // spinodal, p'' is about -0.12 Pa per (kg/m^3)^2, so over the step the slope
 // changes by less than 1e-6.
+//
+// From below, on a concave rising branch, the tangent meets p before the
+// isotherm does: a step beyond an end that only bounds the branch says that
+// the branch turns before it reaches p.
 detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
-                                           BracketEnd below, BracketEnd above, double start) {
-  double rho = start;
-  double lastStep = above.rho - below.rho;
-  double stepBeforeLast = lastStep;
-  int evaluations = 0;
-  for (int step = 1; step <= kSafeguardedCap; ++step) {
+                                           detail::RootBracket bracket, double start) {
+  // Steps and brackets strictly below the tolerance end the search.
+  const double tolerance = std::nextafter(kTolerance, 0.0);
+  detail::RootOptions options;
+  options.step.absolute = tolerance;
+  options.bracket.absolute = tolerance;
+  options.stopWhereBranchTurns = true;
+  options.startMayBeAnEnd = true;
+  options.cap = kSafeguardedCap;
+  const auto sample = [&](double rho) {
     const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+    return detail::RootSample{at.excess, at.slope};
+  };
+  const auto above = [branch](const detail::RootSample& at) {
+    return AboveRoot(branch, {at.excess, at.slope});
+  };
+  const detail::RootResult found =
+      detail::FindIncreasingRoot(sample, bracket, start, options, above);
+  int evaluations = found.evaluations;
+  if (found.end == detail::RootEnd::Converged) {
+    return {found.newton, evaluations, true, evaluations};
+  }
+  if (found.end == detail::RootEnd::Narrow && found.signsKnown()) {
+    const double middle = found.x;
     ++evaluations;
-    if (AboveRoot(branch, at)) {
-      above = {rho, at.excess >= 0.0};
-    } else {
-      below = {rho, at.excess < 0.0};
-    }
-    const double newton = rho - at.excess / at.slope;
-    const bool rising = at.slope > 0.0;
-    // rho lies inside the bracket, so a vanishing step marks the branch's root.
-    if (rising && std::fabs(newton - rho) < kTolerance) {
-      return {newton, evaluations, true, evaluations};
-    }
-    // From below, on a concave rising branch, the tangent meets p before the
-    // isotherm does: a step beyond an end that only bounds the branch says
-    // that the branch turns before it reaches p.
-    if (rising && at.excess < 0.0 && newton >= above.rho && !above.signKnown) break;
-    if (above.rho - below.rho < kTolerance) {
-      if (!(above.signKnown && below.signKnown)) break;
-      const double middle = 0.5 * (below.rho + above.rho);
-      ++evaluations;
-      if (!(Evaluate(tau, T, pressurePa, middle).slope > 0.0)) break;
+    if (Evaluate(tau, T, pressurePa, middle).slope > 0.0) {
       return {middle, evaluations, true, evaluations};
     }
-    const bool useful = rising && newton > below.rho && newton < above.rho &&
-                        std::fabs(newton - rho) <= 0.5 * std::fabs(stepBeforeLast);
-    const double next = useful ? newton : 0.5 * (below.rho + above.rho);
-    stepBeforeLast = lastStep;
-    lastStep = next - rho;
-    rho = next;
   }
   return {kNotFound, evaluations, true, evaluations};
 }
@@ -186,14 +159,15 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
     case Branch::Vapour: {
       // The vapour branch is concave: Newton from below climbs to the root
       // without overshooting.
-      const auto found = Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, true},
-                                     {kCriticalDensity, false}, kLowestDensity);
+      const auto found =
+          Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, kCriticalDensity, true, false},
+                      kLowestDensity);
       if (found.density > 0.0) return found;
       // Within a few 1e-5 K below Tc the saturation pressure lies above the
       // top of the isotherm's tiny loop, and the vapour root above the loop
       // and rho_c: the first rising root above rho_c, as for a liquid.
-      auto above = Safeguarded(Branch::Liquid, tau, T, pressurePa, {kCriticalDensity, false},
-                               {kHighestDensity, true}, kHighestDensity);
+      auto above = Safeguarded(Branch::Liquid, tau, T, pressurePa,
+                               {kCriticalDensity, kHighestDensity, false, true}, kHighestDensity);
       above.evaluations += found.evaluations;
       above.safeguardedEvaluations += found.safeguardedEvaluations;
       return above;
@@ -201,17 +175,17 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
     case Branch::Liquid:
       // The liquid branch is convex up to past 800 kg/m^3: Newton from
       // above descends to the root without overshooting.
-      return Safeguarded(branch, tau, T, pressurePa, {kCriticalDensity, false},
-                         {kHighestDensity, true}, kHighestDensity);
+      return Safeguarded(branch, tau, T, pressurePa,
+                         {kCriticalDensity, kHighestDensity, false, true}, kHighestDensity);
     case Branch::Supercritical: {
       // The isotherm bends near the critical density; start on the side of
       // the root so that the first steps go the right way.
       const PressurePoint middle = Evaluate(tau, T, pressurePa, kCriticalDensity);
       auto found = middle.excess >= 0.0
-                       ? Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, true},
-                                     {kCriticalDensity, true}, kLowestDensity)
-                       : Safeguarded(branch, tau, T, pressurePa, {kCriticalDensity, true},
-                                     {kHighestDensity, true}, kHighestDensity);
+                       ? Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, kCriticalDensity},
+                                     kLowestDensity)
+                       : Safeguarded(branch, tau, T, pressurePa,
+                                     {kCriticalDensity, kHighestDensity}, kHighestDensity);
       found.evaluations += 1;
       found.safeguardedEvaluations += 1;
       if (found.density > 0.0) return found;
@@ -242,7 +216,9 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
   const double tau = kCriticalTemperature / T;
   const double pressurePa = kPascalPerBar * p;
 
-  const NewtonEnd first = PlainNewton(tau, T, pressurePa, belowSaturation ? 100.0 : 600.0);
+  const NewtonEnd first =
+      PlainNewton(tau, T, pressurePa,
+                  belowSaturation ? detail::kRegion3VapourStart : detail::kRegion3LiquidStart);
   if (OnBranch(branch, first.density, first.slope))
     return {first.density, first.evaluations, false, 0};
 
@@ -256,101 +232,6 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
 }
 
 }  // namespace detail
-
-#if VAPOMATIC_HAVE_LANES
-
-// Four states at once. The plain iteration runs on all four lanes together,
-// each lane with the steps it would take alone: a lane keeps the result of
-// the step at which it met the tolerance, and the iteration goes on until
-// every lane has. A lane whose result is off its branch is solved again on
-// its own, safeguard and all, exactly as SolveRegion3Density solves it.
-namespace {
-
-using detail::LaneMask;
-using detail::Lanes;
-using detail::Splat;
-
-struct LanePressurePoint {
-  Lanes excess;
-  Lanes slope;
-};
-
-VAPOMATIC_LANES_TARGET LanePressurePoint LaneEvaluate(Lanes tau, Lanes T, Lanes pressurePa,
-                                                      Lanes rho) {
-  const auto d = detail::Region3DensityDerivatives(tau, rho / Splat(kCriticalDensity));
-  const Lanes rt = Splat(kGasConstantJoule) * T / Splat(kCriticalDensity);
-  const Lanes pressure = d.phiDelta * rho * rho * rt;
-  const Lanes slope =
-      rt * (Splat(2.0) * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / Splat(kCriticalDensity));
-  return {pressure - pressurePa, slope};
-}
-
-struct LaneNewtonEnd {
-  Lanes density;
-  Lanes slope;
-};
-
-VAPOMATIC_LANES_TARGET LaneNewtonEnd LanePlainNewton(Lanes tau, Lanes T, Lanes pressurePa,
-                                                     Lanes start) {
-  Lanes rho = start;
-  LaneNewtonEnd end{Splat(kNotFound), Splat(0.0)};
-  LaneMask done = Splat(0.0);
-  for (int step = 1; step <= kNewtonCap; ++step) {
-    const LanePressurePoint at = LaneEvaluate(tau, T, pressurePa, rho);
-    const Lanes next = rho - at.excess / at.slope;
-    const LaneMask met =
-        detail::AndNot(detail::Less(detail::Abs(next - rho), Splat(kTolerance)), done);
-    end.density = detail::Select(met, next, end.density);
-    end.slope = detail::Select(met, at.slope, end.slope);
-    done = detail::Or(done, met);
-    if (detail::AllLanes(done)) break;
-    rho = next;
-  }
-  return end;
-}
-
-// OnBranch on lanes.
-VAPOMATIC_LANES_TARGET LaneMask LaneOnBranch(LaneMask subcritical, LaneMask belowSaturation,
-                                             const LaneNewtonEnd& end) {
-  const LaneMask rising =
-      detail::And(detail::Greater(end.density, Splat(0.0)), detail::Greater(end.slope, Splat(0.0)));
-  const LaneMask vapourSide = detail::Less(end.density, Splat(kCriticalDensity));
-  const LaneMask liquidSide = detail::Greater(end.density, Splat(kCriticalDensity));
-  const LaneMask side = detail::Select(belowSaturation, vapourSide, liquidSide);
-  return detail::And(rising, detail::Select(subcritical, side, rising));
-}
-
-}  // namespace
-
-namespace detail {
-
-VAPOMATIC_LANES_TARGET Lanes LaneRegion3Density(Lanes T, Lanes p) {
-  const Lanes saturation = LaneSaturationPressure(T);
-  const LaneMask subcritical = Less(T, Splat(kCriticalTemperature));
-  const LaneMask belowSaturation = And(Less(p, saturation), subcritical);
-  const Lanes tau = Splat(kCriticalTemperature) / T;
-  const Lanes pressurePa = Splat(kPascalPerBar) * p;
-
-  const Lanes start = Select(belowSaturation, Splat(100.0), Splat(600.0));
-  const LaneNewtonEnd first = LanePlainNewton(tau, T, pressurePa, start);
-  const LaneMask onBranch = LaneOnBranch(subcritical, belowSaturation, first);
-  if (AllLanes(onBranch)) return first.density;
-
-  const auto temperatures = StoreLanes(T);
-  const auto pressures = StoreLanes(p);
-  auto density = StoreLanes(first.density);
-  const int kept = MaskBits(onBranch);
-  for (int k = 0; k < kLaneCount; ++k) {
-    if (!LaneSet(kept, k)) {
-      density[k] = SolveRegion3Density(temperatures[k], pressures[k]).density;
-    }
-  }
-  return LoadLanes(density);
-}
-
-}  // namespace detail
-
-#endif  // VAPOMATIC_HAVE_LANES
 
 double Region3Density(double T, double p) { return detail::SolveRegion3Density(T, p).density; }
 

@@ -26,11 +26,21 @@ namespace detail {
 // Assembled as StateFromTP assembles the region 3 states that it finds from
 // (T, p). (StateFromTP itself would find the density anew from p, and near
 // the critical point, where the isotherms are flat, a different one.)
+//
+// Below Tc a state within rounding of the saturation pressure lies on the
+// branch its density names (the liquid's above the critical density, the
+// vapour's below): p against ps there is a matter of the last bits, which
+// near Tc the flat isotherms do not fix.
+constexpr double kOnLineBand = 1e-12;
+
 WaterState Region3StateAt(double T, double p, double rho) noexcept {
   const RegionPart part = InRegion3AtDensity<Extent::Full>(T, rho);
   const double ps = SaturationPressure(T);
-  return StateOfPart(T, p, 3, PhaseOf(T, p, ps), part, TransportOf(T, p, part), ps,
-                     SaturationTemperature(p));
+  Phase phase = PhaseOf(T, p, ps);
+  if (T < kCriticalTemperature && std::fabs(p - ps) <= kOnLineBand * ps) {
+    phase = rho > kCriticalDensity ? Phase::Liquid : Phase::Vapour;
+  }
+  return StateOfPart(T, p, 3, phase, part, TransportOf(T, p, part), ps, SaturationTemperature(p));
 }
 
 }  // namespace detail
@@ -45,8 +55,9 @@ enum class QualityFrom { Enthalpy, Entropy };
 // saturated states, whose densities may differ in the last bits. The quality
 // is taken again from those, so that the mixture gives back its input.
 double QualityOnStateTieLine(const PairPoint& point, QualityFrom from, double y) {
-  const double T = point.tieLine == TieLineAt::Temperature ? point.temperature
-                                                           : SaturationTemperature(point.pressure);
+  const double T = point.tieLine == TieLineAt::Temperature
+                       ? point.temperature
+                       : SaturationLineTemperature(point.pressure);
   if (T <= kRegion13Temperature) return point.quality;
   const double p = point.tieLine == TieLineAt::Temperature ? SaturationPressure(T) : point.pressure;
   const SaturatedDensities densities = Region3SaturatedDensities(T, p);
@@ -75,16 +86,6 @@ StateResult StateAt(const PairPoint& point, QualityFrom from, double y) {
                                                  : StateFromPX(point.pressure, x);
 }
 
-bool Meets(double value, double target, double scale) {
-  return std::isfinite(target) &&
-         std::fabs(value - target) <= 1e-12 * std::max(std::fabs(target), scale);
-}
-
-// The scales below which the tolerance is absolute: 1e-9 kJ/kg and
-// 1e-12 kJ/(kg K).
-constexpr double kEnthalpyScale = 1000.0;
-constexpr double kEntropyScale = 1.0;
-
 // The state of what a solver found, if it gives back the inputs; the
 // region of a state of regions 1, 2 and 5 is the one its solver searched,
 // which the (T, p) region test must agree with.
@@ -97,8 +98,8 @@ StateResult Checked(const PairOutcome& found, QualityFrom from, double y, Input 
   // A mixture of quality 0 or 1 is the saturated state itself, of its region.
   const bool sameRegion =
       found->region == PairRegion::TwoPhase || state->region == RegionNumber(found->region);
-  const bool hMet = !checkH || Meets(state->enthalpy, h, kEnthalpyScale);
-  const bool sMet = !checkS || Meets(state->entropy, s, kEntropyScale);
+  const bool hMet = !checkH || MeetsEnthalpy(state->enthalpy, h);
+  const bool sMet = !checkS || MeetsEntropy(state->entropy, s);
   if (sameRegion && hMet && sMet) return state;
   return NoStateError(first, firstValue, secondValue, second);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/roots.hpp"
+#include "engine/saturation_density.hpp"
 #include "state/pairs_equations.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -53,33 +55,21 @@ bool AboveRoot(DensityBranch branch, const PressureSample& at) {
 double SearchBranch(DensityBranch branch, double T, double p, double below, double above,
                     double start) {
   const double tau = Region3Tau(T);
-  bool belowKnown = false;
-  bool aboveKnown = false;
-  double rho = (start > below && start < above) ? start : 0.5 * (below + above);
-  double lastStep = above - below;
-  double stepBeforeLast = lastStep;
-  for (int step = 0; step < kCap; ++step) {
+  RootOptions options;
+  options.step.relative = kRelativeStep;
+  options.bracket.relative = kRelativeStep;
+  options.cap = kCap;
+  const auto sample = [&](double rho) {
     const PressureSample at = Sample(tau, T, p, rho);
-    if (AboveRoot(branch, at)) {
-      above = rho;
-      aboveKnown = at.excess >= 0.0;
-    } else {
-      below = rho;
-      belowKnown = at.excess < 0.0;
-    }
-    const double newton = rho - at.excess / at.slope;
-    const bool rising = at.slope > 0.0;
-    if (rising && std::fabs(newton - rho) <= kRelativeStep * rho) return newton;
-    if (above - below <= kRelativeStep * rho) {
-      return belowKnown && aboveKnown ? 0.5 * (below + above) : kNaN;
-    }
-    const bool useful = rising && newton > below && newton < above &&
-                        std::fabs(newton - rho) <= 0.5 * std::fabs(stepBeforeLast);
-    const double next = useful ? newton : 0.5 * (below + above);
-    stepBeforeLast = lastStep;
-    lastStep = next - rho;
-    rho = next;
-  }
+    return RootSample{at.excess, at.slope};
+  };
+  const auto side = [branch](const RootSample& at) {
+    return AboveRoot(branch, {at.excess, at.slope});
+  };
+  const RootResult found =
+      FindIncreasingRoot(sample, RootBracket{below, above, false, false}, start, options, side);
+  if (found.end == RootEnd::Converged) return found.newton;
+  if (found.end == RootEnd::Narrow && found.signsKnown()) return found.x;
   return kNaN;
 }
 
@@ -89,18 +79,6 @@ SaturatedEnd Region3End(double T, double rho) {
 }
 
 SaturatedEnd GibbsEnd(const GibbsPoint& at) { return {at.density, at.h, at.s}; }
-
-// Rough saturated densities, only to start the searches close to their
-// roots: the critical density plus or minus a power of the distance to Tc,
-// fitted to the region 3 roots at 623.15 K (574.7 and 113.6 kg/m^3).
-double LiquidStart(double T) {
-  const double distance = std::fmax(1.0 - T / kCriticalTemperature, 0.0);
-  return kCriticalDensity * (1.0 + 2.0 * std::cbrt(distance));
-}
-double VapourStart(double T) {
-  const double distance = std::fmax(1.0 - T / kCriticalTemperature, 0.0);
-  return kCriticalDensity * std::exp(-2.7 * std::cbrt(distance));
-}
 
 }  // namespace
 
@@ -123,14 +101,21 @@ double Region3BranchDensity(double T, double p, DensityBranch branch, double sta
   return kNaN;
 }
 
+// Above 623.15 K the ends are the saturated densities of the full state's
+// saturated states, to the last bit: one state per point of the line.
+double SaturatedDensity(double T, double p, bool liquid) {
+  const double rho = Region3SaturatedDensity(T, p, liquid);
+  return rho > 0.0 ? rho : kNaN;
+}
+
 SaturatedEnd SaturatedLiquidEnd(double T, double p) {
   if (T <= kRegion13Temperature) return GibbsEnd(Region1Point(T, p));
-  return Region3End(T, Region3BranchDensity(T, p, DensityBranch::Liquid, LiquidStart(T)));
+  return Region3End(T, SaturatedDensity(T, p, true));
 }
 
 SaturatedEnd SaturatedVapourEnd(double T, double p) {
   if (T <= kRegion13Temperature) return GibbsEnd(Region2Point(T, p));
-  return Region3End(T, Region3BranchDensity(T, p, DensityBranch::Vapour, VapourStart(T)));
+  return Region3End(T, SaturatedDensity(T, p, false));
 }
 
 namespace {
@@ -141,7 +126,7 @@ TieLine TieLineAt(double T, double p) {
 
 }  // namespace
 
-TieLine TieLineAtPressure(double p) { return TieLineAt(SaturationTemperature(p), p); }
+TieLine TieLineAtPressure(double p) { return TieLineAt(SaturationLineTemperature(p), p); }
 TieLine TieLineAtTemperature(double T) { return TieLineAt(T, SaturationPressure(T)); }
 
 }  // namespace vapomatic::detail
