@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/lines.hpp"
+#include "app/outputs.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "fuzz_input.hpp"
@@ -144,8 +145,7 @@ void CheckReason(const std::string& reason) {
 
 // A row of the window's ten holds twelve numbers that read back; the first
 // two are the state.
-// Whether the row holds -1 (a property outside its range) among the ten.
-bool CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
+void CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
   Require(row.ends_with('\n'), "a row ends its line");
   row.remove_suffix(1);
   std::vector<double> columns;
@@ -162,7 +162,6 @@ bool CheckTenOutputRow(std::string_view row, const app::InputLine& input) {
   Require(columns.size() == kTenOutputColumns, "a row has twelve columns");
   Require(SameBits(columns[0], input.values[0]) && SameBits(columns[1], input.values[1]),
           "a row starts with its state");
-  return std::find(columns.begin() + 2, columns.end(), -1.0) != columns.end();
 }
 
 // A row of the full state has one field per output; each is the state's
@@ -189,20 +188,17 @@ struct Expected {
   std::string rows;
   std::string messages;
   std::size_t rejected = 0;
+  // Rows of the window's ten that hold a -1, and the first one's line.
   std::size_t minusOneRows = 0;
   std::size_t firstMinusOne = 0;
-
-  void HoldsMinusOne(std::size_t number) {
-    if (minusOneRows++ == 0) firstMinusOne = number;
-  }
 
   void Reject(std::size_t number, const std::string& reason) {
     if (++rejected > kMaxMessages) return;
     messages += std::string(kSourceName) + ":" + std::to_string(number) + ": " + reason + "\n";
   }
 
-  // The line about the messages past the limit, and the one that counts
-  // the rows of the ten that hold -1.
+  // The line about the messages past the limit.
+  // And the line that counts the rows holding -1.
   void Finish() {
     if (rejected > kMaxMessages) {
       const std::size_t more = rejected - kMaxMessages;
@@ -210,7 +206,7 @@ struct Expected {
                   (more == 1 ? " more line" : " more lines") + " rejected (only the first " +
                   std::to_string(kMaxMessages) + " are reported)\n";
     }
-    if (minusOneRows != 0) {
+    if (minusOneRows > 0) {
       messages += std::string(kSourceName) + ": " + std::to_string(minusOneRows) +
                   (minusOneRows == 1 ? " row holds" : " rows hold") +
                   " -1 (outside the range of a property), " +
@@ -236,9 +232,12 @@ void WriteInputLine(std::string_view line, const app::InputLine& input,
   const std::size_t start = expected.rows.size();
   if (output.outputs.empty()) {
     table::AppendRow(input, expected.rows);
-    if (CheckTenOutputRow(std::string_view(expected.rows).substr(start), input)) {
-      expected.HoldsMinusOne(number);
-    }
+    CheckTenOutputRow(std::string_view(expected.rows).substr(start), input);
+    const vapomatic::StateProperties properties =
+        vapomatic::EvaluateState(input.values[0], input.values[1]);
+    const bool minusOne = std::ranges::any_of(
+        app::kOutputs, [&](const app::Output& column) { return properties.*column.field == -1.0; });
+    if (minusOne && expected.minusOneRows++ == 0) expected.firstMinusOne = number;
     return;
   }
   const vapomatic::StateResult state = table::StateOfLine(format.pair, input);
