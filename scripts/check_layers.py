@@ -17,7 +17,7 @@ import sys
 # Rank of each folder; front ends share the top rank and may not include
 # one another.
 RANKS = {"include": 0, "engine": 1, "transport": 2, "state": 3, "app": 4}
-FRONT_ENDS = {"window", "tools", "python", "chart"}
+FRONT_ENDS = {"window", "workbench", "tools", "python", "chart"}
 FRONT_END_RANK = 5
 PUBLIC_PREFIX = "vapomatic/"
 SOURCE_SUFFIXES = {".hpp", ".cpp", ".h", ".cc"}
