@@ -164,37 +164,34 @@ struct Quantity {
   std::string problem;
 };
 
-double Converted(double value, InputQuantity quantity, const LineFormat& format) {
+double Converted(double value, units::Quantity quantity, const LineFormat& format) {
   switch (quantity) {
-    case InputQuantity::Temperature:
+    case units::Quantity::Temperature:
       return units::ToKelvin(value, *format.temperature);
-    case InputQuantity::Pressure:
+    case units::Quantity::Pressure:
       return units::ToBar(value, *format.pressure);
-    case InputQuantity::Enthalpy:
-    case InputQuantity::Entropy:
-    case InputQuantity::Quality:
+    default:
       break;
   }
   return value;
 }
 
-std::string_view EngineUnit(InputQuantity quantity) {
-  return quantity == InputQuantity::Temperature ? "K" : "bar";
+std::string_view EngineUnit(units::Quantity quantity) {
+  return quantity == units::Quantity::Temperature ? "K" : "bar";
 }
 
-Quantity ReadQuantity(std::string_view field, InputQuantity quantity, const LineFormat& format) {
-  const ParsedNumber number = ParseNumber(field);
+Quantity ReadQuantity(std::string_view text, const PairField& field, const LineFormat& format) {
+  const ParsedNumber number = ParseNumber(text);
   if (number.status != NumberStatus::Number) {
-    return {0.0, 0.0,
-            std::string(QuantityName(quantity)) + " " + std::string(NumberProblem(number.status))};
+    return {0.0, 0.0, std::string(field.name) + " " + std::string(NumberProblem(number.status))};
   }
-  const double converted = Converted(number.value, quantity, format);
+  const double converted = Converted(number.value, field.quantity, format);
   // Only temperatures and pressures are converted, and only the factors of
   // "atm" and "MPa" exceed 1, but the guard stays general.
   if (!std::isfinite(converted)) {
     return {0.0, 0.0,
-            std::string(QuantityName(quantity)) + " overflows on conversion to " +
-                std::string(EngineUnit(quantity))};
+            std::string(field.name) + " overflows on conversion to " +
+                std::string(EngineUnit(field.quantity))};
   }
   return {number.value, converted, {}};
 }
@@ -205,48 +202,6 @@ std::string FieldCountProblem(std::size_t count, const LineFormat& format) {
 }
 
 }  // namespace
-
-const InputPairInfo& InfoOf(InputPair pair) noexcept {
-  const auto* const at = std::ranges::find(kInputPairs, pair, &InputPairInfo::pair);
-  return at == kInputPairs.end() ? kInputPairs.front() : *at;
-}
-
-const InputPairInfo* FindInputPair(std::string_view name) noexcept {
-  const auto* const at = std::ranges::find(kInputPairs, name, &InputPairInfo::name);
-  return at == kInputPairs.end() ? nullptr : &*at;
-}
-
-std::string InputPairNames() {
-  std::string names;
-  for (const InputPairInfo& info : kInputPairs) {
-    if (!names.empty()) names += ", ";
-    names += info.name;
-  }
-  return names;
-}
-
-std::string_view QuantityName(InputQuantity quantity) noexcept {
-  switch (quantity) {
-    case InputQuantity::Temperature:
-      return "temperature";
-    case InputQuantity::Pressure:
-      return "pressure";
-    case InputQuantity::Enthalpy:
-      return "enthalpy";
-    case InputQuantity::Entropy:
-      return "entropy";
-    case InputQuantity::Quality:
-      return "quality";
-  }
-  return {};
-}
-
-std::string PairFields(InputPair pair, char delimiter) {
-  const std::string shown = delimiter == '\t' ? std::string("<TAB>") : std::string(1, delimiter);
-  const InputPairInfo& info = InfoOf(pair);
-  return std::string(QuantityName(info.quantities[0])) + shown +
-         std::string(QuantityName(info.quantities[1]));
-}
 
 bool IsUsableDelimiter(char delimiter) noexcept {
   constexpr std::string_view kUnusable = " \"#+-.\r\n";
@@ -273,10 +228,10 @@ LineResult ReadLine(std::string_view line, const LineFormat& format, bool firstL
   if (fields.count != kExpectedFields) {
     return RejectedLine{FieldCountProblem(fields.count, format)};
   }
-  const std::array<InputQuantity, 2>& quantities = InfoOf(format.pair).quantities;
+  const std::array<PairField, 2>& pairFields = InfoOf(format.pair).fields;
   InputLine read{};
   for (std::size_t i = 0; i < kExpectedFields; ++i) {
-    Quantity quantity = ReadQuantity(fields.first[i], quantities[i], format);
+    Quantity quantity = ReadQuantity(fields.first[i], pairFields[i], format);
     if (!quantity.problem.empty()) return RejectedLine{std::move(quantity.problem)};
     read.values[i] = quantity.value;
     read.given[i] = quantity.given;

@@ -3,13 +3,10 @@
 // the batch tool and the chart, so that both take the same files the same
 // way.
 //
-// A line holds the two inputs of its pair in the pair's order:
-//   tp  temperature,pressure    tx  temperature,quality
-//   ph  pressure,enthalpy       px  pressure,quality
-//   ps  pressure,entropy        hs  enthalpy,entropy
-// temperatures and pressures in the line format's units, enthalpies in
-// kJ/kg, entropies in kJ/(kg K), the quality as a plain number (whether it
-// lies from 0 to 1 is for the state functions to say).
+// A line holds the two inputs of its pair (app/input_pairs.hpp) in the
+// pair's order, each in the line format's unit of its quantity; the quality
+// is a plain number (whether it lies from 0 to 1 is for the state functions
+// to say).
 //
 // The separator is a comma unless LineFormat names another character. A
 // field may be quoted as RFC 4180 has it ("300","1"); a separator inside the
@@ -39,43 +36,10 @@
 #include <variant>
 #include <vector>
 
+#include "app/input_pairs.hpp"
 #include "app/units.hpp"
 
 namespace vapomatic::app {
-
-// What one field of an input line holds.
-enum class InputQuantity { Temperature, Pressure, Enthalpy, Entropy, Quality };
-
-enum class InputPair { TP, PH, PS, HS, TX, PX };
-
-struct InputPairInfo {
-  InputPair pair;
-  std::string_view name;  // "tp", as the front ends' --input takes it
-  std::array<InputQuantity, 2> quantities;
-};
-
-inline constexpr std::array<InputPairInfo, 6> kInputPairs = {{
-    {InputPair::TP, "tp", {InputQuantity::Temperature, InputQuantity::Pressure}},
-    {InputPair::PH, "ph", {InputQuantity::Pressure, InputQuantity::Enthalpy}},
-    {InputPair::PS, "ps", {InputQuantity::Pressure, InputQuantity::Entropy}},
-    {InputPair::HS, "hs", {InputQuantity::Enthalpy, InputQuantity::Entropy}},
-    {InputPair::TX, "tx", {InputQuantity::Temperature, InputQuantity::Quality}},
-    {InputPair::PX, "px", {InputQuantity::Pressure, InputQuantity::Quality}},
-}};
-
-[[nodiscard]] const InputPairInfo& InfoOf(InputPair pair) noexcept;
-
-// The pair of that name, or nullptr.
-[[nodiscard]] const InputPairInfo* FindInputPair(std::string_view name) noexcept;
-
-// "tp, ph, ps, hs, tx, px" for a help text or an error message.
-[[nodiscard]] std::string InputPairNames();
-
-// "temperature", "pressure", "enthalpy", "entropy", "quality".
-[[nodiscard]] std::string_view QuantityName(InputQuantity quantity) noexcept;
-
-// "temperature,pressure": the fields of a pair's line, by name.
-[[nodiscard]] std::string PairFields(InputPair pair, char delimiter = ',');
 
 // Longest line accepted, in bytes, not counting "\n" or "\r\n". Longer lines
 // are rejected; a streaming reader need not hold more than this of one.

@@ -17,10 +17,10 @@
 
 #include "app/command_line.hpp"
 #include "app/units.hpp"
-#include "chart/diagram.hpp"
-#include "chart/render.hpp"
-#include "chart/scene.hpp"
 #include "chart/user_input.hpp"
+#include "drawing/diagram.hpp"
+#include "drawing/render.hpp"
+#include "drawing/scene.hpp"
 #include "vapomatic/version.hpp"
 
 namespace {
@@ -29,6 +29,7 @@ using vapomatic::app::ArgumentCursor;
 using vapomatic::app::UsageError;
 
 namespace chart = vapomatic::chart;
+namespace drawing = vapomatic::drawing;
 
 constexpr std::string_view Program = "vapomatic-chart";
 // Exit statuses: the chart written with every line read; written, but some
@@ -90,9 +91,10 @@ Examples:
 )";
 
 struct CommandLine {
-  chart::Diagram diagram = chart::DiagramOf(chart::DiagramKind::TS);
+  drawing::View view;  // the states are read into it
   std::string output = "chart.png";
-  chart::ChartOptions options;
+  int width = 1200;  // pixels
+  int height = 800;  // pixels
   chart::InputOptions input;
   std::vector<std::string_view> files;
   bool help = false;
@@ -111,14 +113,14 @@ int ParseSide(std::string_view option, std::string_view text) {
   return value;
 }
 
-chart::Diagram ParseDiagram(std::string_view name) {
-  if (const auto diagram = chart::DiagramNamed(name)) return *diagram;
+drawing::DiagramKind ParseDiagram(std::string_view name) {
+  if (const auto diagram = drawing::DiagramNamed(name)) return diagram->kind;
   throw UsageError("unknown diagram \"" + std::string(name) +
-                   "\"; valid names: " + chart::DiagramNames());
+                   "\"; valid names: " + drawing::DiagramNames());
 }
 
 std::string ParseOutput(std::string_view name) {
-  if (!chart::FormatOfName(name)) {
+  if (!drawing::FormatOfName(name)) {
     throw UsageError("--output \"" + std::string(name) +
                      "\" names no image format; end it in .png or .svg");
   }
@@ -149,13 +151,13 @@ std::string_view CheckPressureUnit(std::string_view name) {
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
   if (option == "--diagram") {
-    line.diagram = ParseDiagram(cursor.Value(option, inlineValue));
+    line.view.kind = ParseDiagram(cursor.Value(option, inlineValue));
   } else if (option == "--output" || option == "-o") {
     line.output = ParseOutput(cursor.Value(option, inlineValue));
   } else if (option == "--width") {
-    line.options.width = ParseSide(option, cursor.Value(option, inlineValue));
+    line.width = ParseSide(option, cursor.Value(option, inlineValue));
   } else if (option == "--height") {
-    line.options.height = ParseSide(option, cursor.Value(option, inlineValue));
+    line.height = ParseSide(option, cursor.Value(option, inlineValue));
   } else if (option == "--input") {
     line.input.pair = ParseInputPair(cursor.Value(option, inlineValue));
   } else if (option == "--temperature-unit") {
@@ -163,9 +165,9 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
   } else if (option == "--pressure-unit") {
     line.input.pressureUnit = CheckPressureUnit(cursor.Value(option, inlineValue));
   } else if (!inlineValue && option == "--line") {
-    line.options.joinStates = true;
+    line.view.joinStates = true;
   } else if (!inlineValue && option == "--labels") {
-    line.options.labelStates = true;
+    line.view.labelStates = true;
   } else if (!inlineValue && (option == "--help" || option == "-h")) {
     line.help = true;
   } else if (!inlineValue && option == "--version") {
@@ -234,7 +236,7 @@ std::optional<chart::ReadStates> ReadInput(std::string_view file,
   return read;
 }
 
-int Run(int argc, char** argv, const CommandLine& line) {
+int Run(int argc, char** argv, CommandLine& line) {
   chart::ReadStates input;
   if (!line.files.empty()) {
     std::optional<chart::ReadStates> read = ReadInput(line.files.front(), line.input);
@@ -247,8 +249,9 @@ int Run(int argc, char** argv, const CommandLine& line) {
   // offscreen one needs no display.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const QGuiApplication application(argc, argv);
-  const chart::Scene scene = chart::BuildScene(line.diagram, input.states, line.options);
-  const std::string problem = chart::WriteChart(scene, line.output);
+  line.view.states = std::move(input.states);
+  const drawing::Scene scene = drawing::BuildScene(line.view, line.width, line.height);
+  const std::string problem = drawing::WriteChart(scene, line.output);
   if (!problem.empty()) {
     std::cerr << Program << ": " << problem << '\n';
     return ExitTrouble;
@@ -260,7 +263,7 @@ int Run(int argc, char** argv, const CommandLine& line) {
 
 int main(int argc, char** argv) {
   try {
-    const CommandLine line = ParseCommandLine(argc, argv);
+    CommandLine line = ParseCommandLine(argc, argv);
     if (line.help) {
       std::cout << UsageText;
       return ExitSuccess;

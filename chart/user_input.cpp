@@ -5,7 +5,7 @@
 #include <istream>
 
 #include "app/units.hpp"
-#include "water.hpp"
+#include "drawing/water.hpp"
 
 namespace vapomatic::chart {
 namespace {
@@ -17,19 +17,19 @@ StateResult StateOf(InputPair pair, const std::array<double, 2>& values) {
   const auto [a, b] = values;
   switch (pair) {
     case InputPair::TP:
-      return water::StateFromTP(a, b);
+      return drawing::water::StateFromTP(a, b);
     case InputPair::TX:
-      return water::StateFromTX(a, b);
+      return drawing::water::StateFromTX(a, b);
     case InputPair::PX:
-      return water::StateFromPX(a, b);
+      return drawing::water::StateFromPX(a, b);
     case InputPair::PH:
-      return water::StateFromPH(a, b);
+      return drawing::water::StateFromPH(a, b);
     case InputPair::PS:
-      return water::StateFromPS(a, b);
+      return drawing::water::StateFromPS(a, b);
     case InputPair::HS:
-      return water::StateFromHS(a, b);
+      return drawing::water::StateFromHS(a, b);
   }
-  return water::StateFromTP(a, b);
+  return drawing::water::StateFromTP(a, b);
 }
 
 struct LineState {
@@ -109,9 +109,10 @@ LineState OutputRow(std::string_view line, const OutputColumns& columns) {
   if (columns.quality && !app::FieldText(fields[*columns.quality]).empty()) {
     const app::FieldNumber x = app::ReadNumber(fields[*columns.quality]);
     if (!x.problem.empty()) return Rejected("quality " + std::string(x.problem));
-    return FromResult(water::StateFromTX(kelvin, x.value));
+    return FromResult(drawing::water::StateFromTX(kelvin, x.value));
   }
-  return FromResult(water::StateFromTP(kelvin, units::ToBar(p.value, *columns.pressureUnit)));
+  return FromResult(
+      drawing::water::StateFromTP(kelvin, units::ToBar(p.value, *columns.pressureUnit)));
 }
 
 LineState InputLine(std::string_view line, const app::LineFormat& format, bool firstLine) {
@@ -182,7 +183,7 @@ ReadStates ReadUserStates(std::istream& in, std::string_view sourceName,
     }
     LineState read = reader.Read(text);
     if (read.state) {
-      result.states.push_back({*read.state, number});
+      result.states.push_back({*read.state, number, {}});
     } else if (!read.problem.empty()) {
       result.problems.push_back(std::string(sourceName) + ":" + std::to_string(number) + ": " +
                                 read.problem);

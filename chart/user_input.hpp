@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "app/lines.hpp"
-#include "scene.hpp"
+#include "drawing/view.hpp"
 
 namespace vapomatic::chart {
 
 // The pairs a line may hold, by the batch tool's names.
 using InputPair = app::InputPair;
+using drawing::UserState;
 
 // The pairs the chart serves, in the order its help lists them.
 inline constexpr std::array<InputPair, 6> kChartPairs = {

@@ -3,7 +3,8 @@
 
 #include "engine/region2.hpp"
 #include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 
@@ -17,8 +18,9 @@ Region RegionOf(double T, double p, double saturation) {
 
   const double b23 = B23Pressure(T);
   const bool belowSaturation = liquidTemperatures && p > 0.0 && p <= saturation;
-  const bool belowB23 =
-      T >= kRegion13Temperature && T <= kB23MaximumTemperature && p > 0.0 && p <= b23;
+  // B23Pressure(863.15 K) lies a hair above 1000 bar; the range ends at 1000 bar.
+  const bool belowB23 = T >= kRegion13Temperature && T <= kB23MaximumTemperature && p > 0.0 &&
+                        p <= b23 && p <= kMaximumPressure;
   const bool hot =
       T >= kB23MaximumTemperature && T <= kMaximumTemperature && p > 0.0 && p <= kMaximumPressure;
   if (belowSaturation || belowB23 || hot) return Region::Two;
@@ -45,7 +47,7 @@ VAPOMATIC_LANES_TARGET LaneRegions LaneRegionOf(Lanes T, Lanes p, Lanes saturati
   const LaneMask belowSaturation = And(liquidTemperatures, And(positive, LessEqual(p, saturation)));
   const LaneMask belowB23 = And(And(GreaterEqual(T, Splat(kRegion13Temperature)),
                                     LessEqual(T, Splat(kB23MaximumTemperature))),
-                                And(positive, LessEqual(p, b23)));
+                                And(positive, And(LessEqual(p, b23), upToMaximum)));
   const LaneMask hot = And(
       And(GreaterEqual(T, Splat(kB23MaximumTemperature)), LessEqual(T, Splat(kMaximumTemperature))),
       And(positive, upToMaximum));

@@ -7,7 +7,8 @@ namespace vapomatic::detail {
 enum class Region { One, Two, Three, None };
 
 // Ties fall as the order of the tests makes them: the saturation line up to
-// 623.15 K to region 1, the B23 line and 863.15 K to region 2. NaN falls
+// 623.15 K to region 1, the B23 line and 863.15 K to region 2; no region
+// reaches above 1000 bar (not even B23Pressure(863.15 K), a hair above). NaN falls
 // through every test to None.
 Region RegionOf(double T, double p);
 

@@ -7,7 +7,7 @@
 #include "engine/lane_sums.hpp"
 #include "engine/region_lanes.hpp"
 #include "engine/sums.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
 
 namespace vapomatic {
 namespace {

@@ -25,7 +25,9 @@
 
 #include "engine/region3.hpp"
 #include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "engine/roots.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {
@@ -109,14 +111,6 @@ NewtonEnd PlainNewton(double tau, double T, double pressurePa, double start) {
   return {kNotFound, 0.0, kNewtonCap};
 }
 
-// One end of a bracket: a density, and whether the pressure relation is
-// known to be on that end's side of p there (a sign of p(rho) - p), rather
-// than the end being placed there by the slope or by the branch's bounds.
-struct BracketEnd {
-  double rho;
-  bool signKnown;
-};
-
 // Newton steps that stay strictly inside the bracket and at least halve the
 // step before last; otherwise, and from a point without a rising slope,
 // bisection. On the flat isotherms near the critical point Newton alone
@@ -125,7 +119,8 @@ struct BracketEnd {
 // bracket narrower than the tolerance with a change of sign across it: there
 // the pressure relation is too flat for its rounding to give a smaller step,
 // and the root is pinned as closely. A narrow bracket without a change of
-// sign closed in on a turning point of the isotherm and holds no root.
+// sign closed in on a turning point of the isotherm and holds no root. An end
+// of the bracket is known to have its side's sign, or only bounds the branch.
 //
 // Where p lies within rounding of the top of the loop, the sign of the
 // pressure excess near the vapour spinodal is noise, and a narrow bracket
@@ -139,43 +134,39 @@ struct BracketEnd {
 // kg/m^3. Near Tc, the only place where a root comes that close to a
 // spinodal, p'' is about -0.12 Pa per (kg/m^3)^2, so over the step the slope
 // changes by less than 1e-6.
+//
+// From below, on a concave rising branch, the tangent meets p before the
+// isotherm does: a step beyond an end that only bounds the branch says that
+// the branch turns before it reaches p.
 detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
-                                           BracketEnd below, BracketEnd above, double start) {
-  double rho = start;
-  double lastStep = above.rho - below.rho;
-  double stepBeforeLast = lastStep;
-  int evaluations = 0;
-  for (int step = 1; step <= kSafeguardedCap; ++step) {
+                                           detail::RootBracket bracket, double start) {
+  // Steps and brackets strictly below the tolerance end the search.
+  const double tolerance = std::nextafter(kTolerance, 0.0);
+  detail::RootOptions options;
+  options.step.absolute = tolerance;
+  options.bracket.absolute = tolerance;
+  options.stopWhereBranchTurns = true;
+  options.startMayBeAnEnd = true;
+  options.cap = kSafeguardedCap;
+  const auto sample = [&](double rho) {
     const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+    return detail::RootSample{at.excess, at.slope};
+  };
+  const auto above = [branch](const detail::RootSample& at) {
+    return AboveRoot(branch, {at.excess, at.slope});
+  };
+  const detail::RootResult found =
+      detail::FindIncreasingRoot(sample, bracket, start, options, above);
+  int evaluations = found.evaluations;
+  if (found.end == detail::RootEnd::Converged) {
+    return {found.newton, evaluations, true, evaluations};
+  }
+  if (found.end == detail::RootEnd::Narrow && found.signsKnown()) {
+    const double middle = found.x;
     ++evaluations;
-    if (AboveRoot(branch, at)) {
-      above = {rho, at.excess >= 0.0};
-    } else {
-      below = {rho, at.excess < 0.0};
-    }
-    const double newton = rho - at.excess / at.slope;
-    const bool rising = at.slope > 0.0;
-    // rho lies inside the bracket, so a vanishing step marks the branch's root.
-    if (rising && std::fabs(newton - rho) < kTolerance) {
-      return {newton, evaluations, true, evaluations};
-    }
-    // From below, on a concave rising branch, the tangent meets p before the
-    // isotherm does: a step beyond an end that only bounds the branch says
-    // that the branch turns before it reaches p.
-    if (rising && at.excess < 0.0 && newton >= above.rho && !above.signKnown) break;
-    if (above.rho - below.rho < kTolerance) {
-      if (!(above.signKnown && below.signKnown)) break;
-      const double middle = 0.5 * (below.rho + above.rho);
-      ++evaluations;
-      if (!(Evaluate(tau, T, pressurePa, middle).slope > 0.0)) break;
+    if (Evaluate(tau, T, pressurePa, middle).slope > 0.0) {
       return {middle, evaluations, true, evaluations};
     }
-    const bool useful = rising && newton > below.rho && newton < above.rho &&
-                        std::fabs(newton - rho) <= 0.5 * std::fabs(stepBeforeLast);
-    const double next = useful ? newton : 0.5 * (below.rho + above.rho);
-    stepBeforeLast = lastStep;
-    lastStep = next - rho;
-    rho = next;
   }
   return {kNotFound, evaluations, true, evaluations};
 }
@@ -186,14 +177,15 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
     case Branch::Vapour: {
       // The vapour branch is concave: Newton from below climbs to the root
       // without overshooting.
-      const auto found = Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, true},
-                                     {kCriticalDensity, false}, kLowestDensity);
+      const auto found =
+          Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, kCriticalDensity, true, false},
+                      kLowestDensity);
       if (found.density > 0.0) return found;
       // Within a few 1e-5 K below Tc the saturation pressure lies above the
       // top of the isotherm's tiny loop, and the vapour root above the loop
       // and rho_c: the first rising root above rho_c, as for a liquid.
-      auto above = Safeguarded(Branch::Liquid, tau, T, pressurePa, {kCriticalDensity, false},
-                               {kHighestDensity, true}, kHighestDensity);
+      auto above = Safeguarded(Branch::Liquid, tau, T, pressurePa,
+                               {kCriticalDensity, kHighestDensity, false, true}, kHighestDensity);
       above.evaluations += found.evaluations;
       above.safeguardedEvaluations += found.safeguardedEvaluations;
       return above;
@@ -201,17 +193,17 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
     case Branch::Liquid:
       // The liquid branch is convex up to past 800 kg/m^3: Newton from
       // above descends to the root without overshooting.
-      return Safeguarded(branch, tau, T, pressurePa, {kCriticalDensity, false},
-                         {kHighestDensity, true}, kHighestDensity);
+      return Safeguarded(branch, tau, T, pressurePa,
+                         {kCriticalDensity, kHighestDensity, false, true}, kHighestDensity);
     case Branch::Supercritical: {
       // The isotherm bends near the critical density; start on the side of
       // the root so that the first steps go the right way.
       const PressurePoint middle = Evaluate(tau, T, pressurePa, kCriticalDensity);
       auto found = middle.excess >= 0.0
-                       ? Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, true},
-                                     {kCriticalDensity, true}, kLowestDensity)
-                       : Safeguarded(branch, tau, T, pressurePa, {kCriticalDensity, true},
-                                     {kHighestDensity, true}, kHighestDensity);
+                       ? Safeguarded(branch, tau, T, pressurePa, {kLowestDensity, kCriticalDensity},
+                                     kLowestDensity)
+                       : Safeguarded(branch, tau, T, pressurePa,
+                                     {kCriticalDensity, kHighestDensity}, kHighestDensity);
       found.evaluations += 1;
       found.safeguardedEvaluations += 1;
       if (found.density > 0.0) return found;

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "engine/sums.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
 
 namespace vapomatic {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {

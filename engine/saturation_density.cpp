@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "engine/region3.hpp"
+#include "engine/roots.hpp"
 
 namespace vapomatic::detail {
 namespace {
@@ -57,11 +58,6 @@ bool AboveRoot(Branch branch, const PressurePoint& at) {
   return at.excess >= 0.0 && at.slope > 0.0;
 }
 
-struct Probe {
-  double rho;
-  PressurePoint at;
-};
-
 // Newton steps kept strictly inside the bracket, and at least halving the
 // step before last (on the flat isotherms near Tc Newton alone closes in
 // only linearly); bisection otherwise. The vapour branch is concave and is
@@ -70,34 +66,30 @@ struct Probe {
 // bracket has closed to rounding; its result is the end on the rising part
 // of the branch (below the root on the vapour side, above it on the liquid
 // side). A Newton step from a rising point smaller than the rounding of the
-// density also ends it.
+// density also ends it, at that point.
 double RootOnBranch(Branch branch, double tau, double T, double pressurePa) {
-  Probe below{kLowestDensity, Evaluate(tau, T, pressurePa, kLowestDensity)};
-  Probe above{kHighestDensity, Evaluate(tau, T, pressurePa, kHighestDensity)};
-  if (!(below.at.excess < 0.0 && above.at.excess > 0.0)) return -1.0;
-  if (branch == Branch::Vapour) above = {kCriticalDensity, {0.0, 0.0}};
-  if (branch == Branch::Liquid) below = {kCriticalDensity, {-1.0, 0.0}};
-
-  Probe current = branch == Branch::Vapour ? below : above;
-  double lastStep = above.rho - below.rho;
-  double stepBeforeLast = lastStep;
-  for (int step = 0; step < kStepCap; ++step) {
-    const bool rising = current.at.slope > 0.0;
-    const double newton = current.rho - current.at.excess / current.at.slope;
-    // A step at the rounding of the pressure relation itself: converged.
-    if (rising && std::fabs(newton - current.rho) <= kSettledStep * current.rho) return current.rho;
-    const bool useful = rising && newton > below.rho && newton < above.rho &&
-                        std::fabs(newton - current.rho) <= 0.5 * std::fabs(stepBeforeLast);
-    const double next = useful ? newton : 0.5 * (below.rho + above.rho);
-    if (next <= below.rho || next >= above.rho || current.at.excess == 0.0) break;
-    stepBeforeLast = lastStep;
-    lastStep = next - current.rho;
-    current = {next, Evaluate(tau, T, pressurePa, next)};
-    (AboveRoot(branch, current.at) ? above : below) = current;
-  }
-  const Probe& risingEnd = branch == Branch::Vapour ? below : above;
-  const bool exact = current.at.excess == 0.0 && current.at.slope > 0.0;
-  return exact ? current.rho : risingEnd.rho;
+  const PressurePoint atLowest = Evaluate(tau, T, pressurePa, kLowestDensity);
+  const PressurePoint atHighest = Evaluate(tau, T, pressurePa, kHighestDensity);
+  if (!(atLowest.excess < 0.0 && atHighest.excess > 0.0)) return -1.0;
+  const bool vapour = branch == Branch::Vapour;
+  const RootBracket bracket = vapour ? RootBracket{kLowestDensity, kCriticalDensity}
+                                     : RootBracket{kCriticalDensity, kHighestDensity};
+  const double start = vapour ? kLowestDensity : kHighestDensity;
+  const RootSample first = vapour ? RootSample{atLowest.excess, atLowest.slope}
+                                  : RootSample{atHighest.excess, atHighest.slope};
+  RootOptions options;
+  options.step.relative = kSettledStep;
+  options.cap = kStepCap + 1;
+  const auto sample = [&](double rho) {
+    const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
+    return RootSample{at.excess, at.slope};
+  };
+  const auto above = [branch](const RootSample& at) {
+    return AboveRoot(branch, {at.excess, at.slope});
+  };
+  const RootResult found = FindIncreasingRoot(sample, bracket, start, options, above, &first);
+  if (found.end == RootEnd::Converged) return found.sampled;
+  return vapour ? found.bracket.low : found.bracket.high;
 }
 
 bool Acceptable(double tau, double T, double pressurePa, double rho) {

@@ -30,6 +30,12 @@ std::string_view NameOf(Input input) noexcept {
       return "enthalpy";
     case Input::Entropy:
       return "entropy";
+    case Input::Density:
+      return "density";
+    case Input::Volume:
+      return "specific volume";
+    case Input::InternalEnergy:
+      return "internal energy";
   }
   return "input";
 }
@@ -46,6 +52,12 @@ std::string_view UnitOf(Input input) noexcept {
       return " kJ/kg";
     case Input::Entropy:
       return " kJ/(kg K)";
+    case Input::Density:
+      return " kg/m^3";
+    case Input::Volume:
+      return " m^3/kg";
+    case Input::InternalEnergy:
+      return " kJ/kg";
   }
   return "";
 }

@@ -75,16 +75,6 @@ StateResult StateAt(const PairPoint& point, QualityFrom from, double y) {
                                                  : StateFromPX(point.pressure, x);
 }
 
-bool Meets(double value, double target, double scale) {
-  return std::isfinite(target) &&
-         std::fabs(value - target) <= 1e-12 * std::max(std::fabs(target), scale);
-}
-
-// The scales below which the tolerance is absolute: 1e-9 kJ/kg and
-// 1e-12 kJ/(kg K).
-constexpr double kEnthalpyScale = 1000.0;
-constexpr double kEntropyScale = 1.0;
-
 // The state of what a solver found, if it gives back the inputs; the
 // region of a state of regions 1, 2 and 5 is the one its solver searched,
 // which the (T, p) region test must agree with.
@@ -97,8 +87,8 @@ StateResult Checked(const PairOutcome& found, QualityFrom from, double y, Input 
   // A mixture of quality 0 or 1 is the saturated state itself, of its region.
   const bool sameRegion =
       found->region == PairRegion::TwoPhase || state->region == RegionNumber(found->region);
-  const bool hMet = !checkH || Meets(state->enthalpy, h, kEnthalpyScale);
-  const bool sMet = !checkS || Meets(state->entropy, s, kEntropyScale);
+  const bool hMet = !checkH || MeetsEnthalpy(state->enthalpy, h);
+  const bool sMet = !checkS || MeetsEntropy(state->entropy, s);
   if (sameRegion && hMet && sMet) return state;
   return NoStateError(first, firstValue, secondValue, second);
 }

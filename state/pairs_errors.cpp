@@ -48,12 +48,13 @@ StateError LimitError(Input input, double value, double limit, double T, double 
   return {above ? StateError::Kind::AboveRange : StateError::Kind::BelowRange, input, m.text()};
 }
 
-StateError GapError(Input input, double value, double p, int lower, int upper) noexcept {
+StateError GapError(Input input, double value, double p, PairRegion lower,
+                    PairRegion upper) noexcept {
   Message m;
   Value(m, input, value) << " at ";
   m.Given(p) << " bar lies in the gap between regions ";
-  m.Given(lower) << " and ";
-  m.Given(upper);
+  m.Given(RegionNumber(lower)) << " and ";
+  m.Given(RegionNumber(upper));
   return {StateError::Kind::NoSolution, input, m.text()};
 }
 
@@ -91,7 +92,10 @@ StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept {
   return {StateError::Kind::AboveRange, Input::Entropy, m.text()};
 }
 
-StateError MollierGapError(double h, double s, int lower, int upper) noexcept {
+StateError MollierGapError(double h, double s, PairRegion lowerRegion,
+                           PairRegion upperRegion) noexcept {
+  const int lower = RegionNumber(lowerRegion);
+  const int upper = RegionNumber(upperRegion);
   Message m;
   Pair(m, h, s) << " lie in the gap between regions ";
   m.Given(std::min(lower, upper)) << " and ";

@@ -3,6 +3,7 @@
 // allocates.
 #pragma once
 
+#include "state/pairs_solve.hpp"
 #include "vapomatic/state.hpp"
 
 namespace vapomatic::detail {
@@ -23,8 +24,8 @@ using Input = StateError::Input;
 // "enthalpy 1670.865 kJ/kg at 165.3 bar lies in the gap between regions 1
 // and 3": an input in the small gap that the regions' equations leave
 // between their values at a boundary.
-[[nodiscard]] StateError GapError(Input input, double value, double p, int lower,
-                                  int upper) noexcept;
+[[nodiscard]] StateError GapError(Input input, double value, double p, PairRegion lower,
+                                  PairRegion upper) noexcept;
 
 // "enthalpy 1000 kJ/kg at 0.0061121 bar is two-phase below 0.00611213 bar, the lowest
 // saturation pressure"
@@ -37,7 +38,8 @@ enum class MollierLimit { Cold, Hot, Dilute };
 [[nodiscard]] StateError MollierRangeError(double h, double s, MollierLimit limit) noexcept;
 
 // An (h, s) pair in the gap that two regions' equations leave between them.
-[[nodiscard]] StateError MollierGapError(double h, double s, int lower, int upper) noexcept;
+[[nodiscard]] StateError MollierGapError(double h, double s, PairRegion lower,
+                                         PairRegion upper) noexcept;
 
 // The equations gave no state where one should be: a fault of the solver,
 // reported rather than guessed.

@@ -24,8 +24,8 @@
 #include <limits>
 
 #include "engine/properties.hpp"
+#include "engine/roots.hpp"
 #include "state/pairs_errors.hpp"
-#include "state/pairs_root.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -35,37 +35,21 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-// Newton steps in T and rho end below these fractions of T and rho: the
-// next step would change them by about the square of that.
-constexpr double kRelativeStep = 1e-11;
 constexpr int kNewtonCap = 30;
 
 // What one search along an isobar carries: its bookkeeping, and ln pi of
 // regions 2 and 5 (which reduce p alike), taken once per isobar.
-struct Counter {
-  SolveTrace* trace;
+struct IsobarCount : Counter {
   mutable double logPi = std::numeric_limits<double>::quiet_NaN();
 
   double LogPi(double p) const {
     if (std::isnan(logPi)) logPi = Region2LogPi(p, Region2Pi(p));
     return logPi;
   }
-  void Add() const {
-    if (trace != nullptr) ++trace->evaluations;
-  }
-  void Fallback() const {
-    if (trace != nullptr) trace->fallback = true;
-  }
-  void Miss(IsobarMiss miss, int lower = 0, int upper = 0) const {
-    if (trace == nullptr) return;
-    trace->miss = miss;
-    trace->gapLower = lower;
-    trace->gapUpper = upper;
-  }
 };
 
-StateError Gap(IsobarProperty which, double y, double p, int lower, int upper,
-               const Counter& count) {
+StateError Gap(IsobarProperty which, double y, double p, PairRegion lower, PairRegion upper,
+               const IsobarCount& count) {
   count.Miss(IsobarMiss::Gap, lower, upper);
   return GapError(which == IsobarProperty::Enthalpy ? Input::Enthalpy : Input::Entropy, y, p, lower,
                   upper);
@@ -96,7 +80,7 @@ struct IsobarValue {
 // logPi is Region2LogPi of the isobar (regions 2 and 5 reduce p alike),
 // the same at every temperature.
 IsobarValue GibbsIsobar(PairRegion region, IsobarProperty which, double T, double p, double logPi,
-                        const Counter& count) {
+                        const IsobarCount& count) {
   count.Add();
   const bool enthalpy = which == IsobarProperty::Enthalpy;
   if (region == PairRegion::One) {
@@ -125,7 +109,7 @@ IsobarValue GibbsIsobar(PairRegion region, IsobarProperty which, double T, doubl
 
 // Region 5's end at T with its slope: its six sums of a few terms each cost
 // less than another call.
-End Region5End(IsobarProperty which, double T, double p, double logPi, const Counter& count) {
+End Region5End(IsobarProperty which, double T, double p, double logPi, const IsobarCount& count) {
   const IsobarValue at = GibbsIsobar(PairRegion::Five, which, T, p, logPi, count);
   return {T, at.y, at.slope};
 }
@@ -133,7 +117,7 @@ End Region5End(IsobarProperty which, double T, double p, double logPi, const Cou
 // The value alone, where a region's end is tested: the property function,
 // which takes fewer sums still.
 double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
-                  const Counter& count) {
+                  const IsobarCount& count) {
   count.Add();
   const bool enthalpy = which == IsobarProperty::Enthalpy;
   switch (region) {
@@ -148,7 +132,7 @@ double GibbsValue(PairRegion region, IsobarProperty which, double T, double p,
 }
 
 RootSample GibbsSample(PairRegion region, IsobarProperty which, double T, double p, double logPi,
-                       double y, const Counter& count) {
+                       double y, const IsobarCount& count) {
   const IsobarValue at = GibbsIsobar(region, which, T, p, logPi, count);
   return {at.y - y, at.slope};
 }
@@ -179,8 +163,7 @@ double SettledInto(PairRegion region, double T, double p, double low, double hig
   const double nearest = std::min(T - low, high - T);
   if (nearest > 1e-12 * T) return T;
   const double inward = T - low <= high - T ? high : low;
-  for (int ulp = 0; ulp < 64 && !InRegionTest(region, T, p); ++ulp) T = std::nextafter(T, inward);
-  return T;
+  return StepUlpsUntil([region, p](double t) { return InRegionTest(region, t, p); }, T, inward);
 }
 
 // Where T(y) reaches y between two ends: with the slopes at both ends, on
@@ -207,7 +190,7 @@ double StartBetween(IsobarProperty which, const End& low, const End& high, doubl
 // The root in [low.T, high.T] of a Gibbs-energy region's equation. The start
 // is where the straight line between the ends reaches y.
 PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y, End low, End high,
-                     const Counter& count) {
+                     const IsobarCount& count) {
   const double start = StartBetween(which, low, high, y);
   // gamma itself, the one sum with ln pi, enters s alone.
   const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
@@ -216,11 +199,9 @@ PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
 }
 
-// Whether a value of the equations meets y to the tolerance of the answers:
-// 1e-12 relative, 1e-9 kJ/kg and 1e-12 kJ/(kg K) near 0.
+// Whether a value of the equations meets y to the tolerance of the answers.
 bool Matches(IsobarProperty which, double value, double y) {
-  const double scale = which == IsobarProperty::Enthalpy ? 1000.0 : 1.0;
-  return std::isfinite(y) && std::fabs(value - y) <= 1e-12 * std::max(std::fabs(y), scale);
+  return which == IsobarProperty::Enthalpy ? MeetsEnthalpy(value, y) : MeetsEntropy(value, y);
 }
 
 // --- Boundaries in the (T, p) region test -------------------------------
@@ -228,17 +209,15 @@ bool Matches(IsobarProperty which, double value, double y) {
 // The largest T at or below `T` that the (T, p) test gives to region 1
 // (p >= SaturationPressure(T)); a few ulps from the saturation temperature.
 double LastLiquidTemperature(double T, double p) {
-  for (int ulp = 0; ulp < 64 && SaturationPressure(T) > p; ++ulp) T = std::nextafter(T, 0.0);
-  return T;
+  return StepUlpsUntil([p](double t) { return !(SaturationPressure(t) > p); }, T, 0.0);
 }
 
 // The smallest T at or above `T` that the test gives to region 2 below
 // 623.15 K (p < SaturationPressure(T)).
 double FirstVapourTemperature(double T, double p) {
-  for (int ulp = 0; ulp < 64 && T <= kRegion13Temperature && !(SaturationPressure(T) > p); ++ulp) {
-    T = std::nextafter(T, kInfinity);
-  }
-  return T;
+  return StepUlpsUntil(
+      [p](double t) { return !(t <= kRegion13Temperature && !(SaturationPressure(t) > p)); }, T,
+      kInfinity);
 }
 
 // The smallest T above 623.15 K that the test gives to region 2 at a pressure
@@ -248,14 +227,9 @@ double FirstRegion2AboveB23(double p) {
   if (T < 0.0) {
     // Below 165.292 bar B23Temperature has no value, though the B23 line
     // reaches down to 165.2916 bar at 623.15 K: bisect the line itself.
-    double low = kRegion13Temperature;
-    double high = kRegion13Temperature + 0.001;
-    for (int step = 0; step < 64 && high - low > 0.0; ++step) {
-      const double middle = 0.5 * (low + high);
-      if (middle == low || middle == high) break;
-      (p <= B23Pressure(middle) ? high : low) = middle;
-    }
-    T = high;
+    T = Bisect([p](double t) { return p <= B23Pressure(t); }, kRegion13Temperature,
+               kRegion13Temperature + 0.001)
+            .high;
   }
   const auto onRegion2Side = [p](double t) {
     return t >= kB23MaximumTemperature || p <= B23Pressure(t);
@@ -271,14 +245,9 @@ double FirstRegion2AboveB23(double p) {
 // At pressures from SaturationPressure(273.15) to just below 0.00611213 bar
 // the liquid part of the isobar is a few 1e-6 K wide: the largest T there.
 double LastLiquidTemperatureNearTriplePoint(double p) {
-  double low = kMinimumTemperature;
-  double high = kMinimumTemperature + 0.001;
-  for (int step = 0; step < 64; ++step) {
-    const double middle = 0.5 * (low + high);
-    if (middle == low || middle == high) break;
-    (SaturationPressure(middle) <= p ? low : high) = middle;
-  }
-  return low;
+  return Bisect([p](double t) { return !(SaturationPressure(t) <= p); }, kMinimumTemperature,
+                kMinimumTemperature + 0.001)
+      .low;
 }
 
 // --- Region 3 ------------------------------------------------------------
@@ -299,8 +268,6 @@ struct Region3Part {
   bool hotExact;
 };
 
-double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
-
 double PropertyTemperatureSlope(IsobarProperty which, const Region3Point& at) {
   return which == IsobarProperty::Enthalpy ? at.dhdT : at.dsdT;
 }
@@ -315,37 +282,38 @@ struct Region3Root {
 };
 
 // Newton steps on (p(T, rho) - p, y(T, rho) - y), each point kept inside
-// the part's box. The Jacobian stays regular at the critical point, where
-// dp/drho vanishes but dp/dT does not.
+// the part's box; three steps in a row held back in T end them. The Jacobian
+// stays regular at the critical point, where dp/drho vanishes but dp/dT does
+// not.
 Region3Root Region3Newton(IsobarProperty which, double p, double y, const Region3Part& part,
-                          double T, double rho, const Counter& count) {
-  int pinned = 0;  // steps in a row that the box held back in T
-  for (int step = 0; step < kNewtonCap && pinned < 3; ++step) {
+                          double T, double rho, const IsobarCount& count) {
+  const auto evaluate = [&count](double t, double r) {
     count.Add();
-    const Region3Point at = Region3PointAt(T, rho);
-    const double f1 = at.p - p;
-    const double f2 = ValueOf(which, at) - y;
-    const double yT = PropertyTemperatureSlope(which, at);
-    const double yRho = PropertyDensitySlope(which, at);
-    const double det = at.dpdT * yRho - at.dpdRho * yT;
-    const double dT = (at.dpdRho * f2 - f1 * yRho) / det;
-    const double dRho = (yT * f1 - at.dpdT * f2) / det;
-    if (!(std::isfinite(dT) && std::isfinite(dRho))) break;
-    const bool small = std::fabs(dT) <= kRelativeStep * T && std::fabs(dRho) <= kRelativeStep * rho;
-    const double nextT = T + dT;
-    T = Clamp(nextT, part.coldT, part.hotT);
-    rho = Clamp(rho + dRho, part.lowRho, part.highRho);
-    pinned = T == nextT ? 0 : pinned + 1;
-    // A root on the falling part of an isotherm is no state.
-    if (small) return {T, rho, at.dpdRho > 0.0};
-  }
-  return {T, rho, false};
+    return Region3PointAt(t, r);
+  };
+  const auto system = [which, p, y](const Region3Point& at) {
+    return BoxSample{at.p - p,
+                     ValueOf(which, at) - y,
+                     at.dpdT,
+                     at.dpdRho,
+                     PropertyTemperatureSlope(which, at),
+                     PropertyDensitySlope(which, at)};
+  };
+  BoxOptions options;
+  options.cap = kNewtonCap;
+  options.relativeU = kRelativeStep;
+  options.relativeV = kRelativeStep;
+  options.pinning = BoxPinning::AnyU;
+  const BoxRoot<Region3Point> root = BoxNewton(
+      evaluate, system, Box{part.coldT, part.hotT, part.lowRho, part.highRho}, T, rho, options);
+  // A root on the falling part of an isotherm is no state.
+  return {root.u, root.v, root.converged && root.last.dpdRho > 0.0};
 }
 
 // The temperature of the isobar's state at density rho: p(T, rho) rises
 // with T at every density of region 3.
 double IsobarTemperature(double p, double rho, double lowT, double highT, double start,
-                         const Counter& count) {
+                         const IsobarCount& count) {
   const auto sample = [&](double T) {
     count.Add();
     const Region3Point at = Region3PointAt(T, rho);
@@ -366,7 +334,7 @@ struct NestedRoot {
 };
 
 NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part part,
-                         const Counter& count) {
+                         const IsobarCount& count) {
   count.Fallback();
   if (!part.coldExact) {
     count.Add();
@@ -408,7 +376,7 @@ NestedRoot Region3Nested(IsobarProperty which, double p, double y, Region3Part p
 }
 
 bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root,
-               const Counter& count) {
+               const IsobarCount& count) {
   if (!root.found) return false;
   count.Add();
   const Region3Point at = Region3PointAt(root.T, root.rho);
@@ -416,7 +384,7 @@ bool Satisfies(IsobarProperty which, double p, double y, const Region3Root& root
 }
 
 PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3Part& part,
-                         const Counter& count) {
+                         const IsobarCount& count) {
   // The start: the point between the ends where y falls, with the volume
   // (smoother along an isobar than the density) taken on the same line.
   const double fraction = Clamp((y - part.cold.y) / (part.hot.y - part.cold.y), 0.0, 1.0);
@@ -436,9 +404,9 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
     // Outside the part's own values: y lies in the gap that region 3 leaves
     // at 623.15 K beside region 1, or at the B23 line beside region 2.
     case NestedOutcome::BelowColdEnd:
-      return Gap(which, y, p, 1, 3, count);
+      return Gap(which, y, p, PairRegion::One, PairRegion::Three, count);
     case NestedOutcome::AboveHotEnd:
-      return Gap(which, y, p, 3, 2, count);
+      return Gap(which, y, p, PairRegion::Three, PairRegion::Two, count);
     case NestedOutcome::NotFound:
       break;
   }
@@ -467,7 +435,7 @@ double RoughRegion2Top(IsobarProperty which, double p) {
 
 // region2Top is region 2's value at 1073.15 K where already known, else NaN.
 PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom, End top,
-                            double region2Top, const Counter& count) {
+                            double region2Top, const IsobarCount& count) {
   if (p > kRegion5MaximumPressure) {
     return SolveGibbs(PairRegion::Two, which, p, y, bottom, top, count);
   }
@@ -487,7 +455,7 @@ PairOutcome SolveVapourPart(IsobarProperty which, double p, double y, End bottom
   if (y < region5Bottom) {
     // Within the tolerance of region 5's first value, its first state.
     if (Matches(which, region5Bottom, y)) return GibbsState(PairRegion::Five, T5, p);
-    return Gap(which, y, p, 2, 5, count);
+    return Gap(which, y, p, PairRegion::Two, PairRegion::Five, count);
   }
   return SolveGibbs(PairRegion::Five, which, p, y, {T5, region5Bottom}, top, count);
 }
@@ -537,7 +505,7 @@ double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
 // Pressures up to the saturation pressure at 623.15 K: region 1 up to the
 // saturation temperature, the two-phase part, region 2 above.
 PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double Ts, End lowest,
-                              End highest, double region2Top, const Counter& count) {
+                              End highest, double region2Top, const IsobarCount& count) {
   // The saturated liquid and vapour are regions 1 and 2 at (Ts, p). A value
   // above every saturated liquid's (h' <= 1670.9 kJ/kg, s' <= 3.7783
   // kJ/(kg K) up to 623.15 K) is tested against the vapour first.
@@ -564,7 +532,7 @@ PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double T
 // 623.15 K, region 3 (with the two-phase part up to 220.64 bar) up to the
 // B23 line, region 2 above.
 PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End lowest, End highest,
-                               double region2Top, const Counter& count) {
+                               double region2Top, const IsobarCount& count) {
   const double liquidTop = GibbsValue(PairRegion::One, which, kRegion13Temperature, p, count);
   if (y <= liquidTop || Matches(which, liquidTop, y)) {
     return SolveGibbs(PairRegion::One, which, p, y, lowest, {kRegion13Temperature, liquidTop},
@@ -618,7 +586,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   if (y <= ValueOf(which, vapour)) {
     return TwoPhase(y, Ts, p, ValueOf(which, liquid), ValueOf(which, vapour));
   }
-  if (!(T23 > Ts)) return Gap(which, y, p, 3, 2, count);
+  if (!(T23 > Ts)) return Gap(which, y, p, PairRegion::Three, PairRegion::Two, count);
   const Region3Part part{DensityBranch::Vapour,
                          Ts,
                          T23,
@@ -636,7 +604,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
 }  // namespace
 
 PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
-  const Counter count{trace};
+  const IsobarCount count{{trace}};
   const Input input = InputOf(which);
 
   // The isobar's highest state is at 2273.15 K up to 500 bar and at

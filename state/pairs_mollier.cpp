@@ -22,10 +22,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/roots.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_isobar.hpp"
-#include "state/pairs_root.hpp"
 #include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -40,8 +40,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // rough map of the chart can ask for, and still a normal double.
 constexpr double kLowestPressure = 1e-300;  // bar
 
-constexpr double kRelativeStep = 1e-11;
-
 // The entropies of the two-phase part's bottom, the tie line at 273.15 K
 // (-0.000154549592 and 9.1557594 kJ/(kg K)), a little widened.
 constexpr double kTripleLiquidEntropy = -0.0002;
@@ -49,21 +47,12 @@ constexpr double kTripleVapourEntropy = 9.16;
 constexpr int kNewtonCap = 40;
 constexpr int kPinnedSteps = 3;
 
-struct Counter {
-  SolveTrace* trace;
-  void Add() const {
-    if (trace != nullptr) ++trace->evaluations;
-  }
-};
-
-double Clamp(double x, double low, double high) { return std::min(std::max(x, low), high); }
-
 // Which side of the box held the Newton steps back, three steps in a row.
 enum class Edge { None, ColdT, HotT, Low, High };
 
 // A region's box reaches a little beyond the region on every side, so that a
 // root just outside it is still found and tells on which side it lies.
-struct Box {
+struct RegionBox {
   double coldT;
   double hotT;
   double low;  // ln p in regions 1, 2, 5; rho in region 3
@@ -103,66 +92,68 @@ constexpr double kRoundingResidual = 4.0 * std::numeric_limits<double>::epsilon(
 // The sums of the equations round to about 1e-13 kJ/kg in h at small h.
 constexpr double kStagnantResidual = 1e-13;
 
+// The box search's rule: the curved sides at the pressure of ln p (or at
+// rho), and the residual relative to h and s.
+struct MollierRule {
+  const RegionBox& box;
+  double h;
+  double s;
+  bool logarithmic;
+  [[nodiscard]] double Second(double x) const { return logarithmic ? std::exp(x) : x; }
+  [[nodiscard]] double LowUAt(double x, double coldT) const {
+    return box.coldAt != nullptr ? std::max(coldT, box.coldAt(Second(x))) : coldT;
+  }
+  [[nodiscard]] double HighUAt(double x, double hotT) const {
+    return box.hotAt != nullptr ? std::min(hotT, box.hotAt(Second(x))) : hotT;
+  }
+  [[nodiscard]] double Residual(const Sample& at) const {
+    return vapomatic::detail::Residual(at.h - h, at.s - s, h, s);
+  }
+};
+
+Edge EdgeOf(BoxEdge edge) {
+  switch (edge) {
+    case BoxEdge::LowU:
+      return Edge::ColdT;
+    case BoxEdge::HighU:
+      return Edge::HotT;
+    case BoxEdge::LowV:
+      return Edge::Low;
+    case BoxEdge::HighV:
+      return Edge::High;
+    case BoxEdge::None:
+      break;
+  }
+  return Edge::None;
+}
+
 // Newton steps on (h - h*, s - s*) held inside the box, by Cramer's rule.
 // Steps in ln p are limited to a factor e^3 in p and steps in rho to a
 // quarter of the box, so that a rough start does not send an equation to
 // where it says nothing.
 template <typename Evaluate>
-Root BoxedNewton(Evaluate evaluate, double h, double s, Box box, double T, double x,
+Root BoxedNewton(Evaluate evaluate, double h, double s, RegionBox box, double T, double x,
                  bool logarithmic, const Counter& count) {
-  const auto second = [logarithmic](double value) { return logarithmic ? std::exp(value) : value; };
-  double p = second(x);  // the second variable itself: p, or rho
-  int pinnedSteps = 0;
-  Edge edge = Edge::None;
-  // The point with the smallest residual so far, relative to h and s.
-  double bestResidual = kInfinity;
-  double bestT = T;
-  double bestX = x;
-  int stagnant = 0;
-  for (int step = 0; step < kNewtonCap; ++step) {
+  const MollierRule rule{box, h, s, logarithmic};
+  const auto sampleAt = [&](double t, double second) {
     count.Add();
-    const Sample at = evaluate(T, p);
-    const double f1 = at.h - h;
-    const double f2 = at.s - s;
-    const double det = at.hT * at.sX - at.hX * at.sT;
-    const double dT = (at.hX * f2 - f1 * at.sX) / det;
-    const double dX = (at.sT * f1 - at.hT * f2) / det;
-    if (!(std::isfinite(dT) && std::isfinite(dX))) break;
-    const double residual = Residual(f1, f2, h, s);
-    if (residual <= kRoundingResidual) return {T, p, Edge::None, true};
-    // Two steps in a row that do not halve a residual already down at the
-    // rounding of the equations' sums: the best point is as close as doubles
-    // come.
-    stagnant = residual >= 0.5 * bestResidual ? stagnant + 1 : 0;
-    if (bestResidual <= kStagnantResidual && stagnant >= 2) {
-      return {bestT, second(bestX), Edge::None, true};
-    }
-    if (residual < bestResidual) {
-      bestResidual = residual;
-      bestT = T;
-      bestX = x;
-    }
-    const bool small = std::fabs(dT) <= kRelativeStep * T &&
-                       std::fabs(dX) <= kRelativeStep * (logarithmic ? 1.0 : x);
-    const double limit = logarithmic ? 3.0 : 0.25 * (box.high - box.low);
-    const double nextT = T + dT;
-    const double nextX = x + Clamp(dX, -limit, limit);
-    x = Clamp(nextX, box.low, box.high);
-    p = second(x);
-    const double coldT = box.coldAt != nullptr ? std::max(box.coldT, box.coldAt(p)) : box.coldT;
-    const double hotT = box.hotAt != nullptr ? std::min(box.hotT, box.hotAt(p)) : box.hotT;
-    T = Clamp(nextT, coldT, hotT);
-    if (small) return {T, p, Edge::None, true};
-    Edge held = Edge::None;
-    if (nextT < coldT) held = Edge::ColdT;
-    if (nextT > hotT) held = Edge::HotT;
-    if (nextX < box.low) held = Edge::Low;
-    if (nextX > box.high) held = Edge::High;
-    pinnedSteps = held != Edge::None && held == edge ? pinnedSteps + 1 : 1;
-    edge = held;
-    if (held != Edge::None && pinnedSteps >= kPinnedSteps) return {T, p, held, false};
-  }
-  return {T, p, Edge::None, false};
+    return evaluate(t, rule.Second(second));
+  };
+  const auto system = [h, s](const Sample& at) {
+    return BoxSample{at.h - h, at.s - s, at.hT, at.hX, at.sT, at.sX};
+  };
+  BoxOptions options;
+  options.cap = kNewtonCap;
+  options.relativeU = kRelativeStep;
+  options.relativeV = kRelativeStep;
+  options.vRelative = !logarithmic;
+  options.vStepLimit = logarithmic ? 3.0 : 0.25 * (box.high - box.low);
+  options.pinnedSteps = kPinnedSteps;
+  options.roundingResidual = kRoundingResidual;
+  options.stagnantResidual = kStagnantResidual;
+  const BoxRoot<Sample> root =
+      BoxNewton(sampleAt, system, Box{box.coldT, box.hotT, box.low, box.high}, T, x, options, rule);
+  return {root.u, rule.Second(root.v), EdgeOf(root.pinned), root.converged};
 }
 
 Sample FromGibbs(const GibbsPoint& at) {
@@ -196,17 +187,21 @@ double RoughLiquidVolume(double T) {
 
 // --- Where a root lies ----------------------------------------------------
 
+// The regions first, numbered as the pair solvers number them; then the
+// places beyond the range.
 enum class Place {
-  Region1,
-  Region2,
-  Region3,
-  Region5,
-  TwoPhase,
+  Region1 = static_cast<int>(PairRegion::One),
+  Region2 = static_cast<int>(PairRegion::Two),
+  Region3 = static_cast<int>(PairRegion::Three),
+  Region5 = static_cast<int>(PairRegion::Five),
+  TwoPhase = static_cast<int>(PairRegion::TwoPhase),
   Below,   // colder than 273.15 K
   Above,   // above 1000 bar, 1073.15 K above 500 bar, 500 bar or 2273.15 K
   Dilute,  // at a pressure below any that a double holds
   Unknown,
 };
+
+constexpr Place PlaceOf(PairRegion region) { return static_cast<Place>(static_cast<int>(region)); }
 
 struct Verdict {
   Place place;      // the region that holds the state, or where to look next
@@ -338,8 +333,7 @@ Place Region5Side(double T, double p) {
 // it points. A root held at the box's low-pressure side wants a pressure
 // below any that the box holds.
 bool MeetsBoth(const Sample& at, double h, double s) {
-  return std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0) &&
-         std::fabs(at.s - s) <= 1e-12 * std::max(std::fabs(s), 1.0);
+  return MeetsEnthalpy(at.h, h) && MeetsEntropy(at.s, s);
 }
 
 // A root settled onto a limit still has to give back h and s.
@@ -358,8 +352,9 @@ void SettleChecked(Root& root, Settle settle, Evaluate evaluate, double h, doubl
 }
 
 template <typename Settle, typename SideOf, typename Evaluate>
-Verdict Judge(Root root, Place searched, PairRegion region, Settle settle, SideOf sideOf,
-              Evaluate evaluate, double h, double s, const Counter& count) {
+Verdict Judge(Root root, PairRegion region, Settle settle, SideOf sideOf, Evaluate evaluate,
+              double h, double s, const Counter& count) {
+  const Place searched = PlaceOf(region);
   if (root.pinned == Edge::Low) return Next(Place::Dilute);
   if (root.converged) SettleChecked(root, settle, evaluate, h, s, count);
   // An iteration that did not settle still tells the side it was held on.
@@ -376,13 +371,12 @@ Verdict InRegion1(double h, double s, const Counter& count) {
   const double excess = h - RoughLiquidLineAt(T0);
   const double p0 = Clamp(SaturationPressure(T0) + excess / (100.0 * RoughLiquidVolume(T0)), 1.0,
                           kMaximumPressure);
-  const Box box{240.0, 640.0, std::log(1e-3), std::log(1100.0), nullptr, LiquidSideLimit};
+  const RegionBox box{240.0, 640.0, std::log(1e-3), std::log(1100.0), nullptr, LiquidSideLimit};
   const auto evaluate = [](double T, double p) { return FromGibbs(Region1Point(T, p)); };
   const Root root = BoxedNewton(evaluate, h, s, box, T0, std::log(p0), true, count);
   // Deep in the two-phase part region 1's root lies at a negative pressure.
   if (root.pinned == Edge::Low) return Next(Place::TwoPhase);
-  return Judge(root, Place::Region1, PairRegion::One, SettleRegion1, Region1Side, evaluate, h, s,
-               count);
+  return Judge(root, PairRegion::One, SettleRegion1, Region1Side, evaluate, h, s, count);
 }
 
 Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
@@ -392,9 +386,9 @@ Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
   double T0 = five ? kMaximumTemperature + (h - 4160.0) / 2.75 : 373.15 + (h - 2675.6) / 2.12;
   const double s1bar = five ? 9.568 + 2.65 * std::log(std::max(T0, 1.0) / kMaximumTemperature)
                             : 7.36 + 2.09 * std::log(std::max(T0, 1.0) / 373.15);
-  const Box box =
-      five ? Box{1050.0, 2400.0, std::log(kLowestPressure), std::log(550.0)}
-           : Box{240.0, 1100.0, std::log(kLowestPressure), std::log(1100.0), VapourSideLimit};
+  const RegionBox box =
+      five ? RegionBox{1050.0, 2400.0, std::log(kLowestPressure), std::log(550.0)}
+           : RegionBox{240.0, 1100.0, std::log(kLowestPressure), std::log(1100.0), VapourSideLimit};
   const double logP0 = Clamp((s1bar - s) / kGasConstant, box.low, box.high);
   // The ideal-gas start lies too cold at high pressures; the equation of
   // region 2 needs one on the vapour's side.
@@ -405,11 +399,9 @@ Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
   const Root root =
       BoxedNewton(evaluate, h, s, box, Clamp(T0, box.coldT, box.hotT), logP0, true, count);
   if (five) {
-    return Judge(root, Place::Region5, PairRegion::Five, SettleRegion5, Region5Side, evaluate, h, s,
-                 count);
+    return Judge(root, PairRegion::Five, SettleRegion5, Region5Side, evaluate, h, s, count);
   }
-  return Judge(root, Place::Region2, PairRegion::Two, SettleRegion2, Region2Side, evaluate, h, s,
-               count);
+  return Judge(root, PairRegion::Two, SettleRegion2, Region2Side, evaluate, h, s, count);
 }
 
 Verdict InRegion3(double h, double s, const Counter& count) {
@@ -419,7 +411,7 @@ Verdict InRegion3(double h, double s, const Counter& count) {
                             kRegion3HighestDensity);
   const double T0 = Clamp(kCriticalTemperature + (h - 2087.5) / 12.0 + 60.0 * (s - 4.41),
                           kRegion13Temperature, kB23MaximumTemperature);
-  const Box box{600.0, 880.0, kRegion3LowestDensity, kRegion3HighestDensity};
+  const RegionBox box{600.0, 880.0, kRegion3LowestDensity, kRegion3HighestDensity};
   const auto evaluate = [](double T, double rho) { return FromRegion3(Region3PointAt(T, rho)); };
   const Root root = BoxedNewton(evaluate, h, s, box, T0, rho0, false, count);
   count.Add();
@@ -548,8 +540,7 @@ double AcceptedQuality(const OnTieLine& at, double h, double s) {
   const double x = Clamp(at.x, 0.0, 1.0);
   const double mixedH = at.liquidH + x * at.latentH;
   const double mixedS = at.liquidS + x * at.latentS;
-  const bool met = std::fabs(mixedH - h) <= 1e-12 * std::max(std::fabs(h), 1000.0) &&
-                   std::fabs(mixedS - s) <= 1e-12 * std::max(std::fabs(s), 1.0);
+  const bool met = MeetsEnthalpy(mixedH, h) && MeetsEntropy(mixedS, s);
   return met ? x : kNaN;
 }
 
@@ -597,21 +588,50 @@ Verdict InTwoPhase(double h, double s, const Counter& count) {
 
 // --- The first guess -----------------------------------------------------
 
+// The rough map of the chart that picks the region searched first. Each
+// value is read off the equations' states; a guess that misses costs one
+// more region searched, never a wrong answer.
+// The entropy of the critical point, where the rough saturation lines meet.
+constexpr double kRoughCriticalEntropy = 4.41;  // kJ/(kg K)
+// The two-phase part's entropies at 273.15 K, widened.
+constexpr double kRoughLowestTwoPhaseEntropy = 0.0;
+constexpr double kRoughHighestTwoPhaseEntropy = 9.16;
+// A point this far below the rough saturation line (which is within 50 kJ/kg)
+// lies in the two-phase part.
+constexpr double kRoughLineMargin = 60.0;  // kJ/kg
+// Region 1's states along 623.15 K run from s = 3.4 kJ/(kg K) at
+// 1554 kJ/kg (1000 bar) to s = 3.78 at 1671 kJ/kg (the saturated liquid):
+// below that line region 1, above it region 3.
+constexpr double kRegion1Entropy = 3.4;
+constexpr double kRegion13Entropy = 3.78;
+constexpr double kRegion13LowEnthalpy = 1554.0;
+constexpr double kRegion13HighEnthalpy = 1671.0;
+constexpr double kRegion13EntropyWidth = 0.38;  // kRegion13Entropy - kRegion1Entropy
+// Region 3's states lie below s = 5.05 kJ/(kg K) at pressures above the
+// B23 line's; above 4160.7 kJ/kg region 2 has given way to region 5.
+constexpr double kRegion3Entropy = 5.05;
+constexpr double kRegion25Enthalpy = 4160.7;
+// Along the B23 line h stays from 2563 to 2627 kJ/kg where s lies between
+// 5.05 and 5.27 kJ/(kg K).
+constexpr double kB23Entropy = 5.27;
+constexpr double kB23Enthalpy = 2600.0;
+
 Place FirstGuess(double h, double s) {
-  const double criticalEntropy = 4.41;
-  if (s >= 0.0 && s <= 9.16) {
-    const double line = s <= criticalEntropy ? RoughLiquidLine(s) : RoughVapourLine(s);
-    if (h < line - 60.0) return Place::TwoPhase;
+  if (s >= kRoughLowestTwoPhaseEntropy && s <= kRoughHighestTwoPhaseEntropy) {
+    const double line = s <= kRoughCriticalEntropy ? RoughLiquidLine(s) : RoughVapourLine(s);
+    if (h < line - kRoughLineMargin) return Place::TwoPhase;
   }
-  if (s < 3.4) return Place::Region1;
-  if (s < 3.78) {
-    return h < 1554.0 + (s - 3.4) * (1671.0 - 1554.0) / 0.38 ? Place::Region1 : Place::Region3;
+  if (s < kRegion1Entropy) return Place::Region1;
+  if (s < kRegion13Entropy) {
+    return h < kRegion13LowEnthalpy + (s - kRegion1Entropy) *
+                                          (kRegion13HighEnthalpy - kRegion13LowEnthalpy) /
+                                          kRegion13EntropyWidth
+               ? Place::Region1
+               : Place::Region3;
   }
-  if (s < 5.05) return Place::Region3;
-  if (h > 4160.7) return Place::Region5;
-  // Along the B23 line h stays from 2563 to 2627 kJ/kg where s lies between
-  // 5.05 and 5.27 kJ/(kg K).
-  if (s < 5.27 && h < 2600.0) return Place::Region3;
+  if (s < kRegion3Entropy) return Place::Region3;
+  if (h > kRegion25Enthalpy) return Place::Region5;
+  if (s < kB23Entropy && h < kB23Enthalpy) return Place::Region3;
   return Place::Region2;
 }
 
@@ -633,19 +653,7 @@ Verdict Visit(Place place, double h, double s, const Counter& count) {
   return Next(Place::Unknown);
 }
 
-bool IsRegion(Place place) {
-  switch (place) {
-    case Place::Region1:
-    case Place::Region2:
-    case Place::Region3:
-    case Place::Region5:
-    case Place::TwoPhase:
-      return true;
-    default:
-      break;
-  }
-  return false;
-}
+bool IsRegion(Place place) { return static_cast<int>(place) < kPairRegionCount; }
 
 // --- The search along the isentrope ----------------------------------------
 
@@ -659,8 +667,8 @@ struct IsentropePoint {
   double h;
   double v;
   bool colder;  // a state of region 1's equation below 273.15 K
-  int gapLower = 0;
-  int gapUpper = 0;
+  PairRegion gapLower = PairRegion::One;
+  PairRegion gapUpper = PairRegion::One;
 };
 
 // h and v of a state that the isobar solver found.
@@ -713,29 +721,30 @@ IsentropePoint ColderLiquid(double p, double s, const Counter& count) {
 // The enthalpies on both sides of the gap that the isobar p has at the
 // entropy s, between regions `lower` and `upper`: h below the lower side's
 // lies at a lower pressure, above the upper side's at a higher one.
-IsentropePoint AtGap(double p, double h, int lower, int upper, const Counter& count) {
+IsentropePoint AtGap(double p, double h, PairRegion lower, PairRegion upper, const Counter& count) {
   double T = kRegion13Temperature;
-  if (upper == 2 && lower == 3) {
+  if (upper == PairRegion::Two && lower == PairRegion::Three) {
     const double b23 = B23Temperature(p);
     T = b23 > 0.0 ? b23 : kRegion13Temperature;
   }
-  if (upper == 5) T = kMaximumTemperature;
-  const auto sideValue = [&](int region) {
+  if (upper == PairRegion::Five) T = kMaximumTemperature;
+  const auto sideValue = [&](PairRegion region) {
     count.Add();
     switch (region) {
-      case 1:
+      case PairRegion::One:
         return Region1Point(T, p).h;
-      case 2:
+      case PairRegion::Two:
         return Region2Point(T, p).h;
-      case 5:
+      case PairRegion::Five:
         return Region5Point(T, p).h;
       default:
         break;
     }
     const double rho = Region3BranchDensity(
         T, p,
-        p > kCriticalPressure ? DensityBranch::Supercritical
-                              : (lower == 1 ? DensityBranch::Liquid : DensityBranch::Vapour),
+        p > kCriticalPressure
+            ? DensityBranch::Supercritical
+            : (lower == PairRegion::One ? DensityBranch::Liquid : DensityBranch::Vapour),
         kCriticalDensity);
     return Region3PointAt(T, rho).h;
   };
@@ -783,7 +792,7 @@ enum class Side { None, State, TooLow, TooHigh };
 
 struct Flank {
   Side side = Side::None;
-  int region = 0;
+  PairRegion region = PairRegion::One;
 };
 
 PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& count) {
@@ -791,8 +800,8 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
   const double lowQ = std::log(kLowestPressure);
   const double highQ = std::log(kMaximumPressure);
   bool inGap = false;
-  int gapLower = 0;
-  int gapUpper = 0;
+  PairRegion gapLower = PairRegion::One;
+  PairRegion gapUpper = PairRegion::One;
   Flank below;
   Flank above;
   double belowQ = lowQ;
@@ -804,15 +813,15 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
     switch (at.along) {
       case Along::State:
         excess = at.h - h;
-        flank = {Side::State, RegionNumber(at.point.region)};
+        flank = {Side::State, at.point.region};
         break;
       case Along::PressureTooLow:
         excess = -1.0;
-        flank = {Side::TooLow, 0};
+        flank = {Side::TooLow};
         break;
       case Along::PressureTooHigh:
         excess = 1.0;
-        flank = {Side::TooHigh, 0};
+        flank = {Side::TooHigh};
         break;
       case Along::InGap:
       case Along::Failed:
@@ -840,7 +849,7 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
       sample, lowQ, highQ, Clamp(std::log(startP), lowQ, highQ), 1e-14, rounding, false);
   if (inGap) return MollierGapError(h, s, gapLower, gapUpper);
   const IsentropePoint at = OnIsentrope(std::exp(root.x), h, s, count);
-  if (at.along == Along::State && std::fabs(at.h - h) <= 1e-12 * std::max(std::fabs(h), 1000.0)) {
+  if (at.along == Along::State && MeetsEnthalpy(at.h, h)) {
     if (at.colder) return MollierRangeError(h, s, MollierLimit::Cold);
     return at.point;
   }
@@ -880,7 +889,7 @@ PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
   // The first guess, and the neighbours that the roots point to, each
   // region searched once.
   Place place = FirstGuess(h, s);
-  bool searched[5] = {};
+  bool searched[kPairRegionCount] = {};
   for (int hop = 0; hop < 5; ++hop) {
     // Just colder than a single phase at 273.15 K may lie the bottom of the
     // two-phase part.

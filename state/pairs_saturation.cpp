@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/roots.hpp"
 #include "state/pairs_equations.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -53,33 +54,21 @@ bool AboveRoot(DensityBranch branch, const PressureSample& at) {
 double SearchBranch(DensityBranch branch, double T, double p, double below, double above,
                     double start) {
   const double tau = Region3Tau(T);
-  bool belowKnown = false;
-  bool aboveKnown = false;
-  double rho = (start > below && start < above) ? start : 0.5 * (below + above);
-  double lastStep = above - below;
-  double stepBeforeLast = lastStep;
-  for (int step = 0; step < kCap; ++step) {
+  RootOptions options;
+  options.step.relative = kRelativeStep;
+  options.bracket.relative = kRelativeStep;
+  options.cap = kCap;
+  const auto sample = [&](double rho) {
     const PressureSample at = Sample(tau, T, p, rho);
-    if (AboveRoot(branch, at)) {
-      above = rho;
-      aboveKnown = at.excess >= 0.0;
-    } else {
-      below = rho;
-      belowKnown = at.excess < 0.0;
-    }
-    const double newton = rho - at.excess / at.slope;
-    const bool rising = at.slope > 0.0;
-    if (rising && std::fabs(newton - rho) <= kRelativeStep * rho) return newton;
-    if (above - below <= kRelativeStep * rho) {
-      return belowKnown && aboveKnown ? 0.5 * (below + above) : kNaN;
-    }
-    const bool useful = rising && newton > below && newton < above &&
-                        std::fabs(newton - rho) <= 0.5 * std::fabs(stepBeforeLast);
-    const double next = useful ? newton : 0.5 * (below + above);
-    stepBeforeLast = lastStep;
-    lastStep = next - rho;
-    rho = next;
-  }
+    return RootSample{at.excess, at.slope};
+  };
+  const auto side = [branch](const RootSample& at) {
+    return AboveRoot(branch, {at.excess, at.slope});
+  };
+  const RootResult found =
+      FindIncreasingRoot(sample, RootBracket{below, above, false, false}, start, options, side);
+  if (found.end == RootEnd::Converged) return found.newton;
+  if (found.end == RootEnd::Narrow && found.signsKnown()) return found.x;
   return kNaN;
 }
 

@@ -30,14 +30,15 @@ void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
   }
 }
 
-// Reads every line of the batch into batch.read, and the temperatures and
-// pressures of its (T, p) lines into batch.temperatures and
-// batch.pressures, for the batch functions.
+// Reads every line of the batch into batch.read, and the two inputs of its
+// lines into batch.temperatures and batch.pressures (the first and the
+// second input, whatever the pair) where the pair has a function for many
+// states at once.
 void ReadLines(Batch& batch, const StreamOptions& options) {
   batch.read.clear();
   batch.temperatures.clear();
   batch.pressures.clear();
-  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  const bool manyAtOnce = app::InfoOf(options.input.pair).states != nullptr;
   for (const LineRecord& line : batch.lines) {
     if (line.tooLong) {
       batch.read.emplace_back(app::RejectedLine{std::string(app::kLongLineReason)});
@@ -47,7 +48,7 @@ void ReadLines(Batch& batch, const StreamOptions& options) {
     const app::LineResult& read =
         batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
     const auto* input = std::get_if<app::InputLine>(&read);
-    if (input != nullptr && temperatureAndPressure) {
+    if (input != nullptr && manyAtOnce) {
       batch.temperatures.push_back(input->values[0]);
       batch.pressures.push_back(input->values[1]);
     }
@@ -73,21 +74,22 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
 }
 
 // The full state's outputs; a line whose state cannot be made is rejected
-// with the state's reason. The states of (T, p) lines come from the batch
-// function StatesFromTP, those of the other pairs one at a time.
+// with the state's reason. The states come from the pair's function for
+// many states where it has one (StatesFromTP), else one at a time.
 void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
   ReadLines(batch, options);
   // Any value will do before the call, which overwrites every element.
   static const StateResult unset = StateFromTP(0, 0);
+  const app::InputPairInfo& pair = app::InfoOf(options.input.pair);
   batch.states.assign(batch.temperatures.size(), unset);
-  StatesFromTP(batch.temperatures, batch.pressures, batch.states);
-  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  if (pair.states != nullptr) pair.states(batch.temperatures, batch.pressures, batch.states);
   std::size_t next = 0;
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
     const LineRecord& line = batch.lines[i];
     if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
-      const StateResult state =
-          temperatureAndPressure ? batch.states[next++] : StateOfLine(options.input.pair, *input);
+      const StateResult state = pair.states != nullptr
+                                    ? batch.states[next++]
+                                    : pair.state(input->values[0], input->values[1]);
       if (!state) {
         Reject(batch, line, state.error().message(), options, prefix);
         continue;

@@ -87,13 +87,13 @@ struct GivenInputs {
 GivenInputs GivenInOutputUnits(const app::InputLine& line, const app::LineFormat& input,
                                const OutputFormat& output) {
   GivenInputs given;
-  const auto& quantities = app::InfoOf(input.pair).quantities;
-  for (std::size_t i = 0; i < quantities.size(); ++i) {
-    if (quantities[i] == app::InputQuantity::Temperature &&
+  const auto& fields = app::InfoOf(input.pair).fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].quantity == units::Quantity::Temperature &&
         input.temperature == output.temperature) {
       given.temperature = line.given[i];
     }
-    if (quantities[i] == app::InputQuantity::Pressure && input.pressure == output.pressure) {
+    if (fields[i].quantity == units::Quantity::Pressure && input.pressure == output.pressure) {
       given.pressure = line.given[i];
     }
   }
@@ -182,22 +182,7 @@ std::vector<const app::StateOutput*> StateOutputsOf(app::InputPair pair,
 }
 
 StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcept {
-  const auto [a, b] = line.values;
-  switch (pair) {
-    case app::InputPair::TP:
-      return StateFromTP(a, b);
-    case app::InputPair::TX:
-      return StateFromTX(a, b);
-    case app::InputPair::PX:
-      return StateFromPX(a, b);
-    case app::InputPair::PH:
-      return StateFromPH(a, b);
-    case app::InputPair::PS:
-      return StateFromPS(a, b);
-    case app::InputPair::HS:
-      return StateFromHS(a, b);
-  }
-  return StateFromTP(a, b);
+  return app::StateOf(pair, line.values[0], line.values[1]);
 }
 
 void AppendStateRow(const WaterState& state, const app::InputLine& line,

@@ -46,13 +46,7 @@ for "-"), and writes their properties as CSV to standard output.
 
 Options:
   --input PAIR             what each line holds, in this order:
-                             tp  temperature,pressure (the default)
-                             ph  pressure,enthalpy
-                             ps  pressure,entropy
-                             hs  enthalpy,entropy
-                             tx  temperature,quality
-                             px  pressure,quality
-                           temperatures and pressures in the units below,
+@PAIRS@                           temperatures and pressures in the units below,
                            enthalpy in kJ/kg, entropy in kJ/(kg K), quality
                            from 0 (saturated liquid) to 1 (saturated vapour)
   --outputs LIST           the columns to write, comma-separated names of the
@@ -147,6 +141,15 @@ Examples:
 // The help text, with the state outputs and their units from the one list.
 std::string UsageText() {
   std::string text(UsageStart);
+  std::string pairs;
+  for (const vapomatic::app::InputPairInfo& pair : vapomatic::app::kInputPairs) {
+    pairs.append("                             ")
+        .append(pair.name)
+        .append("  ")
+        .append(vapomatic::app::PairFields(pair.pair))
+        .append(pair.pair == vapomatic::app::InputPair::TP ? " (the default)\n" : "\n");
+  }
+  text.replace(text.find("@PAIRS@"), 7, pairs);
   for (const vapomatic::app::StateOutput& output : vapomatic::app::kStateOutputs) {
     std::string entry = "  " + std::string(output.name);
     entry.resize(std::max<std::size_t>(entry.size() + 1, 26), ' ');

@@ -13,7 +13,8 @@
 #include "transport/transport.hpp"
 #include "transport/transport_lanes.hpp"
 #include "transport/viscosity_coefficients.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/building_blocks.hpp"
+#include "vapomatic/functions.hpp"
 
 namespace vapomatic {
 namespace {

@@ -7,7 +7,8 @@
 
 #include "transport/transport.hpp"
 #include "transport/viscosity_coefficients.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/building_blocks.hpp"
+#include "vapomatic/functions.hpp"
 
 namespace vapomatic {
 namespace {

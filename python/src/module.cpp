@@ -31,9 +31,7 @@ std::string QuotedNames(std::span<const Row> rows) {
 }
 
 const InputPair& FindPair(std::string_view name) {
-  for (const InputPair& pair : InputPairs()) {
-    if (pair.name == name) return pair;
-  }
+  if (const InputPair* pair = app::FindInputPair(name)) return *pair;
   throw py::value_error("vapomatic.props: pair '" + std::string(name) +
                         "' is not supported; the pairs are " + QuotedNames(InputPairs()));
 }
@@ -103,7 +101,16 @@ PYBIND11_MODULE(_core, module) {
   module.def("evaluate", &python::Evaluate, pybind11::arg("pair"), pybind11::arg("a"),
              pybind11::arg("b"), pybind11::arg("outputs"), pybind11::arg("threads"),
              "States of (a[i], b[i]) for vapomatic.props; threads 0 chooses by size.");
+  module.def("ufunc_names", &python::UfuncNames);
   module.def("pair_names", [] { return python::Names(python::InputPairs()); });
+  module.def("pair_inputs", [] {
+    std::vector<std::pair<std::string, std::vector<std::string>>> inputs;
+    for (const python::InputPair& pair : python::InputPairs()) {
+      inputs.emplace_back(pair.name, std::vector<std::string>{std::string(pair.fields[0].symbol),
+                                                              std::string(pair.fields[1].symbol)});
+    }
+    return inputs;
+  });
   module.def("output_names", [] { return python::Names(python::Outputs()); });
   module.def("output_units", [] {
     std::vector<std::pair<std::string, std::string>> units;

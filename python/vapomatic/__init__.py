@@ -16,38 +16,13 @@ import numbers
 import numpy as _np
 
 from . import _core
-from ._core import (
-    __version__,
-    conductivity,
-    cp,
-    cv,
-    density,
-    enthalpy,
-    entropy,
-    internal_energy,
-    saturation_pressure,
-    saturation_temperature,
-    speed_of_sound,
-    viscosity,
-)
+from ._core import __version__
 
-__all__ = [
-    "PAIRS",
-    "OUTPUTS",
-    "UNITS",
-    "conductivity",
-    "cp",
-    "cv",
-    "density",
-    "enthalpy",
-    "entropy",
-    "internal_energy",
-    "props",
-    "saturation_pressure",
-    "saturation_temperature",
-    "speed_of_sound",
-    "viscosity",
-]
+#: The names of the functions of state: NumPy ufuncs, as the extension has them.
+_UFUNCS = tuple(_core.ufunc_names())
+globals().update({name: getattr(_core, name) for name in _UFUNCS})
+
+__all__ = sorted(["PAIRS", "OUTPUTS", "UNITS", "props", *_UFUNCS])
 
 #: The input pairs that props() takes, as the batch tool names them.
 PAIRS = tuple(_core.pair_names())
@@ -58,9 +33,8 @@ OUTPUTS = tuple(_core.output_names())
 #: The unit of each output: "" for a pure number, the phase and the region.
 UNITS = dict(_core.output_units())
 
-# The inputs of each pair, for messages and docs: T in K, p in bar, x from 0 to 1,
-# h in kJ/kg, s in kJ/(kg K).
-_INPUT_NAMES = {"t": "T", "p": "p", "x": "x", "h": "h", "s": "s"}
+# The symbols of each pair's two inputs ("T", "p"), for messages.
+_PAIR_INPUTS = dict(_core.pair_inputs())
 
 
 def _pair_name(pair):
@@ -109,7 +83,7 @@ def _thread_count(threads):
 def _real_numbers(pair, position, values):
     array = _np.asarray(values)
     if array.dtype.kind not in "biuf":
-        name = _INPUT_NAMES[pair[position]]
+        name = _PAIR_INPUTS[pair][position]
         raise TypeError(
             f"vapomatic.props: input {'ab'[position]} ({name} of pair {pair!r}) holds "
             f"{array.dtype} values, not real numbers"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "chart/axis.hpp"
-#include "chart/diagram.hpp"
-#include "chart/isolines.hpp"
-#include "chart/scene.hpp"
+#include "drawing/axis.hpp"
+#include "drawing/diagram.hpp"
+#include "drawing/isolines.hpp"
+#include "drawing/scene.hpp"
 #include "vapomatic/vapomatic.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 const Curve& CurveOf(const Scene& scene, Family family, double value = 0.0) {
@@ -72,9 +72,7 @@ TEST(ChartAxes, FrameSpansThePlotFromTheLowerLeftCorner) {
 
 class TemperatureEntropyScene : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    scene_ = new Scene(BuildScene(DiagramOf(DiagramKind::TS), {}, ChartOptions{}));
-  }
+  static void SetUpTestSuite() { scene_ = new Scene(BuildScene(View{}, 1200, 800)); }
   static void TearDownTestSuite() {
     delete scene_;
     scene_ = nullptr;
@@ -139,7 +137,7 @@ TEST_F(TemperatureEntropyScene, IsobarCrossesTheDomeAtItsSaturationTemperature) 
 // within a line's width of them: the line has no gap there.
 TEST_F(TemperatureEntropyScene, IsobarsAreContinuousAcrossTheDomeEdges) {
   const double lineWidth = 1.2;  // pixels, the isobars' pen at 1200 x 800
-  for (const double p : DefaultLineSets(DiagramKind::TS).isobars) {
+  for (const double p : LineValues(DiagramKind::TS).isobars) {
     SCOPED_TRACE(p);
     const Curve& isobar = CurveOf(TS(), Family::Isobar, p);
     ASSERT_EQ(isobar.pieces.size(), 1u);
@@ -177,7 +175,7 @@ TEST_F(TemperatureEntropyScene, LinesStopAtTheRangeLimits) {
   const Point end = CurveOf(TS(), Family::Isobar, 1000.0).pieces.back().back();
   EXPECT_EQ(end.y, kMaximumTemperature);
   EXPECT_NEAR(end.x, Entropy(kMaximumTemperature, 1000.0), 1e-12);
-  for (const double x : DefaultLineSets(DiagramKind::TS).qualities) {
+  for (const double x : LineValues(DiagramKind::TS).qualities) {
     const Curve& line = CurveOf(TS(), Family::Quality, x);
     ASSERT_EQ(line.pieces.size(), 1u);
     EXPECT_EQ(line.pieces.front().front().y, kMinimumTemperature);
@@ -186,4 +184,4 @@ TEST_F(TemperatureEntropyScene, LinesStopAtTheRangeLimits) {
 }
 
 }  // namespace
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

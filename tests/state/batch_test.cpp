@@ -211,6 +211,23 @@ TEST_P(EvaluateStatesOnPath, SetsEveryFieldToMinusOneWhenTheLengthsDiffer) {
   }
 }
 
+// No region reaches above 1000 bar, not even where the B23 line ends a hair
+// above it: every output there is -1, as each single function gives it.
+TEST_P(EvaluateStatesOnPath, ServesNoStateAbove1000Bar) {
+  const std::array<double, 4> T = {863.15, 863.15, 863.15, 700.0};
+  const std::array<double, 4> p = {B23Pressure(863.15), 1000.0000000000002, 1000.0,
+                                   1000.0000000000002};
+  std::array<StateProperties, 4> out{};
+  Evaluate(T, p, out);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!(p[i] > 1000.0)) continue;
+    for (const auto field : kFields) {
+      EXPECT_EQ(out[i].*field, -1.0) << T[i] << " K, " << p[i] << " bar";
+    }
+  }
+  EXPECT_GT(out[2].density, 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothPaths, EvaluateStatesOnPath,
                          testing::Values(BatchPath::Plain, BatchPath::Lanes),
                          [](const testing::TestParamInfo<BatchPath>& info) {

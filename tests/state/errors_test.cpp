@@ -31,6 +31,10 @@ const ErrorCase kCases[] = {
      Input::Pressure, "pressure 1200 bar is above 1000 bar"},
     {"T,p a hair above 1000 bar", [] { return StateFromTP(400.0, 1000.0001); }, Kind::AboveRange,
      Input::Pressure, "pressure 1000.0001 bar is above 1000 bar"},
+    // B23Pressure(863.15 K) = 1000.00000000027 bar ends no region above 1000 bar.
+    {"T,p at 863.15 K a hair above 1000 bar",
+     [] { return StateFromTP(863.15, 1000.0000000000002); }, Kind::AboveRange, Input::Pressure,
+     "pressure 1000.0000000000002 bar is above 1000 bar"},
     {"T,p above 500 bar in region 5", [] { return StateFromTP(1500.0, 600.0); }, Kind::AboveRange,
      Input::Pressure, "pressure 600 bar is above 500 bar at temperatures above 1073.15 K"},
     {"T,p at 0 bar", [] { return StateFromTP(400.0, 0.0); }, Kind::BelowRange, Input::Pressure,
@@ -84,7 +88,7 @@ TEST(StateErrors, RangeEndsAreStates) {
       StateFromTP(1073.15, 1000.0),
       StateFromTP(2273.15, 500.0),
       StateFromTP(2273.15, 1e-300),
-      StateFromTP(863.15, B23Pressure(863.15)),  // region 2 reaches a hair above 1000 bar
+      StateFromTP(863.15, 1000.0),
       SaturatedLiquidAtTemperature(273.15),
       SaturatedVapourAtTemperature(647.096),
       SaturatedLiquidAtPressure(0.00611213),

@@ -1,5 +1,6 @@
 #include "isolines.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -8,7 +9,7 @@
 #include "vapomatic/vapomatic.hpp"
 #include "water.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 // On diagrams without a pressure axis the lines of constant temperature,
@@ -160,21 +161,12 @@ Curve SaturationLine(const Diagram& diagram, const Frame& frame, Family family,
 
 }  // namespace
 
-LineSets DefaultLineSets(DiagramKind kind) {
-  const std::vector<double> isobars{0.01, 0.1, 1, 10, 50, 100, 200, 500, 1000};
-  const std::vector<double> isotherms{300, 400, 500, 600, 700, 800, 900, 1000, 1100};
-  const std::vector<double> qualities{0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
-  switch (kind) {
-    case DiagramKind::TS:
-      return {isobars, {}, qualities, {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000}, {}};
-    case DiagramKind::HS:
-      return {isobars, isotherms, qualities, {}, {}};
-    case DiagramKind::PH:
-      return {{}, isotherms, qualities, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
-    case DiagramKind::PT:
-      return {};
-  }
-  return {};
+LineSets LineValues(DiagramKind /*kind*/) {
+  return {{0.01, 0.1, 1, 10, 50, 100, 200, 500, 1000},
+          {300, 400, 500, 600, 700, 800, 900, 1000, 1100},
+          {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9},
+          {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000},
+          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
 }
 
 Curve SaturatedLiquidLine(const Diagram& diagram, const Frame& frame) {
@@ -297,17 +289,32 @@ std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame) 
   return curves;
 }
 
-std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame) {
-  const LineSets sets = DefaultLineSets(diagram.kind);
-  std::vector<Curve> curves = RegionBoundaries(diagram, frame);
-  for (const double x : sets.qualities) curves.push_back(QualityLine(diagram, frame, x));
-  for (const double h : sets.isenthalps) curves.push_back(Isenthalp(diagram, frame, h));
-  for (const double s : sets.isentropes) curves.push_back(Isentrope(diagram, frame, s));
-  for (const double T : sets.isotherms) curves.push_back(Isotherm(diagram, frame, T));
-  for (const double p : sets.isobars) curves.push_back(Isobar(diagram, frame, p));
+std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame,
+                            const std::vector<Family>& families) {
+  const LineSets sets = LineValues(diagram.kind);
+  const auto has = [&](Family family) {
+    return std::find(families.begin(), families.end(), family) != families.end();
+  };
+  std::vector<Curve> curves;
+  if (has(Family::RegionBoundary)) curves = RegionBoundaries(diagram, frame);
+  if (has(Family::Quality)) {
+    for (const double x : sets.qualities) curves.push_back(QualityLine(diagram, frame, x));
+  }
+  if (has(Family::Isenthalp)) {
+    for (const double h : sets.isenthalps) curves.push_back(Isenthalp(diagram, frame, h));
+  }
+  if (has(Family::Isentrope)) {
+    for (const double s : sets.isentropes) curves.push_back(Isentrope(diagram, frame, s));
+  }
+  if (has(Family::Isotherm)) {
+    for (const double T : sets.isotherms) curves.push_back(Isotherm(diagram, frame, T));
+  }
+  if (has(Family::Isobar)) {
+    for (const double p : sets.isobars) curves.push_back(Isobar(diagram, frame, p));
+  }
   curves.push_back(SaturatedLiquidLine(diagram, frame));
   curves.push_back(SaturatedVapourLine(diagram, frame));
   return curves;
 }
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -14,7 +14,7 @@
 #include "diagram.hpp"
 #include "vapomatic/state.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 
 enum class Family {
   SaturatedLiquid,
@@ -36,9 +36,7 @@ struct Curve {
   std::vector<std::vector<Point>> pieces;
 };
 
-// Which lines a diagram carries, by the usual conventions: isobars on T-s
-// and h-s, isotherms on h-s and p-h, isenthalps on T-s, isentropes on p-h,
-// quality lines on all but p-T (where the dome is a single curve).
+// The values of the lines of each family that a diagram draws.
 struct LineSets {
   std::vector<double> isobars;     // bar
   std::vector<double> isotherms;   // K
@@ -46,7 +44,7 @@ struct LineSets {
   std::vector<double> isenthalps;  // kJ/kg
   std::vector<double> isentropes;  // kJ/(kg K)
 };
-LineSets DefaultLineSets(DiagramKind kind);
+LineSets LineValues(DiagramKind kind);
 
 // The saturated liquid and the saturated vapour lines, from 273.15 K up to
 // the critical point, where they meet.
@@ -83,8 +81,9 @@ std::vector<std::vector<Point>> IsobarPath(const Diagram& diagram, const Frame& 
 // line up), the B23 line (regions 2 and 3) and 1073.15 K (regions 2 and 5).
 std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame);
 
-// Every line of the diagram with its default sets, in drawing order: the
-// region boundaries first, the saturation line last, on top.
-std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame);
+// The lines of the families asked for, and the saturation line, in drawing
+// order: the region boundaries first, the saturation line last, on top.
+std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame,
+                            const std::vector<Family>& families);
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

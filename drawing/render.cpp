@@ -11,7 +11,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 constexpr QRgb kBackground = qRgb(255, 255, 255);
@@ -73,6 +73,11 @@ QRectF ToQt(const Rect& rect) { return {rect.left, rect.top, rect.width, rect.he
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString TitleOf(const Scene& scene) {
+  return Text(scene.view.title.empty() ? std::string_view(scene.diagram.title)
+                                       : std::string_view(scene.view.title));
 }
 
 void PaintGrid(QPainter& painter, const Scene& scene) {
@@ -184,7 +189,7 @@ void PaintStates(QPainter& painter, const Scene& scene) {
     painter.drawEllipse(ToQt(state.pixel), radius, radius);
   }
   painter.setBrush(Qt::NoBrush);
-  if (!scene.options.labelStates) return;
+  if (!scene.view.labelStates) return;
   const QFont font = FontOf(13.0 * scene.scale, true);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
@@ -258,7 +263,7 @@ void PaintTitle(QPainter& painter, const Scene& scene) {
   const QFont font = FontOf(18.0 * scene.scale, true);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
-  const QString title = Text(scene.diagram.title);
+  const QString title = TitleOf(scene);
   const Rect& plot = scene.frame.Plot();
   painter.setPen(QColor(kText));
   painter.drawText(QPointF(plot.left + plot.width / 2 - metrics.horizontalAdvance(title) / 2,
@@ -367,10 +372,13 @@ std::optional<ImageFormat> FormatOfName(std::string_view name) {
   return std::nullopt;
 }
 
-void Paint(QPainter& painter, const Scene& scene) {
+void Paint(QPainter& painter, const Scene& scene, const QRectF& target) {
+  painter.save();
+  painter.translate(target.topLeft());
+  painter.scale(target.width() / scene.width, target.height() / scene.height);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-  painter.fillRect(QRectF(0, 0, scene.options.width, scene.options.height), QColor(kBackground));
+  painter.fillRect(QRectF(0, 0, scene.width, scene.height), QColor(kBackground));
   PaintGrid(painter, scene);
   painter.save();
   painter.setClipRect(ToQt(scene.frame.Plot()));
@@ -383,10 +391,15 @@ void Paint(QPainter& painter, const Scene& scene) {
   painter.restore();
   PaintAxes(painter, scene);
   PaintTitle(painter, scene);
+  painter.restore();
+}
+
+void Paint(QPainter& painter, const Scene& scene) {
+  Paint(painter, scene, QRectF(0, 0, scene.width, scene.height));
 }
 
 QImage RenderImage(const Scene& scene) {
-  QImage image(scene.options.width, scene.options.height, QImage::Format_RGB32);
+  QImage image(scene.width, scene.height, QImage::Format_RGB32);
   image.fill(kBackground);
   QPainter painter(&image);
   Paint(painter, scene);
@@ -411,9 +424,9 @@ QByteArray RenderSvg(const Scene& scene) {
   // At the 96 dots per inch of CSS pixels a browser shows the SVG at the
   // size of the PNG.
   generator.setResolution(96);
-  generator.setSize(QSize(scene.options.width, scene.options.height));
-  generator.setViewBox(QRectF(0, 0, scene.options.width, scene.options.height));
-  generator.setTitle(Text(scene.diagram.title));
+  generator.setSize(QSize(scene.width, scene.height));
+  generator.setViewBox(QRectF(0, 0, scene.width, scene.height));
+  generator.setTitle(TitleOf(scene));
   generator.setDescription(QStringLiteral("Drawn by vapomatic-chart from the IAPWS-IF97 states"));
   QPainter painter(&generator);
   Paint(painter, scene);
@@ -434,4 +447,4 @@ std::string WriteChart(const Scene& scene, const std::string& fileName) {
   return {};
 }
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -6,13 +6,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "scene.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 
 enum class ImageFormat { Png, Svg };
 
@@ -24,6 +25,11 @@ std::optional<ImageFormat> FormatOfName(std::string_view name);
 inline constexpr QRgb kStateColour = qRgb(214, 0, 120);
 inline constexpr QRgb kFrameColour = qRgb(0, 0, 0);
 
+// Paints the scene into the target rectangle of the painter's device,
+// stretched to it where the target's size is not the scene's (chart.hpp
+// lays the scene out for the target instead).
+void Paint(QPainter& painter, const Scene& scene, const QRectF& target);
+// At the scene's own size, from the device's top left corner.
 void Paint(QPainter& painter, const Scene& scene);
 
 QImage RenderImage(const Scene& scene);
@@ -35,4 +41,4 @@ QByteArray RenderSvg(const Scene& scene);
 // file or directory").
 std::string WriteChart(const Scene& scene, const std::string& fileName);
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

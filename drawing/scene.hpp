@@ -12,21 +12,9 @@
 #include "diagram.hpp"
 #include "isolines.hpp"
 #include "vapomatic/state.hpp"
+#include "view.hpp"
 
-namespace vapomatic::chart {
-
-// A state of the user's, with the line of the input it came from.
-struct UserState {
-  WaterState state;
-  long line;
-};
-
-struct ChartOptions {
-  int width = 1200;          // pixels
-  int height = 800;          // pixels
-  bool joinStates = false;   // a line through the user's states in their order
-  bool labelStates = false;  // each user state labelled by its line number
-};
+namespace vapomatic::drawing {
 
 // A line's label: its text centred on one of the places along the line
 // (pixels, inside the plot), the first that is free when it is painted.
@@ -44,8 +32,10 @@ struct MarkedState {
 enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 
 struct Scene {
+  View view;
   Diagram diagram;
-  ChartOptions options;
+  int width;   // pixels
+  int height;  // pixels
   // Sizes of text, lines and marks grow with the image: 1 at 1200 x 800.
   double scale;
   Frame frame;
@@ -66,12 +56,14 @@ struct Scene {
 // above, the tick labels and axis titles left and below.
 Rect PlotArea(int width, int height, double scale);
 
-// The view of a diagram widened, where needed, so that every user state
-// lies inside it.
-Frame FrameFor(const Diagram& diagram, const Rect& plot, const std::vector<UserState>& states);
+// Sizes of text, lines and marks for an image size: 1 at 1200 x 800.
+double ScaleFor(int width, int height);
 
-Scene BuildScene(const Diagram& diagram, const std::vector<UserState>& states,
-                 const ChartOptions& options);
+// The view's axes over the plot area of an image of that size.
+Frame FrameFor(const View& view, int width, int height);
+
+// Traces the view's lines and lays the chart out for an image of that size.
+Scene BuildScene(const View& view, int width, int height);
 
 // The legend's entries in the scene's order: the families it shows.
 enum class LegendEntry {
@@ -91,4 +83,4 @@ struct LegendLine {
 };
 std::vector<LegendLine> LegendLines(const Scene& scene);
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -2,7 +2,7 @@
 
 #include "vapomatic/constants.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 // The views reach from the lowest temperature served to above the
@@ -124,4 +124,4 @@ std::string_view Unit(Quantity quantity) {
   return {};
 }
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 // Room for rounding when deciding whether a tick lies on the axis.
@@ -116,4 +116,4 @@ std::string FormatNumber(double value, int decimals) {
   return result;
 }
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

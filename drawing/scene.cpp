@@ -5,7 +5,7 @@
 
 #include "vapomatic/constants.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 constexpr double kReferenceWidth = 1200.0;
@@ -23,50 +23,6 @@ constexpr double kLabelStep = 10.0;
 constexpr double kSameMark = 3.0;
 // Pressures that agree to this share are one pressure.
 constexpr double kSamePressure = 1e-9;
-// The share of an axis added beyond a user state that lies outside the view.
-constexpr double kWideningMargin = 0.05;
-// The widest view of each quantity: what the states can reach.
-constexpr double kLowestPressure = 1e-6;  // bar
-
-double ScaleFor(int width, int height) {
-  return std::clamp(std::min(width / kReferenceWidth, height / kReferenceHeight), 0.5, 4.0);
-}
-
-struct Limits {
-  double lowest;
-  double highest;
-};
-
-Limits LimitsOf(Quantity quantity) {
-  switch (quantity) {
-    case Quantity::Temperature:
-      return {kMinimumTemperature, kRegion5MaximumTemperature};
-    case Quantity::Pressure:
-      return {kLowestPressure, kMaximumPressure};
-    case Quantity::Enthalpy:
-    case Quantity::Entropy:
-      break;
-  }
-  return {-HUGE_VAL, HUGE_VAL};
-}
-
-Axis Widened(const AxisSpec& view, const std::vector<UserState>& states) {
-  double low = view.minimum;
-  double high = view.maximum;
-  for (const UserState& user : states) {
-    const double value = ValueOf(user.state, view.quantity);
-    if (view.scale == Scale::Logarithmic) {
-      if (value > 0.0 && value < low) low = std::pow(10.0, std::floor(std::log10(value)));
-      if (value > high) high = std::pow(10.0, std::ceil(std::log10(value)));
-    } else {
-      const double margin = kWideningMargin * (view.maximum - view.minimum);
-      if (value < low) low = value - margin;
-      if (value > high) high = value + margin;
-    }
-  }
-  const Limits limits = LimitsOf(view.quantity);
-  return {std::max(low, limits.lowest), std::min(high, limits.highest), view.scale};
-}
 
 // Where a line is labelled: its end at the top of the view for lines that
 // rise out of it (isobars on T-s and h-s), its low-pressure or cold end for
@@ -145,6 +101,10 @@ std::vector<Point> StatePath(const Diagram& diagram, const Frame& frame,
   return path;
 }
 
+std::string NameOf(const UserState& user) {
+  return user.name.empty() ? std::to_string(user.line) : user.name;
+}
+
 }  // namespace
 
 Rect PlotArea(int width, int height, double scale) {
@@ -152,21 +112,28 @@ Rect PlotArea(int width, int height, double scale) {
           height - (kTopMargin + kBottomMargin) * scale};
 }
 
-Frame FrameFor(const Diagram& diagram, const Rect& plot, const std::vector<UserState>& states) {
-  return {plot, Widened(diagram.x, states), Widened(diagram.y, states)};
+double ScaleFor(int width, int height) {
+  return std::clamp(std::min(width / kReferenceWidth, height / kReferenceHeight), 0.5, 4.0);
 }
 
-Scene BuildScene(const Diagram& diagram, const std::vector<UserState>& states,
-                 const ChartOptions& options) {
-  const double scale = ScaleFor(options.width, options.height);
-  const Frame frame = FrameFor(diagram, PlotArea(options.width, options.height, scale), states);
-  Scene scene{diagram,
-              options,
+Frame FrameFor(const View& view, int width, int height) {
+  return {PlotArea(width, height, ScaleFor(width, height)), XAxisOf(view), YAxisOf(view)};
+}
+
+Scene BuildScene(const View& view, int width, int height) {
+  const Diagram& diagram = DiagramOf(view.kind);
+  const std::vector<UserState>& states = view.states;
+  const double scale = ScaleFor(width, height);
+  const Frame frame = FrameFor(view, width, height);
+  Scene scene{view,
+              diagram,
+              width,
+              height,
               scale,
               frame,
               frame.X().Ticks(),
               frame.Y().Ticks(),
-              AllLines(diagram, frame),
+              AllLines(diagram, frame, view.families ? *view.families : DefaultFamilies(view.kind)),
               {},
               std::nullopt,
               {},
@@ -194,37 +161,41 @@ Scene BuildScene(const Diagram& diagram, const std::vector<UserState>& states,
              std::hypot(m.pixel.x - pixel.x, m.pixel.y - pixel.y) <= kSameMark * scale;
     });
     if (same != scene.states.end()) {
-      same->label += ", " + std::to_string(user.line);
+      same->label += ", " + NameOf(user);
       scene.states.push_back({pixel, {}});
     } else {
-      scene.states.push_back({pixel, std::to_string(user.line)});
+      scene.states.push_back({pixel, NameOf(user)});
     }
   }
-  if (options.joinStates) scene.statePath = StatePath(diagram, frame, states);
+  if (view.joinStates) scene.statePath = StatePath(diagram, frame, states);
   return scene;
 }
 
 std::vector<LegendLine> LegendLines(const Scene& scene) {
-  const LineSets sets = DefaultLineSets(scene.diagram.kind);
+  const auto drawn = [&](Family family) {
+    return std::any_of(scene.curves.begin(), scene.curves.end(), [&](const Curve& curve) {
+      return curve.family == family && !curve.pieces.empty();
+    });
+  };
   std::vector<LegendLine> lines;
   lines.push_back({LegendEntry::Saturation, scene.diagram.kind == DiagramKind::PT
                                                 ? "saturation line"
                                                 : "saturated liquid and vapour"});
   lines.push_back({LegendEntry::CriticalPoint, "critical point"});
-  if (!sets.isobars.empty()) lines.push_back({LegendEntry::Isobar, "isobars (bar)"});
-  if (!sets.isotherms.empty()) lines.push_back({LegendEntry::Isotherm, "isotherms (K)"});
-  if (!sets.qualities.empty()) {
+  if (drawn(Family::Isobar)) lines.push_back({LegendEntry::Isobar, "isobars (bar)"});
+  if (drawn(Family::Isotherm)) lines.push_back({LegendEntry::Isotherm, "isotherms (K)"});
+  if (drawn(Family::Quality)) {
     lines.push_back({LegendEntry::Quality, "vapour quality x = 0.1 ... 0.9"});
   }
-  if (!sets.isenthalps.empty()) {
-    lines.push_back({LegendEntry::Isenthalp, "isenthalps (kJ/kg)"});
-  }
-  if (!sets.isentropes.empty()) {
+  if (drawn(Family::Isenthalp)) lines.push_back({LegendEntry::Isenthalp, "isenthalps (kJ/kg)"});
+  if (drawn(Family::Isentrope)) {
     lines.push_back({LegendEntry::Isentrope, "isentropes (kJ/(kg K))"});
   }
-  lines.push_back({LegendEntry::RegionBoundary, "IF97 region boundaries"});
+  if (drawn(Family::RegionBoundary)) {
+    lines.push_back({LegendEntry::RegionBoundary, "IF97 region boundaries"});
+  }
   if (!scene.states.empty()) lines.push_back({LegendEntry::UserStates, "states"});
   return lines;
 }
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

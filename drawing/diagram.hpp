@@ -10,7 +10,7 @@
 #include "axis.hpp"
 #include "vapomatic/state.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 
 enum class Quantity { Temperature, Pressure, Enthalpy, Entropy };
 
@@ -55,4 +55,4 @@ std::string_view AxisTitle(Quantity quantity);
 std::string_view Symbol(Quantity quantity);
 std::string_view Unit(Quantity quantity);
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 
 // A point of the plane, in the diagram's properties or in pixels.
 struct Point {
@@ -86,4 +86,4 @@ class Frame {
 // "-0": "0.001", "250", "-5".
 std::string FormatNumber(double value, int decimals);
 
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

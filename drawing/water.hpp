@@ -7,7 +7,7 @@
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 
-namespace vapomatic::chart::water {
+namespace vapomatic::drawing::water {
 
 using vapomatic::SaturatedLiquidAtPressure;
 using vapomatic::SaturatedLiquidAtTemperature;
@@ -26,4 +26,4 @@ using vapomatic::StateFromTX;
   return p <= kRegion5MaximumPressure ? kRegion5MaximumTemperature : kMaximumTemperature;
 }
 
-}  // namespace vapomatic::chart::water
+}  // namespace vapomatic::drawing::water
