@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <vapomatic/pairs.hpp>
 
 #include "app/numbers.hpp"
 #include "app/units.hpp"
@@ -49,38 +48,19 @@ const app::InputPairInfo* FindPair(std::string_view name) noexcept {
   return app::FindInputPair(name);
 }
 
-std::string_view FieldName(app::InputQuantity quantity) noexcept {
-  return app::QuantityName(quantity);
-}
+std::string_view FieldName(const app::PairField& field) noexcept { return field.name; }
 
-const app::StateOutput* OutputOf(app::InputQuantity quantity) noexcept {
-  const std::string_view name = app::QuantityName(quantity);
-  if (name == "temperature") return app::FindStateOutput("T");
-  if (name == "pressure") return app::FindStateOutput("p");
+const app::StateOutput* OutputOf(const app::PairField& field) noexcept {
+  if (const app::StateOutput* output = app::FindStateOutput(field.symbol)) return output;
+  if (const app::StateOutput* output = app::FindStateOutput(field.name)) return output;
+  // "internal energy" is the output internal_energy.
+  std::string name(field.name);
+  std::replace(name.begin(), name.end(), ' ', '_');
   return app::FindStateOutput(name);
 }
 
 StateResult StateOf(const app::InputPairInfo& pair, double first, double second) noexcept {
-  // app/ has no state function per pair yet: the same dispatch as the batch
-  // tool's, by the pair's name.
-  switch (pair.pair) {
-    case app::InputPair::TP:
-      return StateFromTP(first, second);
-    case app::InputPair::PH:
-      return StateFromPH(first, second);
-    case app::InputPair::PS:
-      return StateFromPS(first, second);
-    case app::InputPair::HS:
-      return StateFromHS(first, second);
-    case app::InputPair::TX:
-      return StateFromTX(first, second);
-    case app::InputPair::PX:
-      return StateFromPX(first, second);
-    default:
-      break;
-  }
-  return StateError(StateError::Kind::NoSolution, StateError::Input::Temperature,
-                    "no state function for this pair");
+  return pair.state(first, second);
 }
 
 std::span<const UnitKindInfo> UnitKinds() noexcept { return kUnitKinds; }

@@ -13,7 +13,7 @@
 #include <vapomatic/state.hpp>
 #include <vector>
 
-#include "app/lines.hpp"
+#include "app/input_pairs.hpp"
 #include "app/state_outputs.hpp"
 
 namespace vapomatic::workbench::library {
@@ -27,11 +27,11 @@ namespace vapomatic::workbench::library {
 [[nodiscard]] const app::InputPairInfo* FindPair(std::string_view name) noexcept;
 
 // "temperature", "pressure", ...
-[[nodiscard]] std::string_view FieldName(app::InputQuantity quantity) noexcept;
+[[nodiscard]] std::string_view FieldName(const app::PairField& field) noexcept;
 
 // The output that holds the same quantity as an input field (the "enthalpy"
 // of a pair's enthalpy), whose unit the field takes; nullptr for none.
-[[nodiscard]] const app::StateOutput* OutputOf(app::InputQuantity quantity) noexcept;
+[[nodiscard]] const app::StateOutput* OutputOf(const app::PairField& field) noexcept;
 
 // The state of the pair's two inputs, in the library's units.
 [[nodiscard]] StateResult StateOf(const app::InputPairInfo& pair, double first,

@@ -45,12 +45,13 @@ QStringList DefaultHistoryColumns() {
 PairInputs DefaultInputs(const app::InputPairInfo& pair) {
   // Steam at 10 bar and 300 °C, or wet steam at 100 °C: one state whose
   // values every pair can start from.
-  const bool quality = std::ranges::any_of(
-      pair.quantities, [](app::InputQuantity q) { return q == app::InputQuantity::Quality; });
+  const bool quality = std::ranges::any_of(pair.fields, [](const app::PairField& field) {
+    return field.name == app::kQualityField.name;
+  });
   const StateResult state = quality ? StateFromTX(373.15, 0.5) : StateFromTP(573.15, 10.0);
   PairInputs inputs;
   for (std::size_t i = 0; i < 2; ++i) {
-    const app::StateOutput* output = library::OutputOf(pair.quantities[i]);
+    const app::StateOutput* output = library::OutputOf(pair.fields[i]);
     if (output == nullptr || !state) continue;
     if (const auto value = output->read(*state)) {
       inputs.texts[i] = QString::fromStdString(library::WithDigits(*value, 6));
@@ -86,7 +87,7 @@ WorkbenchSettings LoadSettings(QSettings& store) {
       const QString text = base + QStringLiteral("text%1").arg(i);
       const QString unit = base + QStringLiteral("unit%1").arg(i);
       if (store.contains(text)) inputs.texts[i] = store.value(text).toString();
-      const app::StateOutput* output = library::OutputOf(info.quantities[i]);
+      const app::StateOutput* output = library::OutputOf(info.fields[i]);
       const auto kind = output != nullptr ? library::KindOf(*output) : std::nullopt;
       if (kind && store.contains(unit)) {
         if (const auto found =

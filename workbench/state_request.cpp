@@ -29,36 +29,37 @@ QString ProblemText(NumberProblem problem, const QString& text, const QLocale& l
   return {};
 }
 
+// The field a state error is about: the one of the input it names.
 int FieldOf(const app::InputPairInfo& pair, StateError::Input input) {
-  app::InputQuantity quantity = app::InputQuantity::Temperature;
+  std::string_view name;
   switch (input) {
     case StateError::Input::Temperature:
-      quantity = app::InputQuantity::Temperature;
+      name = app::kTemperatureField.name;
       break;
     case StateError::Input::Pressure:
-      quantity = app::InputQuantity::Pressure;
+      name = app::kPressureField.name;
       break;
     case StateError::Input::Quality:
-      quantity = app::InputQuantity::Quality;
+      name = app::kQualityField.name;
       break;
     case StateError::Input::Enthalpy:
-      quantity = app::InputQuantity::Enthalpy;
+      name = app::kEnthalpyField.name;
       break;
     case StateError::Input::Entropy:
-      quantity = app::InputQuantity::Entropy;
+      name = app::kEntropyField.name;
       break;
     default:
       return -1;
   }
   for (int i = 0; i < 2; ++i) {
-    if (pair.quantities[static_cast<std::size_t>(i)] == quantity) return i;
+    if (pair.fields[static_cast<std::size_t>(i)].name == name) return i;
   }
   return -1;
 }
 
 }  // namespace
 
-QString FieldLabel(app::InputQuantity quantity) {
+QString FieldLabel(const app::PairField& quantity) {
   QString name = QString::fromUtf8(library::FieldName(quantity).data(),
                                    static_cast<qsizetype>(library::FieldName(quantity).size()));
   if (!name.isEmpty()) name[0] = name[0].toUpper();
@@ -67,7 +68,7 @@ QString FieldLabel(app::InputQuantity quantity) {
 
 std::variant<double, InputProblem> ReadField(const app::InputPairInfo& pair, int field,
                                              const FieldInput& input, const QLocale& locale) {
-  const app::InputQuantity quantity = pair.quantities[static_cast<std::size_t>(field)];
+  const app::PairField& quantity = pair.fields[static_cast<std::size_t>(field)];
   const QString label = FieldLabel(quantity);
   const NumberReading reading = ReadNumber(input.text, locale);
   if (reading.problem != NumberProblem::None) {
@@ -109,7 +110,7 @@ StateOutcome Compute(const StateRequest& request, const QLocale& locale) {
     const int field = FieldOf(pair, error.input());
     const QString message =
         QString::fromUtf8(error.message().data(), static_cast<qsizetype>(error.message().size()));
-    const QString label = field >= 0 ? FieldLabel(pair.quantities[static_cast<std::size_t>(field)])
+    const QString label = field >= 0 ? FieldLabel(pair.fields[static_cast<std::size_t>(field)])
                                      : QStringLiteral("Inputs");
     return InputProblem{field, label + QStringLiteral(": ") + message};
   }

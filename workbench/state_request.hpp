@@ -11,7 +11,7 @@
 #include <vapomatic/state.hpp>
 #include <variant>
 
-#include "app/lines.hpp"
+#include "app/input_pairs.hpp"
 
 namespace vapomatic::workbench {
 
@@ -40,7 +40,7 @@ struct InputProblem {
 using StateOutcome = std::variant<ComputedState, InputProblem>;
 
 // "Temperature", "Quality", ... as the field's label reads.
-[[nodiscard]] QString FieldLabel(app::InputQuantity quantity);
+[[nodiscard]] QString FieldLabel(const app::PairField& field);
 
 // Reads the first field, then the second; the first one wrong is reported.
 [[nodiscard]] StateOutcome Compute(const StateRequest& request, const QLocale& locale);

@@ -40,12 +40,11 @@ QString WithMnemonic(const QString& label) {
 
 QString PairText(const app::InputPairInfo& pair) {
   return QStringLiteral("%1, %2  (%3)")
-      .arg(FieldLabel(pair.quantities[0]), FieldLabel(pair.quantities[1]).toLower(),
-           FromView(pair.name));
+      .arg(FieldLabel(pair.fields[0]), FieldLabel(pair.fields[1]).toLower(), FromView(pair.name));
 }
 
 const app::StateOutput* OutputOfField(const app::InputPairInfo& pair, int field) {
-  return library::OutputOf(pair.quantities[static_cast<std::size_t>(field)]);
+  return library::OutputOf(pair.fields[static_cast<std::size_t>(field)]);
 }
 
 }  // namespace
@@ -194,7 +193,7 @@ void StateTab::ShowPair() {
   filling_ = true;
   for (int i = 0; i < 2; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    const QString label = FieldLabel(pair.quantities[index]);
+    const QString label = FieldLabel(pair.fields[index]);
     labels_[i]->setText(WithMnemonic(label));
     fields_[i]->setAccessibleName(label);
     fields_[i]->setText(stored.texts[index]);

@@ -37,8 +37,7 @@ void ChooseUnits(MainWindow& window, const char* system, int digits) {
 double InLibraryUnit(const app::InputPairInfo& pair, int field, const QString& text,
                      const QString& unit) {
   const double value = QLocale::c().toDouble(text);
-  const app::StateOutput* output =
-      library::OutputOf(pair.quantities[static_cast<std::size_t>(field)]);
+  const app::StateOutput* output = library::OutputOf(pair.fields[static_cast<std::size_t>(field)]);
   if (const auto kind = library::KindOf(*output)) {
     return library::ToLibraryUnit(*kind, unit.toStdString(), value);
   }
