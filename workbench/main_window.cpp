@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 
+#include "chart_tab.hpp"
 #include "history_tab.hpp"
 #include "saturation_tab.hpp"
 #include "state_tab.hpp"
@@ -39,6 +40,8 @@ MainWindow::MainWindow(QSettings& store, QWidget* parent) : QMainWindow(parent),
   tabs_->addTab(historyTab_, tr("2 History"));
   saturationTab_ = new SaturationTab(tabs_);
   tabs_->addTab(saturationTab_, tr("3 Saturation"));
+  chartTab_ = new ChartTab(tabs_);
+  tabs_->addTab(chartTab_, tr("4 Chart"));
   unitsPanel_ = new UnitsPanel(central);
   unitsPanel_->setObjectName(QStringLiteral("unitsPanel"));
 
@@ -69,6 +72,16 @@ MainWindow::MainWindow(QSettings& store, QWidget* parent) : QMainWindow(parent),
           [this](const ComputedState& computed, const QString& pair) {
             historyTab_->Model().Append(computed.state, pair);
           });
+  connect(chartTab_, &ChartTab::StateChosen, this, [this](const WaterState& state) {
+    stateTab_->UseState(state);
+    MarkStates();
+  });
+  HistoryModel& history = historyTab_->Model();
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+    connect(&history, signal, this, &MainWindow::MarkStates);
+  }
+  connect(&history, &QAbstractItemModel::modelReset, this, &MainWindow::MarkStates);
+  connect(&stateTab_->Model(), &QAbstractItemModel::dataChanged, this, &MainWindow::MarkStates);
   connect(historyTab_, &HistoryTab::StateChosen, this, [this](const WaterState& state) {
     tabs_->setCurrentWidget(stateTab_);
     stateTab_->UseState(state);
@@ -125,6 +138,14 @@ void MainWindow::PresentationChanged() {
   stateTab_->SetPresentation(presentation_);
   historyTab_->SetPresentation(presentation_);
   saturationTab_->SetPresentation(presentation_);
+  chartTab_->SetPresentation(presentation_);
+}
+
+// The chart marks every state of the history and the one shown.
+void MainWindow::MarkStates() {
+  std::vector<WaterState> states;
+  for (const HistoryEntry& entry : historyTab_->Model().Entries()) states.push_back(entry.state);
+  chartTab_->SetStates(states, stateTab_->Model().State());
 }
 
 WorkbenchSettings MainWindow::CurrentSettings() const {

@@ -13,6 +13,7 @@ class QTabWidget;
 
 namespace vapomatic::workbench {
 
+class ChartTab;
 class HistoryTab;
 class SaturationTab;
 class StateTab;
@@ -27,6 +28,7 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] StateTab& State() const { return *stateTab_; }
   [[nodiscard]] HistoryTab& History() const { return *historyTab_; }
   [[nodiscard]] SaturationTab& Saturation() const { return *saturationTab_; }
+  [[nodiscard]] ChartTab& Charts() const { return *chartTab_; }
   [[nodiscard]] UnitsPanel& Units() const { return *unitsPanel_; }
   [[nodiscard]] QTabWidget& Tabs() const { return *tabs_; }
   [[nodiscard]] const Presentation& CurrentPresentation() const { return presentation_; }
@@ -44,12 +46,14 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void Apply(const WorkbenchSettings& settings);
   void PresentationChanged();
+  void MarkStates();
 
   QSettings& store_;
   QTabWidget* tabs_ = nullptr;
   StateTab* stateTab_ = nullptr;
   HistoryTab* historyTab_ = nullptr;
   SaturationTab* saturationTab_ = nullptr;
+  ChartTab* chartTab_ = nullptr;
   UnitsPanel* unitsPanel_ = nullptr;
   Presentation presentation_;
   WorkbenchSettings loaded_;
