@@ -260,7 +260,7 @@ void StateTab::ComputeState(bool record) {
   phaseLabel_->setText(QString::fromStdString(PhaseAndRegion(computed.state)));
   statusLabel_->setText(QString());
   if (record) emit Computed(computed, PairName());
-  emit StatusMessage(tr("Computed %1").arg(PairText(Pair())));
+  emit StatusMessage(tr("Computed from %1").arg(PairText(Pair())));
 }
 
 void StateTab::MarkField(int field, const QString& reason) {
