@@ -1,9 +1,10 @@
 // vapomatic-chart: T-s, h-s, p-h and p-T diagrams of water and steam, with
-// the user's states drawn on them, as PNG or SVG.
+// the user's states drawn on them, as PNG, SVG or PDF.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -21,6 +22,7 @@
 #include "drawing/diagram.hpp"
 #include "drawing/render.hpp"
 #include "drawing/scene.hpp"
+#include "drawing/view.hpp"
 #include "vapomatic/version.hpp"
 
 namespace {
@@ -44,7 +46,7 @@ constexpr int MinSide = 200;
 
 constexpr std::string_view UsageText = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
 
-Draws a diagram of water and steam (IAPWS-IF97) into a PNG or SVG file: the
+Draws a diagram of water and steam (IAPWS-IF97) into a PNG, SVG or PDF file: the
 saturation line up to the critical point, isobars, isotherms, lines of
 constant quality, isenthalps or isentropes as the diagram has them, and the
 IF97 region boundaries. The states in FILE ("-" for standard input) are drawn
@@ -55,8 +57,8 @@ Options:
                            (enthalpy-entropy, Mollier), ph (pressure-enthalpy)
                            or pt (pressure-temperature); p-h and p-T have a
                            logarithmic pressure axis
-  --output NAME            the file to write, NAME.png or NAME.svg (default
-                           chart.png)
+  --output NAME            the file to write, NAME.png, NAME.svg or NAME.pdf
+                           (default chart.png)
   --width N, --height N    the image's size in pixels (default 1200 x 800)
   --line                   join the states by a line in the file's order
                            (a cycle: repeat the first state at the end)
@@ -93,6 +95,8 @@ Examples:
 struct CommandLine {
   drawing::View view;  // the states are read into it
   std::string output = "chart.png";
+  const drawing::NamedView* namedView = nullptr;  // --view
+  bool diagramGiven = false;
   int width = 1200;  // pixels
   int height = 800;  // pixels
   chart::InputOptions input;
@@ -122,7 +126,7 @@ drawing::DiagramKind ParseDiagram(std::string_view name) {
 std::string ParseOutput(std::string_view name) {
   if (!drawing::FormatOfName(name)) {
     throw UsageError("--output \"" + std::string(name) +
-                     "\" names no image format; end it in .png or .svg");
+                     "\" names no image format; end it in .png, .svg or .pdf");
   }
   return std::string(name);
 }
@@ -148,10 +152,111 @@ std::string_view CheckPressureUnit(std::string_view name) {
                    "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
 }
 
+double ParseRangeNumber(std::string_view text, std::string_view part) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) {
+    throw UsageError("--range: \"" + std::string(part) + "\" is not LO:HI with two numbers");
+  }
+  return value;
+}
+
+// "x=LO:HI,y=LO:HI", either part alone, in the axes' units.
+void ParseRange(CommandLine& line, std::string_view text) {
+  std::string_view rest = text;
+  while (!rest.empty() || text.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view part = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const std::size_t colon = part.find(':');
+    if (part.size() < 2 || (part[0] != 'x' && part[0] != 'y') || part[1] != '=' ||
+        colon == std::string_view::npos) {
+      throw UsageError("--range takes x=LO:HI,y=LO:HI (either alone), not \"" + std::string(text) +
+                       "\"");
+    }
+    const drawing::AxisRange range{ParseRangeNumber(part.substr(2, colon - 2), part),
+                                   ParseRangeNumber(part.substr(colon + 1), part)};
+    (part[0] == 'x' ? line.view.x : line.view.y) = range;
+  }
+}
+
+// A range fits its axis once the diagram is known.
+void CheckRanges(const CommandLine& line) {
+  const drawing::Diagram& diagram = drawing::DiagramOf(line.view.kind);
+  const std::pair<const std::optional<drawing::AxisRange>&, const drawing::AxisSpec&> axes[] = {
+      {line.view.x, diagram.x}, {line.view.y, diagram.y}};
+  for (const auto& [range, spec] : axes) {
+    if (!range) continue;
+    if (const auto problem = drawing::RangeProblem(*range, spec.scale)) {
+      throw UsageError("--range: the " + std::string(&spec == &diagram.x ? "x" : "y") + " range " +
+                       drawing::FormatNumber(range->minimum, 6) + ":" +
+                       drawing::FormatNumber(range->maximum, 6) + " " + *problem);
+    }
+  }
+}
+
+// "isobars,isentropes", or "none" for the saturation line alone.
+std::vector<drawing::Family> ParseFamilies(std::string_view text) {
+  std::vector<drawing::Family> families;
+  if (text == "none") return families;
+  std::string_view rest = text;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    const std::optional<drawing::Family> family = drawing::FamilyNamed(name);
+    if (!family) {
+      throw UsageError("unknown family of lines \"" + std::string(name) +
+                       "\" in --isolines; valid names: " + drawing::FamilyNames() + ", or none");
+    }
+    if (std::find(families.begin(), families.end(), *family) == families.end()) {
+      families.push_back(*family);
+    }
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return families;
+}
+
+const drawing::NamedView* ParseView(std::string_view name) {
+  const drawing::NamedView* view = drawing::FindNamedView(name);
+  if (view == nullptr) {
+    std::string names;
+    for (const drawing::NamedView& known : drawing::NamedViews()) {
+      names += (names.empty() ? "" : ", ") + std::string(known.name);
+    }
+    throw UsageError("unknown view \"" + std::string(name) + "\"; valid names: " + names);
+  }
+  return view;
+}
+
+// A named view is its diagram and its window, of which --range may set
+// either part anew.
+void ApplyView(CommandLine& line) {
+  if (line.namedView == nullptr) return;
+  if (line.diagramGiven && line.view.kind != line.namedView->kind) {
+    throw UsageError("--view " + std::string(line.namedView->name) + " is a view of the " +
+                     std::string(drawing::DiagramOf(line.namedView->kind).name) +
+                     " diagram, not of " + std::string(drawing::DiagramOf(line.view.kind).name));
+  }
+  line.view.kind = line.namedView->kind;
+  if (!line.view.x) line.view.x = line.namedView->x;
+  if (!line.view.y) line.view.y = line.namedView->y;
+}
+
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
   if (option == "--diagram") {
     line.view.kind = ParseDiagram(cursor.Value(option, inlineValue));
+    line.diagramGiven = true;
+  } else if (option == "--range") {
+    ParseRange(line, cursor.Value(option, inlineValue));
+  } else if (option == "--view") {
+    line.namedView = ParseView(cursor.Value(option, inlineValue));
+  } else if (option == "--isolines") {
+    line.view.families = ParseFamilies(cursor.Value(option, inlineValue));
+  } else if (option == "--title") {
+    line.view.title = std::string(cursor.Value(option, inlineValue));
   } else if (option == "--output" || option == "-o") {
     line.output = ParseOutput(cursor.Value(option, inlineValue));
   } else if (option == "--width") {
@@ -194,6 +299,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (line.files.size() > 1)
     throw UsageError("one FILE at most, not " + std::to_string(line.files.size()));
+  ApplyView(line);
+  CheckRanges(line);
   return line;
 }
 
@@ -264,14 +371,19 @@ int Run(int argc, char** argv, CommandLine& line) {
 int main(int argc, char** argv) {
   try {
     CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-      std::cout << UsageText;
-      return ExitSuccess;
-    }
-    if (line.version) {
-      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
-      return ExitSuccess;
-    }
+    // The text is all that --help and --version do: if it cannot be written
+    // (a full disk, a closed standard output), they failed.
+    const auto answer = [](const std::string& text) {
+      errno = 0;
+      std::cout << text << std::flush;
+      if (std::cout) return ExitSuccess;
+      std::cerr << Program
+                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+                << '\n';
+      return ExitTrouble;
+    };
+    if (line.help) return answer(std::string(UsageText));
+    if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(argc, argv, line);
   } catch (const UsageError& error) {
     std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";

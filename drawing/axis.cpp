@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace vapomatic::drawing {
 namespace {
@@ -104,6 +106,79 @@ Point Frame::ToPixel(Point property) const {
 Point Frame::ToProperty(Point pixel) const {
   return {x_.ValueAt((pixel.x - plot_.left) / plot_.width),
           y_.ValueAt((plot_.Bottom() - pixel.y) / plot_.height)};
+}
+
+namespace {
+
+// The part of the segment a-b inside the rectangle, as the segment's
+// parameters t0 <= t1 (Liang and Barsky), if any.
+std::optional<std::pair<double, double>> ClipSegment(Point a, Point b, const Rect& rect) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  double t0 = 0.0;
+  double t1 = 1.0;
+  const double directions[4] = {-dx, dx, -dy, dy};
+  const double distances[4] = {a.x - rect.left, rect.Right() - a.x, a.y - rect.top,
+                               rect.Bottom() - a.y};
+  for (int i = 0; i < 4; ++i) {
+    const double q = directions[i];
+    const double r = distances[i];
+    if (q == 0.0) {
+      if (r < 0.0) return std::nullopt;
+      continue;
+    }
+    const double t = r / q;
+    if (q < 0.0) {
+      if (t > t1) return std::nullopt;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return std::nullopt;
+      t1 = std::min(t1, t);
+    }
+  }
+  return std::make_pair(t0, t1);
+}
+
+Point Along(Point a, Point b, double t) {
+  if (t == 0.0) return a;
+  if (t == 1.0) return b;
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+}  // namespace
+
+std::vector<std::vector<Point>> ClipPolyline(const std::vector<Point>& line, const Rect& rect) {
+  std::vector<std::vector<Point>> runs;
+  std::vector<Point> run;
+  const auto endRun = [&] {
+    if (run.size() > 1) runs.push_back(run);
+    run.clear();
+  };
+  const auto finite = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  if (line.size() == 1 && finite(line.front()) && rect.Contains(line.front())) {
+    return {{line.front()}};
+  }
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const Point a = line[i - 1];
+    const Point b = line[i];
+    if (!finite(a) || !finite(b)) {
+      endRun();
+      continue;
+    }
+    const auto part = ClipSegment(a, b, rect);
+    if (!part) {
+      endRun();
+      continue;
+    }
+    if (run.empty() || part->first > 0.0) {
+      endRun();
+      run.push_back(Along(a, b, part->first));
+    }
+    run.push_back(Along(a, b, part->second));
+    if (part->second < 1.0) endRun();
+  }
+  endRun();
+  return runs;
 }
 
 std::string FormatNumber(double value, int decimals) {

@@ -82,6 +82,12 @@ class Frame {
   Axis y_;
 };
 
+// The parts of a polyline (in pixels) that lie inside the rectangle, each a
+// run of points, cut exactly at the rectangle's edges; a point that is not
+// finite breaks the line. Every format (PNG, SVG, PDF) gets lines that end
+// at the plot's frame, whether or not it honours a painter's clipping.
+std::vector<std::vector<Point>> ClipPolyline(const std::vector<Point>& line, const Rect& rect);
+
 // Text of a number with the given count of decimals, without a trailing
 // "-0": "0.001", "250", "-5".
 std::string FormatNumber(double value, int decimals);

@@ -130,9 +130,11 @@ StateAt InLogPressure(std::function<StateResult(double p)> stateAtP) {
   return [stateAtP = std::move(stateAtP)](double lnP) { return stateAtP(std::exp(lnP)); };
 }
 
-double LowestPressure(const Diagram& diagram) {
-  if (diagram.y.quantity == Quantity::Pressure) return diagram.y.minimum;
-  if (diagram.x.quantity == Quantity::Pressure) return diagram.x.minimum;
+// The lowest pressure a line is followed to: the pressure axis's own end,
+// or below every entropy and enthalpy in view.
+double LowestPressure(const Diagram& diagram, const Frame& frame) {
+  if (diagram.y.quantity == Quantity::Pressure) return frame.Y().Minimum();
+  if (diagram.x.quantity == Quantity::Pressure) return frame.X().Minimum();
   return kLowestTracedPressure;
 }
 
@@ -159,6 +161,128 @@ Curve SaturationLine(const Diagram& diagram, const Frame& frame, Family family,
       family, 0.0, {}, Trace(diagram, frame, saturated, kMinimumTemperature, kCriticalTemperature)};
 }
 
+// The state of temperature T and specific volume v: a mixture below Tc
+// where v lies between the saturated liquid's and vapour's, else the root
+// in ln p of ln v(T, p) = ln v, which falls as p rises (regula falsi, the
+// Illinois way, inside the bracket of the phase that v belongs to).
+StateResult StateFromTV(double T, double v) {
+  constexpr double kLowestPressure = 1e-7;  // bar: v beyond 1e6 m3/kg
+  constexpr int kSteps = 80;
+  constexpr double kTolerance = 1e-13;
+  const StateError none(StateError::Kind::NoSolution, StateError::Input::Temperature,
+                        "no state of this temperature has that volume");
+  double lowP = kLowestPressure;
+  double highP = T > kMaximumTemperature ? kRegion5MaximumPressure : kMaximumPressure;
+  if (T < kCriticalTemperature) {
+    const StateResult liquid = water::SaturatedLiquidAtTemperature(T);
+    const StateResult vapour = water::SaturatedVapourAtTemperature(T);
+    if (!liquid || !vapour) return none;
+    if (v >= liquid->specificVolume && v <= vapour->specificVolume) {
+      return water::StateFromTX(
+          T, (v - liquid->specificVolume) / (vapour->specificVolume - liquid->specificVolume));
+    }
+    (v > vapour->specificVolume ? highP : lowP) = liquid->pressure;
+  }
+  const double lnV = std::log(v);
+  const auto f = [&](double lnP) -> std::optional<double> {
+    const StateResult state = water::StateFromTP(T, std::exp(lnP));
+    if (!state) return std::nullopt;
+    return std::log(state->specificVolume) - lnV;
+  };
+  double a = std::log(lowP);
+  double b = std::log(highP);
+  std::optional<double> fa = f(a);
+  std::optional<double> fb = f(b);
+  if (!fa || !fb || *fa < 0.0 || *fb > 0.0) return none;
+  int side = 0;
+  for (int step = 0; step < kSteps && b - a > kTolerance; ++step) {
+    const double c = (a * *fb - b * *fa) / (*fb - *fa);
+    const std::optional<double> fc = f(c);
+    if (!fc) return none;
+    if (*fc == 0.0) return water::StateFromTP(T, std::exp(c));
+    if (*fc > 0.0) {
+      a = c;
+      fa = fc;
+      if (side == -1) *fb *= 0.5;
+      side = -1;
+    } else {
+      b = c;
+      fb = fc;
+      if (side == 1) *fa *= 0.5;
+      side = 1;
+    }
+    if (std::fabs(*fc) < kTolerance) return water::StateFromTP(T, std::exp(c));
+  }
+  return water::StateFromTP(T, std::exp(0.5 * (a + b)));
+}
+
+// Round steps: the one of 1, 2 or 5 times a power of ten nearest to span /
+// count.
+double NiceStep(double span, int count) {
+  const double raw = span / count;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double mantissa = raw / magnitude;
+  const double factor = mantissa < 1.5 ? 1.0 : mantissa < 3.5 ? 2.0 : mantissa < 7.5 ? 5.0 : 10.0;
+  return factor * magnitude;
+}
+
+// The multiples of a round step from low to high, each rounded to the
+// step's own digits so that its label reads "0.3", not "0.30000000000000004".
+std::vector<double> Multiples(double low, double high, double step) {
+  std::vector<double> values;
+  if (!(high > low) || !(step > 0.0)) return values;
+  const double digits = std::pow(10.0, std::ceil(-std::log10(step)) + 2);
+  for (auto i = static_cast<long long>(std::ceil(low / step));
+       static_cast<double>(i) * step <= high && values.size() < 100; ++i) {
+    const double value = static_cast<double>(i) * step;
+    values.push_back(digits > 1.0 ? std::round(value * digits) / digits : value);
+  }
+  return values;
+}
+
+constexpr int kLinesInView = 12;
+
+std::vector<double> LinearValues(double low, double high) {
+  if (!(high > low)) return {};
+  return Multiples(low, high, NiceStep(high - low, kLinesInView));
+}
+
+// Pressures and volumes: decades where they span many, 1, 2 and 5 times
+// each decade where they span a few, round linear steps within a decade.
+std::vector<double> LogarithmicValues(double low, double high) {
+  if (!(low > 0.0) || !(high > low)) return {};
+  const double decades = std::log10(high / low);
+  if (decades < 1.0) return LinearValues(low, high);
+  const std::vector<double> multiples =
+      decades >= 6.5 ? std::vector<double>{1.0} : std::vector<double>{1.0, 2.0, 5.0};
+  std::vector<double> values;
+  for (int decade = static_cast<int>(std::floor(std::log10(low)));
+       decade <= static_cast<int>(std::ceil(std::log10(high))); ++decade) {
+    for (const double multiple : multiples) {
+      const double value = multiple * std::pow(10.0, decade);
+      if (value >= low && value <= high) values.push_back(value);
+    }
+  }
+  return values;
+}
+
+std::vector<double> QualityValues(double low, double high) {
+  low = std::max(low, 0.0);
+  high = std::min(high, 1.0);
+  if (!(high > low)) return {};
+  const double step = high - low >= 0.5 ? 0.1 : NiceStep(high - low, 8);
+  std::vector<double> values;
+  for (const double x : Multiples(low, high, step)) {
+    if (x > 0.0 && x < 1.0) values.push_back(x);
+  }
+  return values;
+}
+
+bool Same(double a, double b) {
+  constexpr double kShared = 1e-9;
+  return std::fabs(a - b) <= kShared * std::fmax(std::fabs(a), std::fabs(b));
+}
+
 }  // namespace
 
 LineSets LineValues(DiagramKind /*kind*/) {
@@ -166,7 +290,14 @@ LineSets LineValues(DiagramKind /*kind*/) {
           {300, 400, 500, 600, 700, 800, 900, 1000, 1100},
           {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9},
           {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000},
-          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+          {0.01, 0.1, 1, 10, 100}};
+}
+
+LineSets LineValuesFor(const SpanInView& span) {
+  return {LogarithmicValues(span.lowP, span.highP), LinearValues(span.lowT, span.highT),
+          QualityValues(span.lowX, span.highX),     LinearValues(span.lowH, span.highH),
+          LinearValues(span.lowS, span.highS),      LogarithmicValues(span.lowV, span.highV)};
 }
 
 Curve SaturatedLiquidLine(const Diagram& diagram, const Frame& frame) {
@@ -209,7 +340,7 @@ Curve Isobar(const Diagram& diagram, const Frame& frame, double p) {
 
 Curve Isotherm(const Diagram& diagram, const Frame& frame, double T) {
   const double highest = T > kMaximumTemperature ? kRegion5MaximumPressure : kMaximumPressure;
-  const double lowest = LowestPressure(diagram);
+  const double lowest = LowestPressure(diagram, frame);
   Curve curve{Family::Isotherm, T, Label(T, "K"), {}};
   const auto atP = [T](double p) { return water::StateFromTP(T, p); };
   if (T >= kCriticalTemperature) {
@@ -238,10 +369,58 @@ Curve QualityLine(const Diagram& diagram, const Frame& frame, double x) {
               kMinimumTemperature, kCriticalTemperature)};
 }
 
+Curve Isochore(const Diagram& diagram, const Frame& frame, double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g m\u00b3/kg", v);
+  return {Family::Isochore, v, text,
+          Trace(
+              diagram, frame, [v](double T) { return StateFromTV(T, v); }, kMinimumTemperature,
+              kRegion5MaximumTemperature)};
+}
+
+Step ProcessStep(const Diagram& diagram, const Frame& frame, const WaterState& from,
+                 const WaterState& to) {
+  const Point first = Coordinates(diagram, from);
+  const Point last = Coordinates(diagram, to);
+  const double lnFrom = std::log(from.pressure);
+  const double lnTo = std::log(to.pressure);
+  Shared shared = Shared::Nothing;
+  std::vector<std::vector<Point>> runs;
+  if (Same(from.pressure, to.pressure)) {
+    shared = Shared::Pressure;
+    const double p = from.pressure;
+    runs = Trace(
+        diagram, frame, [p](double h) { return water::StateFromPH(p, h); }, from.enthalpy,
+        to.enthalpy);
+  } else if (Same(from.entropy, to.entropy)) {
+    shared = Shared::Entropy;
+    const double s = from.entropy;
+    runs = Trace(diagram, frame, InLogPressure([s](double p) { return water::StateFromPS(p, s); }),
+                 lnFrom, lnTo);
+  } else if (Same(from.enthalpy, to.enthalpy)) {
+    shared = Shared::Enthalpy;
+    const double h = from.enthalpy;
+    runs = Trace(diagram, frame, InLogPressure([h](double p) { return water::StateFromPH(p, h); }),
+                 lnFrom, lnTo);
+  } else if (Same(from.temperature, to.temperature)) {
+    shared = Shared::Temperature;
+    const double T = from.temperature;
+    runs = Trace(diagram, frame, InLogPressure([T](double p) { return water::StateFromTP(T, p); }),
+                 lnFrom, lnTo);
+  }
+  if (shared == Shared::Nothing || runs.size() != 1) return {Shared::Nothing, {first, last}};
+  // The states themselves at the ends: a mixture's own point, which a line
+  // of one temperature reaches only across the dome.
+  std::vector<Point> points{first};
+  points.insert(points.end(), runs.front().begin(), runs.front().end());
+  points.push_back(last);
+  return {shared, std::move(points)};
+}
+
 Curve Isenthalp(const Diagram& diagram, const Frame& frame, double h) {
   return {Family::Isenthalp, h, Label(h, "kJ/kg"),
           Trace(diagram, frame, InLogPressure([h](double p) { return water::StateFromPH(p, h); }),
-                std::log(LowestPressure(diagram)), std::log(kMaximumPressure))};
+                std::log(LowestPressure(diagram, frame)), std::log(kMaximumPressure))};
 }
 
 Curve Isentrope(const Diagram& diagram, const Frame& frame, double s) {
@@ -249,13 +428,7 @@ Curve Isentrope(const Diagram& diagram, const Frame& frame, double s) {
   std::snprintf(text, sizeof text, "s = %g", s);
   return {Family::Isentrope, s, text,
           Trace(diagram, frame, InLogPressure([s](double p) { return water::StateFromPS(p, s); }),
-                std::log(LowestPressure(diagram)), std::log(kMaximumPressure))};
-}
-
-std::vector<std::vector<Point>> IsobarPath(const Diagram& diagram, const Frame& frame, double p,
-                                           double hFrom, double hTo) {
-  return Trace(
-      diagram, frame, [p](double h) { return water::StateFromPH(p, h); }, hFrom, hTo);
+                std::log(LowestPressure(diagram, frame)), std::log(kMaximumPressure))};
 }
 
 std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame) {
@@ -284,14 +457,13 @@ std::vector<Curve> RegionBoundaries(const Diagram& diagram, const Frame& frame) 
   curves.push_back({Family::RegionBoundary,
                     kMaximumTemperature,
                     {},
-                    Trace(diagram, frame, region25, std::log(LowestPressure(diagram)),
+                    Trace(diagram, frame, region25, std::log(LowestPressure(diagram, frame)),
                           std::log(kRegion5MaximumPressure))});
   return curves;
 }
 
 std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame,
-                            const std::vector<Family>& families) {
-  const LineSets sets = LineValues(diagram.kind);
+                            const std::vector<Family>& families, const LineSets& sets) {
   const auto has = [&](Family family) {
     return std::find(families.begin(), families.end(), family) != families.end();
   };
@@ -305,6 +477,9 @@ std::vector<Curve> AllLines(const Diagram& diagram, const Frame& frame,
   }
   if (has(Family::Isentrope)) {
     for (const double s : sets.isentropes) curves.push_back(Isentrope(diagram, frame, s));
+  }
+  if (has(Family::Isochore)) {
+    for (const double v : sets.isochores) curves.push_back(Isochore(diagram, frame, v));
   }
   if (has(Family::Isotherm)) {
     for (const double T : sets.isotherms) curves.push_back(Isotherm(diagram, frame, T));

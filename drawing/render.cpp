@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPageSize>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QPen>
 #include <QSvgGenerator>
 #include <algorithm>
@@ -18,15 +20,19 @@ constexpr QRgb kBackground = qRgb(255, 255, 255);
 constexpr QRgb kMajorGrid = qRgb(218, 218, 218);
 constexpr QRgb kMinorGrid = qRgb(238, 238, 238);
 constexpr QRgb kText = qRgb(20, 20, 20);
+constexpr QRgb kPhaseText = qRgb(110, 110, 110);
 constexpr QRgb kDome = qRgb(0, 0, 0);
 constexpr QRgb kIsobar = qRgb(31, 88, 192);
 constexpr QRgb kIsotherm = qRgb(196, 52, 34);
 constexpr QRgb kQuality = qRgb(112, 150, 96);
 constexpr QRgb kIsenthalp = qRgb(0, 140, 140);
 constexpr QRgb kIsentrope = qRgb(132, 64, 170);
+constexpr QRgb kIsochore = qRgb(190, 120, 0);
 constexpr QRgb kRegionBoundary = qRgb(165, 165, 165);
 constexpr QRgb kCriticalPoint = qRgb(0, 0, 0);
-constexpr const char* kFontFamily = "DejaVu Sans";
+// The pixels of CSS, in which the SVG and the PDF keep the PNG's size.
+constexpr int kCssPixelsPerInch = 96;
+constexpr double kPointsPerInch = 72.0;
 
 struct Style {
   QRgb colour;
@@ -49,6 +55,8 @@ Style StyleOf(Family family) {
       return {kIsenthalp, 1.0, Qt::DashLine};
     case Family::Isentrope:
       return {kIsentrope, 1.0, Qt::DashLine};
+    case Family::Isochore:
+      return {kIsochore, 1.0, Qt::DotLine};
     case Family::RegionBoundary:
       return {kRegionBoundary, 1.0, Qt::DashDotLine};
   }
@@ -56,15 +64,12 @@ Style StyleOf(Family family) {
 }
 
 QPen PenOf(const Style& style, double scale) {
-  QPen pen(QColor(style.colour), style.width * scale, style.pen, Qt::RoundCap, Qt::RoundJoin);
-  return pen;
+  return {QColor(style.colour), style.width * scale, style.pen, Qt::RoundCap, Qt::RoundJoin};
 }
 
-QFont FontOf(double pixels, bool bold = false) {
-  QFont font(kFontFamily);
-  font.setPixelSize(std::max(6, static_cast<int>(std::lround(pixels))));
-  font.setBold(bold);
-  return font;
+QPen PathPen(bool straight, double scale) {
+  return {QColor(kStateColour), 2.0 * scale, straight ? Qt::DashLine : Qt::SolidLine, Qt::RoundCap,
+          Qt::RoundJoin};
 }
 
 QPointF ToQt(Point point) { return {point.x, point.y}; }
@@ -73,11 +78,6 @@ QRectF ToQt(const Rect& rect) { return {rect.left, rect.top, rect.width, rect.he
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString TitleOf(const Scene& scene) {
-  return Text(scene.view.title.empty() ? std::string_view(scene.diagram.title)
-                                       : std::string_view(scene.view.title));
 }
 
 void PaintGrid(QPainter& painter, const Scene& scene) {
@@ -97,111 +97,94 @@ void PaintGrid(QPainter& painter, const Scene& scene) {
   }
 }
 
+// A line in pixels, cut to the plot.
+void PaintPolyline(QPainter& painter, const std::vector<Point>& pixels, const Rect& plot) {
+  for (const auto& run : ClipPolyline(pixels, plot)) {
+    if (run.size() < 2) continue;
+    QPainterPath path(ToQt(run.front()));
+    for (std::size_t i = 1; i < run.size(); ++i) path.lineTo(ToQt(run[i]));
+    painter.drawPath(path);
+  }
+}
+
 void PaintCurves(QPainter& painter, const Scene& scene) {
+  std::vector<Point> pixels;
   for (const Curve& curve : scene.curves) {
     painter.setPen(PenOf(StyleOf(curve.family), scene.scale));
     for (const auto& run : curve.pieces) {
-      if (run.empty()) continue;
-      QPainterPath path(ToQt(scene.frame.ToPixel(run.front())));
-      for (const Point& point : run) path.lineTo(ToQt(scene.frame.ToPixel(point)));
-      painter.drawPath(path);
+      pixels.clear();
+      for (const Point& point : run) pixels.push_back(scene.frame.ToPixel(point));
+      PaintPolyline(painter, pixels, scene.frame.Plot());
     }
   }
 }
 
-// A text in a box of its own, centred on a point but kept inside an area.
-QRectF BoxAround(const QFontMetricsF& metrics, const QString& text, QPointF centre,
-                 const QRectF& area, double padding) {
-  const QSizeF size = metrics.size(0, text) + QSizeF(2 * padding, 2 * padding);
-  QRectF box(centre - QPointF(size.width() / 2, size.height() / 2), size);
-  box.moveLeft(std::clamp(box.left(), area.left(), area.right() - box.width()));
-  box.moveTop(std::clamp(box.top(), area.top(), area.bottom() - box.height()));
-  return box;
-}
-
-// Each label goes to the first of its places where its box overlaps no box
-// placed before it (the legend's and the critical point's included); where
-// every place is taken, to the first.
-void PaintCurveLabels(QPainter& painter, const Scene& scene, std::vector<QRectF>& taken) {
-  const QFont font = FontOf(11.0 * scene.scale);
-  painter.setFont(font);
-  const QFontMetricsF metrics(font);
-  const QRectF area = ToQt(scene.frame.Plot()).adjusted(2, 2, -2, -2);
-  const double padding = 1.5 * scene.scale;
-  for (const CurveLabel& label : scene.labels) {
-    const QString text = Text(label.text);
-    const auto boxAt = [&](Point place) {
-      return BoxAround(metrics, text, ToQt(place), area, padding);
-    };
-    QRectF box = boxAt(label.places.front());
-    for (const Point& place : label.places) {
-      const QRectF candidate = boxAt(place);
-      const bool free = std::none_of(taken.begin(), taken.end(), [&](const QRectF& other) {
-        return other.intersects(candidate);
-      });
-      if (free) {
-        box = candidate;
-        break;
-      }
-    }
-    taken.push_back(box.adjusted(-padding, -padding, padding, padding));
-    painter.fillRect(box, QColor(255, 255, 255, 215));
-    painter.setPen(QColor(StyleOf(label.family).colour).darker(115));
-    painter.drawText(box, Qt::AlignCenter, text);
-  }
-}
-
-void PaintCriticalPoint(QPainter& painter, const Scene& scene, std::vector<QRectF>& taken) {
-  if (!scene.criticalPoint) return;
-  const double radius = 4.0 * scene.scale;
-  const QPointF centre = ToQt(scene.criticalPoint->pixel);
-  painter.setPen(QPen(QColor(kCriticalPoint), scene.scale));
-  painter.setBrush(QColor(kCriticalPoint));
-  painter.drawEllipse(centre, radius, radius);
+// A dot at a point of the plot, cut at the plot's edge in every format.
+void PaintDot(QPainter& painter, const Scene& scene, Point centre, double radius, QColor colour) {
+  QPainterPath inside;
+  inside.addRect(ToQt(scene.frame.Plot()));
+  QPainterPath dot;
+  dot.addEllipse(ToQt(centre), radius, radius);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawPath(dot.intersected(inside));
   painter.setBrush(Qt::NoBrush);
-  const QFont font = FontOf(11.0 * scene.scale);
-  painter.setFont(font);
-  const QString text = Text(scene.criticalPoint->label);
-  const QFontMetricsF metrics(font);
-  // Above the point, clear of the dome's flanks.
-  const QPointF where = centre + QPointF(0, -radius - metrics.height() * 0.9);
-  const QRectF box = BoxAround(metrics, text, where, ToQt(scene.frame.Plot()), 1.5 * scene.scale);
-  painter.fillRect(box, QColor(255, 255, 255, 215));
-  painter.setPen(QColor(kText));
-  painter.drawText(box, Qt::AlignCenter, text);
-  taken.push_back(box);
-  taken.emplace_back(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+}
+
+void PaintPoints(QPainter& painter, const Scene& scene) {
+  for (const auto& point : {scene.criticalPoint, scene.triplePoint}) {
+    if (point) PaintDot(painter, scene, point->pixel, kPointRadius * scene.scale, kCriticalPoint);
+  }
 }
 
 void PaintStates(QPainter& painter, const Scene& scene) {
-  if (scene.states.empty()) return;
-  const QColor colour{kStateColour};
-  if (scene.statePath.size() > 1) {
-    QPainterPath path(ToQt(scene.statePath.front()));
-    for (const Point& point : scene.statePath) path.lineTo(ToQt(point));
-    painter.setPen(QPen(colour, 2.0 * scene.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
+  for (const PathPiece& piece : scene.path) {
+    painter.setPen(PathPen(piece.straight, scene.scale));
+    PaintPolyline(painter, piece.pixels, scene.frame.Plot());
   }
-  const double radius = 5.0 * scene.scale;
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
   for (const MarkedState& state : scene.states) {
-    painter.drawEllipse(ToQt(state.pixel), radius, radius);
+    if (scene.frame.Plot().Contains(state.pixel)) {
+      PaintDot(painter, scene, state.pixel, kStateRadius * scene.scale, QColor(kStateColour));
+    }
   }
-  painter.setBrush(Qt::NoBrush);
-  if (!scene.view.labelStates) return;
-  const QFont font = FontOf(13.0 * scene.scale, true);
-  painter.setFont(font);
-  const QFontMetricsF metrics(font);
-  for (const MarkedState& state : scene.states) {
-    if (state.label.empty()) continue;
-    const QString text = Text(state.label);
-    const QPointF where = ToQt(state.pixel) + QPointF(radius + metrics.horizontalAdvance(text) / 2,
-                                                      -radius - metrics.height() / 2);
-    const QRectF box = BoxAround(metrics, text, where, ToQt(scene.frame.Plot()), scene.scale);
-    painter.fillRect(box, QColor(255, 255, 255, 200));
-    painter.setPen(colour.darker(130));
-    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+QColor ColourOf(const PlacedText& text) {
+  switch (text.kind) {
+    case TextKind::Curve:
+      return QColor(StyleOf(text.family).colour).darker(115);
+    case TextKind::State:
+      return QColor(kStateColour).darker(130);
+    case TextKind::CriticalPoint:
+    case TextKind::TriplePoint:
+      return QColor(kText);
+    case TextKind::Phase:
+      return QColor(kPhaseText);
+  }
+  return QColor(kText);
+}
+
+Font FontOfText(TextKind kind) {
+  switch (kind) {
+    case TextKind::State:
+      return Font::StateLabel;
+    case TextKind::Phase:
+      return Font::Phase;
+    case TextKind::Curve:
+    case TextKind::CriticalPoint:
+    case TextKind::TriplePoint:
+      break;
+  }
+  return Font::CurveLabel;
+}
+
+void PaintTexts(QPainter& painter, const Scene& scene) {
+  for (const PlacedText& text : scene.texts) {
+    const QRectF box = ToQt(text.box);
+    if (text.kind != TextKind::Phase) painter.fillRect(box, QColor(255, 255, 255, 215));
+    painter.setFont(FontOf(FontOfText(text.kind), scene.scale));
+    painter.setPen(ColourOf(text));
+    painter.drawText(box, Qt::AlignCenter, Text(text.text));
   }
 }
 
@@ -215,7 +198,7 @@ void PaintAxes(QPainter& painter, const Scene& scene) {
   painter.drawRect(
       ToQt(plot).adjusted(-frameWidth / 2, -frameWidth / 2, frameWidth / 2, frameWidth / 2));
 
-  const QFont font = FontOf(13.0 * scene.scale);
+  const QFont font = FontOf(Font::Tick, scene.scale);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   const double major = 7.0 * scene.scale;
@@ -241,7 +224,7 @@ void PaintAxes(QPainter& painter, const Scene& scene) {
     painter.drawText(QPointF(plot.left - major - gap - width, y + metrics.ascent() / 2 - 1), text);
   }
 
-  const QFont titleFont = FontOf(15.0 * scene.scale);
+  const QFont titleFont = FontOf(Font::AxisTitle, scene.scale);
   painter.setFont(titleFont);
   const QFontMetricsF titleMetrics(titleFont);
   painter.setPen(QColor(kText));
@@ -260,15 +243,20 @@ void PaintAxes(QPainter& painter, const Scene& scene) {
 }
 
 void PaintTitle(QPainter& painter, const Scene& scene) {
-  const QFont font = FontOf(18.0 * scene.scale, true);
+  const QFont font = FontOf(Font::Title, scene.scale);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
-  const QString title = TitleOf(scene);
   const Rect& plot = scene.frame.Plot();
+  // A title too long for the image is cut with an ellipsis, not run off it.
+  const QString title =
+      metrics.elidedText(Text(TitleOf(scene)), Qt::ElideRight, scene.width - 8.0 * scene.scale);
   painter.setPen(QColor(kText));
-  painter.drawText(QPointF(plot.left + plot.width / 2 - metrics.horizontalAdvance(title) / 2,
-                           plot.top - metrics.descent() - 12.0 * scene.scale),
-                   title);
+  const double x = std::max(4.0 * scene.scale,
+                            plot.left + plot.width / 2 - metrics.horizontalAdvance(title) / 2);
+  painter.drawText(
+      QPointF(std::min(x, scene.width - 4.0 * scene.scale - metrics.horizontalAdvance(title)),
+              plot.top - metrics.descent() - 12.0 * scene.scale),
+      title);
 }
 
 void PaintLegendSample(QPainter& painter, LegendEntry entry, const QRectF& sample, double scale) {
@@ -278,15 +266,19 @@ void PaintLegendSample(QPainter& painter, LegendEntry entry, const QRectF& sampl
     painter.setPen(PenOf(StyleOf(family), scale));
     painter.drawLine(left, right);
   };
+  const auto dot = [&](QColor colour, double radius) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(sample.center(), radius * scale, radius * scale);
+    painter.setBrush(Qt::NoBrush);
+  };
   switch (entry) {
     case LegendEntry::Saturation:
       line(Family::SaturatedLiquid);
       break;
     case LegendEntry::CriticalPoint:
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(QColor(kCriticalPoint));
-      painter.drawEllipse(sample.center(), 4.0 * scale, 4.0 * scale);
-      painter.setBrush(Qt::NoBrush);
+    case LegendEntry::TriplePoint:
+      dot(QColor(kCriticalPoint), kPointRadius);
       break;
     case LegendEntry::Isobar:
       line(Family::Isobar);
@@ -303,54 +295,42 @@ void PaintLegendSample(QPainter& painter, LegendEntry entry, const QRectF& sampl
     case LegendEntry::Isentrope:
       line(Family::Isentrope);
       break;
+    case LegendEntry::Isochore:
+      line(Family::Isochore);
+      break;
     case LegendEntry::RegionBoundary:
       line(Family::RegionBoundary);
       break;
     case LegendEntry::UserStates:
-      painter.setPen(QPen(QColor(kStateColour), 2.0 * scale));
+      painter.setPen(PathPen(false, scale));
       painter.drawLine(left, right);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(QColor(kStateColour));
-      painter.drawEllipse(sample.center(), 5.0 * scale, 5.0 * scale);
-      painter.setBrush(Qt::NoBrush);
+      dot(QColor(kStateColour), kStateRadius);
+      break;
+    case LegendEntry::StraightStep:
+      painter.setPen(PathPen(true, scale));
+      painter.drawLine(left, right);
       break;
   }
 }
 
-void PaintLegend(QPainter& painter, const Scene& scene, std::vector<QRectF>& taken) {
-  const std::vector<LegendLine> lines = LegendLines(scene);
-  const QFont font = FontOf(12.0 * scene.scale);
-  painter.setFont(font);
+void PaintLegend(QPainter& painter, const Scene& scene) {
+  const QFont font = FontOf(Font::Legend, scene.scale);
   const QFontMetricsF metrics(font);
   const double padding = 8.0 * scene.scale;
   const double sampleWidth = 30.0 * scene.scale;
   const double rowHeight = metrics.height() * 1.25;
-  double textWidth = 0.0;
-  for (const LegendLine& line : lines) {
-    textWidth = std::max(textWidth, metrics.horizontalAdvance(Text(line.text)));
-  }
-  const QSizeF size(padding * 3 + sampleWidth + textWidth,
-                    padding * 2 + rowHeight * static_cast<double>(lines.size()));
-  const QRectF plot = ToQt(scene.frame.Plot());
-  const double inset = 10.0 * scene.scale;
-  const bool left =
-      scene.legendCorner == Corner::TopLeft || scene.legendCorner == Corner::BottomLeft;
-  const bool top = scene.legendCorner == Corner::TopLeft || scene.legendCorner == Corner::TopRight;
-  const QPointF corner(left ? plot.left() + inset : plot.right() - inset - size.width(),
-                       top ? plot.top() + inset : plot.bottom() - inset - size.height());
-  const QRectF box(corner, size);
+  const QRectF box = ToQt(scene.legendBox);
   painter.setPen(QPen(QColor(kMajorGrid).darker(130), scene.scale));
   painter.setBrush(QColor(255, 255, 255, 235));
   painter.drawRect(box);
   painter.setBrush(Qt::NoBrush);
-  taken.push_back(box);
   double y = box.top() + padding;
-  for (const LegendLine& line : lines) {
+  for (const LegendLine& line : scene.legend) {
     const QRectF sample(box.left() + padding, y, sampleWidth, rowHeight);
     PaintLegendSample(painter, line.entry, sample, scene.scale);
     painter.setPen(QColor(kText));
     painter.setFont(font);
-    painter.drawText(QRectF(sample.right() + padding, y, textWidth + padding, rowHeight),
+    painter.drawText(QRectF(sample.right() + padding, y, box.right() - sample.right(), rowHeight),
                      Qt::AlignVCenter | Qt::AlignLeft, Text(line.text));
     y += rowHeight;
   }
@@ -369,6 +349,7 @@ std::optional<ImageFormat> FormatOfName(std::string_view name) {
   const std::string lower = Lowercase(name);
   if (lower.size() > 4 && lower.ends_with(".png")) return ImageFormat::Png;
   if (lower.size() > 4 && lower.ends_with(".svg")) return ImageFormat::Svg;
+  if (lower.size() > 4 && lower.ends_with(".pdf")) return ImageFormat::Pdf;
   return std::nullopt;
 }
 
@@ -383,11 +364,10 @@ void Paint(QPainter& painter, const Scene& scene, const QRectF& target) {
   painter.save();
   painter.setClipRect(ToQt(scene.frame.Plot()));
   PaintCurves(painter, scene);
-  std::vector<QRectF> taken;
-  PaintLegend(painter, scene, taken);
-  PaintCriticalPoint(painter, scene, taken);
-  PaintCurveLabels(painter, scene, taken);
+  PaintLegend(painter, scene);
+  PaintPoints(painter, scene);
   PaintStates(painter, scene);
+  PaintTexts(painter, scene);
   painter.restore();
   PaintAxes(painter, scene);
   PaintTitle(painter, scene);
@@ -423,10 +403,10 @@ QByteArray RenderSvg(const Scene& scene) {
   generator.setOutputDevice(&buffer);
   // At the 96 dots per inch of CSS pixels a browser shows the SVG at the
   // size of the PNG.
-  generator.setResolution(96);
+  generator.setResolution(kCssPixelsPerInch);
   generator.setSize(QSize(scene.width, scene.height));
   generator.setViewBox(QRectF(0, 0, scene.width, scene.height));
-  generator.setTitle(TitleOf(scene));
+  generator.setTitle(Text(TitleOf(scene)));
   generator.setDescription(QStringLiteral("Drawn by vapomatic-chart from the IAPWS-IF97 states"));
   QPainter painter(&generator);
   Paint(painter, scene);
@@ -434,10 +414,44 @@ QByteArray RenderSvg(const Scene& scene) {
   return bytes;
 }
 
+QByteArray RenderPdf(const Scene& scene) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  // A page of the image's size at 96 pixels to the inch, without margins:
+  // the painter's pixels are the scene's.
+  writer.setResolution(kCssPixelsPerInch);
+  const QSizeF points(scene.width * kPointsPerInch / kCssPixelsPerInch,
+                      scene.height * kPointsPerInch / kCssPixelsPerInch);
+  writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setTitle(Text(TitleOf(scene)));
+  writer.setCreator(QStringLiteral("vapomatic-chart"));
+  QPainter painter(&writer);
+  Paint(painter, scene);
+  painter.end();
+  return bytes;
+}
+
+QByteArray Render(const Scene& scene, ImageFormat format) {
+  switch (format) {
+    case ImageFormat::Png:
+      return RenderPng(scene);
+    case ImageFormat::Svg:
+      return RenderSvg(scene);
+    case ImageFormat::Pdf:
+      return RenderPdf(scene);
+  }
+  return {};
+}
+
 std::string WriteChart(const Scene& scene, const std::string& fileName) {
   const std::optional<ImageFormat> format = FormatOfName(fileName);
-  if (!format) return "cannot tell the format of \"" + fileName + "\": name it .png or .svg";
-  const QByteArray bytes = *format == ImageFormat::Png ? RenderPng(scene) : RenderSvg(scene);
+  if (!format) {
+    return "cannot tell the format of \"" + fileName + "\": name it .png, .svg or .pdf";
+  }
+  const QByteArray bytes = Render(scene, *format);
   if (bytes.isEmpty()) return "cannot draw " + fileName;
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   if (!out) return "cannot write " + fileName + ": " + std::strerror(errno);

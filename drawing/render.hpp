@@ -1,5 +1,6 @@
-// Ink on a scene: the painting of a chart with Qt's painter, into a PNG
-// (through QImage) or an SVG (through Qt SVG). Text needs a QGuiApplication;
+// Ink on a scene: the painting of a chart with Qt's painter, into any
+// device; into a PNG (through QImage), an SVG (through Qt SVG) or a PDF
+// (through QPdfWriter). Text needs a QGuiApplication;
 // any platform does, the offscreen one included.
 #pragma once
 
@@ -15,10 +16,10 @@
 
 namespace vapomatic::drawing {
 
-enum class ImageFormat { Png, Svg };
+enum class ImageFormat { Png, Svg, Pdf };
 
-// The format a file name asks for by its suffix (".png", ".svg", in any
-// case), if either.
+// The format a file name asks for by its suffix (".png", ".svg", ".pdf", in
+// any case), if any.
 std::optional<ImageFormat> FormatOfName(std::string_view name);
 
 // The colours of the marks that tests look for in an image.
@@ -35,6 +36,9 @@ void Paint(QPainter& painter, const Scene& scene);
 QImage RenderImage(const Scene& scene);
 QByteArray RenderPng(const Scene& scene);
 QByteArray RenderSvg(const Scene& scene);
+// One page of the image's size (at 96 pixels to the inch), text as text.
+QByteArray RenderPdf(const Scene& scene);
+QByteArray Render(const Scene& scene, ImageFormat format);
 
 // Writes the chart to the file, in the format of its suffix. Returns an
 // empty text on success, else what went wrong ("cannot write x.png: No such

@@ -1,9 +1,13 @@
-// A whole chart as data: the frame and its ticks, the traced lines with the
-// places of their labels, the critical point, the user's states and the
-// legend, laid out for an image size. Painting it (render.hpp) adds nothing
-// but ink.
+// A whole chart as data: the frame and its ticks, the traced lines, the
+// critical point, the user's states and the path between them, the legend
+// and every text on the plot, laid out for an image size. Painting it
+// (render.hpp) adds nothing but ink.
+//
+// The layout measures its texts with Qt's font metrics, so that building a
+// scene needs a QGuiApplication, as painting does.
 #pragma once
 
+#include <QFont>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,20 +20,47 @@
 
 namespace vapomatic::drawing {
 
-// A line's label: its text centred on one of the places along the line
-// (pixels, inside the plot), the first that is free when it is painted.
-struct CurveLabel {
-  std::string text;
-  std::vector<Point> places;  // most wanted first
-  Family family;
-};
-
 struct MarkedState {
   Point pixel;
   std::string label;  // empty for a state that shares an earlier state's label
 };
 
-enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+// The texts on the plot, each in a box of its own.
+enum class TextKind { Curve, State, CriticalPoint, TriplePoint, Phase };
+
+struct PlacedText {
+  std::string text;
+  Rect box;  // pixels: the text and the padding around it
+  TextKind kind;
+  Family family;  // the line's, for a curve's label
+};
+
+// A step of the user's process in pixels: along the line of the property
+// the two states share, or straight (and dashed) where they share none.
+struct PathPiece {
+  std::vector<Point> pixels;
+  bool straight;
+};
+
+// The legend's entries in the scene's order: what the plot shows.
+enum class LegendEntry {
+  Saturation,
+  CriticalPoint,
+  TriplePoint,
+  Isobar,
+  Isotherm,
+  Quality,
+  Isenthalp,
+  Isentrope,
+  Isochore,
+  RegionBoundary,
+  UserStates,
+  StraightStep,
+};
+struct LegendLine {
+  LegendEntry entry;
+  std::string text;
+};
 
 struct Scene {
   View view;
@@ -42,15 +73,24 @@ struct Scene {
   std::vector<Tick> xTicks;
   std::vector<Tick> yTicks;
   std::vector<Curve> curves;  // in the diagram's properties, in drawing order
-  std::vector<CurveLabel> labels;
   std::optional<MarkedState> criticalPoint;
-  std::vector<MarkedState> states;  // the user's, in input order
-  // With joinStates, the line through them in pixels: along the isobar
-  // between two states of one pressure (a heat exchanger's path), straight
-  // between others.
-  std::vector<Point> statePath;
-  Corner legendCorner;  // the corner of the plot the legend sits in
+  std::optional<MarkedState> triplePoint;  // on p-T
+  std::vector<MarkedState> states;         // the user's, in input order
+  std::vector<PathPiece> path;             // with joinStates
+  std::vector<LegendLine> legend;
+  Rect legendBox;
+  // Pairwise apart, and apart from the legend and from every mark inside
+  // the plot; a text that finds no free place is left out.
+  std::vector<PlacedText> texts;
 };
+
+// The fonts of a chart's texts at a scale.
+enum class Font { CurveLabel, StateLabel, Phase, Legend, Tick, AxisTitle, Title };
+QFont FontOf(Font font, double scale);
+
+// The radii of the marks at scale 1, in pixels.
+inline constexpr double kStateRadius = 5.0;
+inline constexpr double kPointRadius = 4.0;  // the critical and triple points
 
 // The image's plot area for a size and scale: room left for the title
 // above, the tick labels and axis titles left and below.
@@ -65,22 +105,7 @@ Frame FrameFor(const View& view, int width, int height);
 // Traces the view's lines and lays the chart out for an image of that size.
 Scene BuildScene(const View& view, int width, int height);
 
-// The legend's entries in the scene's order: the families it shows.
-enum class LegendEntry {
-  Saturation,
-  CriticalPoint,
-  Isobar,
-  Isotherm,
-  Quality,
-  Isenthalp,
-  Isentrope,
-  RegionBoundary,
-  UserStates,
-};
-struct LegendLine {
-  LegendEntry entry;
-  std::string text;
-};
-std::vector<LegendLine> LegendLines(const Scene& scene);
+// The title the chart is painted with: the view's, or the diagram's own.
+std::string_view TitleOf(const Scene& scene);
 
 }  // namespace vapomatic::drawing

@@ -107,18 +107,120 @@ StateResult StateFromTS(double T, double s) {
 
 }  // namespace
 
+const std::vector<NamedView>& NamedViews() {
+  // The Mollier chart as engineers use it: the superheated vapour and the
+  // wet steam of turbines, from a quality of about 0.6 up.
+  static const std::vector<NamedView> views{
+      {"mollier",
+       "h-s from 5 to 9.5 kJ/(kg K) and 1800 to 4000 kJ/kg",
+       DiagramKind::HS,
+       {5.0, 9.5},
+       {1800.0, 4000.0}},
+      {"dome",
+       "T-s around the saturation line, up to 700 K",
+       DiagramKind::TS,
+       {0.0, 9.5},
+       {kMinimumTemperature, 700.0}},
+  };
+  return views;
+}
+
+const NamedView* FindNamedView(std::string_view name) {
+  for (const NamedView& view : NamedViews()) {
+    if (view.name == name) return &view;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> RangeProblem(const AxisRange& range, Scale scale) {
+  if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum)) return "is not finite";
+  if (!(range.minimum < range.maximum)) return "is empty: its low end is not below its high end";
+  if (scale == Scale::Logarithmic && !(range.minimum > 0.0)) {
+    return "must lie above 0 on a logarithmic axis";
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+struct FamilyName {
+  Family family;
+  std::string_view name;
+};
+constexpr FamilyName kFamilyNames[] = {
+    {Family::Isobar, "isobars"},
+    {Family::Isotherm, "isotherms"},
+    {Family::Isochore, "isochores"},
+    {Family::Isenthalp, "isenthalps"},
+    {Family::Isentrope, "isentropes"},
+    {Family::Quality, "qualities"},
+    {Family::RegionBoundary, "boundaries"},
+};
+
+}  // namespace
+
+std::optional<Family> FamilyNamed(std::string_view name) {
+  for (const FamilyName& entry : kFamilyNames) {
+    if (entry.name == name) return entry.family;
+  }
+  return std::nullopt;
+}
+
+std::string FamilyNames() {
+  std::string names;
+  for (const FamilyName& entry : kFamilyNames) {
+    if (!names.empty()) names += ", ";
+    names += entry.name;
+  }
+  return names;
+}
+
 std::vector<Family> DefaultFamilies(DiagramKind kind) {
   switch (kind) {
     case DiagramKind::TS:
-      return {Family::RegionBoundary, Family::Quality, Family::Isenthalp, Family::Isobar};
+      return {Family::RegionBoundary, Family::Quality, Family::Isenthalp, Family::Isochore,
+              Family::Isobar};
     case DiagramKind::HS:
-      return {Family::RegionBoundary, Family::Quality, Family::Isotherm, Family::Isobar};
+      return {Family::RegionBoundary, Family::Quality, Family::Isochore, Family::Isotherm,
+              Family::Isobar};
     case DiagramKind::PH:
-      return {Family::RegionBoundary, Family::Quality, Family::Isentrope, Family::Isotherm};
+      return {Family::RegionBoundary, Family::Quality, Family::Isentrope, Family::Isochore,
+              Family::Isotherm};
     case DiagramKind::PT:
       return {Family::RegionBoundary};
   }
   return {};
+}
+
+SpanInView SpanOf(DiagramKind kind, const Frame& frame) {
+  constexpr int kGrid = 16;
+  SpanInView span{HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL,
+                  HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL};
+  const auto widen = [](double value, double& low, double& high) {
+    if (!std::isfinite(value)) return;
+    low = std::min(low, value);
+    high = std::max(high, value);
+  };
+  for (int i = 0; i <= kGrid; ++i) {
+    for (int j = 0; j <= kGrid; ++j) {
+      const Point axis{frame.X().ValueAt(static_cast<double>(i) / kGrid),
+                       frame.Y().ValueAt(static_cast<double>(j) / kGrid)};
+      const StateResult state = StateAt(kind, axis);
+      if (!state) continue;
+      widen(state->temperature, span.lowT, span.highT);
+      widen(state->pressure, span.lowP, span.highP);
+      widen(state->enthalpy, span.lowH, span.highH);
+      widen(state->entropy, span.lowS, span.highS);
+      widen(state->specificVolume, span.lowV, span.highV);
+      if (state->quality) widen(*state->quality, span.lowX, span.highX);
+    }
+  }
+  return span;
+}
+
+LineSets LineValuesOf(const View& view, const Frame& frame) {
+  if (!view.x && !view.y) return LineValues(view.kind);
+  return LineValuesFor(SpanOf(view.kind, frame));
 }
 
 Axis XAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).x, view.x, view.states); }

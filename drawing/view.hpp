@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "axis.hpp"
@@ -43,6 +44,34 @@ struct View {
   bool labelStates = false;       // each state labelled by its name or line
   std::string title;              // where empty, the diagram's own
 };
+
+// A view by name, as --view takes it: a diagram and its window.
+struct NamedView {
+  std::string_view name;
+  std::string_view description;  // for a help text
+  DiagramKind kind;
+  AxisRange x;
+  AxisRange y;
+};
+const std::vector<NamedView>& NamedViews();
+const NamedView* FindNamedView(std::string_view name);
+
+// Why a range cannot be an axis's ("is empty", "must lie above 0 on a
+// logarithmic axis"), or nothing.
+std::optional<std::string> RangeProblem(const AxisRange& range, Scale scale);
+
+// What the states in the frame span (see SpanInView).
+SpanInView SpanOf(DiagramKind kind, const Frame& frame);
+
+// The values of the lines a view draws: the diagram's own for its own view,
+// round steps over what a view of other ranges spans.
+LineSets LineValuesOf(const View& view, const Frame& frame);
+
+// The families of lines by the names --isolines takes: "isobars",
+// "isotherms", "isochores", "isenthalps", "isentropes", "qualities",
+// "boundaries" (the IF97 region boundaries).
+std::optional<Family> FamilyNamed(std::string_view name);
+std::string FamilyNames();  // "isobars, isotherms, ..." for messages
 
 // The families a diagram carries by default.
 std::vector<Family> DefaultFamilies(DiagramKind kind);

@@ -3,7 +3,7 @@
 between two front ends.
 
 The layers, bottom to top: engine, transport, state, app, the drawing of
-the diagrams, and the front ends window, tools, python and chart, which are
+the diagrams, and the front ends window, tools, python, chart and calc, which are
 siblings. A file may include its own folder's headers and the headers of any
 layer below its own; nothing else. Each public header (include/vapomatic)
 belongs to the layer that defines what it declares (PUBLIC_HEADERS): a file
@@ -20,7 +20,7 @@ import sys
 # Rank of each folder; front ends share the top rank and may not include
 # one another.
 RANKS = {"engine": 1, "transport": 2, "state": 3, "app": 4, "drawing": 5}
-FRONT_ENDS = {"window", "workbench", "tools", "python", "chart"}
+FRONT_ENDS = {"window", "workbench", "tools", "python", "chart", "calc"}
 FRONT_END_RANK = 6
 PUBLIC_PREFIX = "vapomatic/"
 PUBLIC_FOLDER = "include"

@@ -382,7 +382,9 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output
     error = input.Error();
   }
   if (error != 0) {
-    ReportInputError(options.sourceName, std::string("read error: ") + std::strerror(error));
+    ReportInputError(options.sourceName, error == table::FileGotShorter
+                                             ? std::string("the file got shorter while it was read")
+                                             : std::string("read error: ") + std::strerror(error));
     return false;
   }
   return true;
@@ -418,14 +420,19 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-      std::cout << UsageText();
-      return ExitSuccess;
-    }
-    if (line.version) {
-      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
-      return ExitSuccess;
-    }
+    // The text is all that --help and --version do: if it cannot be written
+    // (a full disk, a closed standard output), they failed.
+    const auto answer = [](const std::string& text) {
+      errno = 0;
+      std::cout << text << std::flush;
+      if (std::cout) return ExitSuccess;
+      std::cerr << Program
+                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+                << '\n';
+      return ExitTrouble;
+    };
+    if (line.help) return answer(std::string(UsageText()));
+    if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(line);
   } catch (const UsageError& error) {
     std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";

@@ -147,9 +147,13 @@ std::size_t ProcessStream(InputSource& in, std::ostream& out, std::ostream& erro
 
 // What ProcessFile did: the number of rejected lines, and errno of a read
 // that failed (0 if none did).
+// The error of a file that ended before the size it had when it was opened
+// (it was cut while being read).
+inline constexpr int FileGotShorter = -1;
+
 struct FileResult {
   std::size_t rejected = 0;
-  int error = 0;
+  int error = 0;  // an errno, or FileGotShorter
 };
 
 // The same for a regular file of size bytes (its size when opened; bytes

@@ -15,7 +15,7 @@ import numbers
 
 import numpy as _np
 
-from . import _core
+from . import _arrays, _core
 from ._core import __version__
 
 #: The names of the functions of state: NumPy ufuncs, as the extension has them.
@@ -125,7 +125,11 @@ def props(pair, a, b, outputs=None, threads=None):
         phase "" and the region 0. Units: vapomatic.UNITS (K, bar, kg/m^3,
         m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, 1/K, 1/MPa, N/m).
 
-    Each state is made once for all the outputs asked for.
+    Each state is made once for all the outputs asked for. NumPy masked
+    arrays give masked arrays, masked where either input is (the masked
+    states are not evaluated); Dask arrays give Dask arrays with their
+    chunks, evaluated when they are computed, each chunk once for all the
+    outputs computed together.
 
     Raises
     ------
@@ -144,6 +148,9 @@ def props(pair, a, b, outputs=None, threads=None):
     >>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]        # h'' at 100 °C, kJ/kg
     2675.5720292208343
     """
+    special = _arrays.special_inputs(a, b)
+    if special is not None:
+        return special(lambda x, y: props(pair, x, y, outputs, threads))
     pair = _pair_name(pair)
     names = _output_names(outputs)
     count = _thread_count(threads)

@@ -47,6 +47,32 @@ TEST(ChartAxes, TicksAreRoundAndCoverTheAxis) {
   EXPECT_EQ(Axis(0.001, 1000.0, Scale::Logarithmic).Ticks().size(), 6u * 8u + 7u);
 }
 
+// A line that leaves the plot and comes back is two runs, each ending
+// exactly on the edge it crosses; a break in the line (an infinite pixel, a
+// pressure of 0 on a logarithmic axis) ends a run too.
+TEST(ChartAxes, LinesAreCutAtThePlotsEdges) {
+  const Rect plot{10.0, 20.0, 100.0, 50.0};  // x 10 to 110, y 20 to 70
+  using Runs = std::vector<std::vector<Point>>;
+  const auto same = [](const Runs& a, const Runs& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].size() != b[i].size()) return false;
+      for (std::size_t j = 0; j < a[i].size(); ++j) {
+        if (std::fabs(a[i][j].x - b[i][j].x) > 1e-12 || std::fabs(a[i][j].y - b[i][j].y) > 1e-12)
+          return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(ClipPolyline({{0, 30}, {50, 30}, {50, 100}, {80, 40}, {200, 40}}, plot),
+                   (Runs{{{10, 30}, {50, 30}, {50, 70}}, {{65, 70}, {80, 40}, {110, 40}}})));
+  EXPECT_TRUE(same(ClipPolyline({{0, 0}, {200, 0}, {200, 100}}, plot), Runs{}));
+  EXPECT_TRUE(same(ClipPolyline({{20, 30}, {30, 40}, {40, 50}}, plot),
+                   (Runs{{{20, 30}, {30, 40}, {40, 50}}})));
+  EXPECT_TRUE(same(ClipPolyline({{20, 30}, {-HUGE_VAL, 40}, {30, 40}, {40, 50}}, plot),
+                   (Runs{{{30, 40}, {40, 50}}})));
+}
+
 TEST(ChartAxes, LogarithmicAxisGivesEachDecadeTheSameLength) {
   const Axis axis(0.001, 1000.0, Scale::Logarithmic);
   for (int decade = -3; decade <= 3; ++decade) {

@@ -67,7 +67,8 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
       {{"--diagram", "xy"}, "vapomatic-chart: unknown diagram \"xy\"; valid names: ts, hs, ph, pt"},
       {{"--diagram"}, "vapomatic-chart: --diagram needs a value"},
       {{"--output", "chart.jpg"},
-       "vapomatic-chart: --output \"chart.jpg\" names no image format; end it in .png or .svg"},
+       "vapomatic-chart: --output \"chart.jpg\" names no image format; end it in .png, .svg or "
+       ".pdf"},
       {{"--width", "12x"},
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
