@@ -54,7 +54,12 @@ bool InPrintedTable(const app::StateOutput& output) {
 
 std::optional<double> ValueOf(const SaturationRow& row, const SaturationModel::Column& column) {
   using Part = SaturationModel::Part;
-  if (!row.liquid || !row.vapour) return std::nullopt;
+  if (!row.liquid || !row.vapour) {
+    // The value asked for stands in its column also where it has no states.
+    const char* asked = row.by == SaturationBy::Temperature ? "T" : "p";
+    if (column.part == Part::Line && column.output->name == asked) return row.value;
+    return std::nullopt;
+  }
   switch (column.part) {
     case Part::Line:
     case Part::Liquid:
@@ -135,9 +140,10 @@ std::vector<SaturationRow> SaturationRows(SaturationBy by, const std::vector<dou
   for (const double value : values) {
     if (by == SaturationBy::Temperature) {
       rows.push_back(
-          {value, SaturatedLiquidAtTemperature(value), SaturatedVapourAtTemperature(value)});
+          {by, value, SaturatedLiquidAtTemperature(value), SaturatedVapourAtTemperature(value)});
     } else {
-      rows.push_back({value, SaturatedLiquidAtPressure(value), SaturatedVapourAtPressure(value)});
+      rows.push_back(
+          {by, value, SaturatedLiquidAtPressure(value), SaturatedVapourAtPressure(value)});
     }
   }
   return rows;

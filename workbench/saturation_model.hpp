@@ -20,6 +20,7 @@ namespace vapomatic::workbench {
 enum class SaturationBy { Temperature, Pressure };
 
 struct SaturationRow {
+  SaturationBy by;
   double value;  // the temperature in K or the pressure in bar
   StateResult liquid;
   StateResult vapour;

@@ -122,6 +122,8 @@ TEST(SaturationModel, EveryCellIsTheLibrarysSaturatedLiquidOrVapour) {
   }
   // Above the critical point: no saturation, said so in the cells' tooltips.
   EXPECT_EQ(model.index(4, 2).data().toString(), QStringLiteral("\u2014"));
+  EXPECT_EQ(model.index(4, 0).data().toString(), QStringLiteral("700"));  // the T asked for
+  EXPECT_EQ(model.index(4, 1).data().toString(), QStringLiteral("\u2014"));
   EXPECT_TRUE(
       model.index(4, 2).data(Qt::ToolTipRole).toString().contains(QStringLiteral("647.096")));
 
