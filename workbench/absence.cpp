@@ -1,5 +1,6 @@
 #include "absence.hpp"
 
+#include <algorithm>
 #include <vapomatic/constants.hpp>
 
 #include "library.hpp"
@@ -8,10 +9,7 @@ namespace vapomatic::workbench {
 namespace {
 
 bool Named(const app::StateOutput& output, std::initializer_list<std::string_view> names) {
-  for (const std::string_view name : names) {
-    if (output.name == name) return true;
-  }
-  return false;
+  return std::ranges::any_of(names, [&](std::string_view name) { return output.name == name; });
 }
 
 std::string Limit(double value) { return library::Shortest(value); }

@@ -25,7 +25,7 @@ class ChartView : public QWidget {
  public:
   explicit ChartView(ChartController& controller, QWidget* parent = nullptr);
   [[nodiscard]] QSize sizeHint() const override { return {640, 480}; }
-  [[nodiscard]] QRectF Target() const { return QRectF(rect()); }
+  [[nodiscard]] QRectF Target() const { return {rect()}; }
 
  signals:
   void Hovered(const QPointF& pixel);

@@ -42,14 +42,14 @@ const app::StateOutput* ColumnOutput(std::string_view name) {
 
 void AppendCsvField(const WaterState& state, const app::StateOutput& output,
                     const UnitSelection& units, std::string& row) {
-  switch (output.quantity) {
-    case app::Quantity::Phase:
-    case app::Quantity::Region:
-      app::AppendStateOutput(state, output, row);
+  switch (library::FormOf(output)) {
+    case library::OutputForm::Phase:
+      row += library::PhaseWord(state.phase);
       return;
-    case app::Quantity::Temperature:
-    case app::Quantity::Pressure:
-    case app::Quantity::Other:
+    case library::OutputForm::Region:
+      row += std::to_string(state.region);
+      return;
+    case library::OutputForm::Number:
       break;
   }
   if (const auto value = output.read(state)) row += library::Shortest(units.Shown(output, *value));
@@ -115,9 +115,9 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const {
       return entry.pair.isEmpty() ? tr("read from a file") : tr("computed from %1").arg(entry.pair);
     }
     case Qt::TextAlignmentRole:
-      if (output.quantity == app::Quantity::Phase)
-        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-      return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      if (library::FormOf(output) == library::OutputForm::Phase)
+        return {Qt::AlignLeft | Qt::AlignVCenter};
+      return {Qt::AlignRight | Qt::AlignVCenter};
     default:
       return {};
   }
@@ -233,8 +233,7 @@ OpenReport HistoryModel::AppendCsv(const QByteArray& bytes) {
       for (std::size_t i = 0; i < fields.size(); ++i) {
         const ColumnName name = SplitColumn(fields[i]);
         const app::StateOutput* output = ColumnOutput(name.name);
-        if (output == nullptr || output->quantity == app::Quantity::Phase ||
-            output->quantity == app::Quantity::Region) {
+        if (output == nullptr || library::FormOf(*output) != library::OutputForm::Number) {
           continue;
         }
         Column column{i, output, {}};
@@ -248,10 +247,11 @@ OpenReport HistoryModel::AppendCsv(const QByteArray& bytes) {
             return report;
           }
           column.unit = *unit;
-        } else if (name.unit != output->unit) {
+        } else if (name.unit != library::LibraryUnit(*output)) {
           report.problems << tr("line %1: column \u201C%2\u201D is not in %3")
                                  .arg(lineNumber)
-                                 .arg(FromView(app::FieldText(fields[i])), FromView(output->unit));
+                                 .arg(FromView(app::FieldText(fields[i])),
+                                      FromView(library::LibraryUnit(*output)));
           return report;
         }
         columns.push_back(column);

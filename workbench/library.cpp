@@ -112,6 +112,24 @@ std::optional<UnitKind> KindOf(const app::StateOutput& output) noexcept {
   return std::nullopt;
 }
 
+OutputForm FormOf(const app::StateOutput& output) noexcept {
+  switch (output.quantity) {
+    case app::Quantity::Phase:
+      return OutputForm::Phase;
+    case app::Quantity::Region:
+      return OutputForm::Region;
+    case app::Quantity::Temperature:
+    case app::Quantity::Pressure:
+    case app::Quantity::Other:
+      break;
+  }
+  return OutputForm::Number;
+}
+
+std::string_view PhaseWord(Phase phase) noexcept { return app::PhaseName(phase); }
+
+std::string_view LibraryUnit(const app::StateOutput& output) noexcept { return output.unit; }
+
 std::span<const std::string_view> UnitSystems() noexcept { return kSystems; }
 
 std::string_view SystemUnit(std::string_view system, UnitKind kind) {

@@ -61,6 +61,17 @@ struct UnitKindInfo {
 [[nodiscard]] double FromLibraryUnit(UnitKind kind, std::string_view unit, double value);
 [[nodiscard]] double ToLibraryUnit(UnitKind kind, std::string_view unit, double value);
 
+// How an output is shown: a number, the phase as a word, the region as a
+// digit.
+enum class OutputForm { Number, Phase, Region };
+[[nodiscard]] OutputForm FormOf(const app::StateOutput& output) noexcept;
+
+// "liquid", "vapour", "supercritical", "two-phase".
+[[nodiscard]] std::string_view PhaseWord(Phase phase) noexcept;
+
+// The library's unit of an output ("kJ/kg"; "" for none).
+[[nodiscard]] std::string_view LibraryUnit(const app::StateOutput& output) noexcept;
+
 // The kind of an output or an input field; nullopt where its unit is fixed
 // (or there is none).
 [[nodiscard]] std::optional<UnitKind> KindOf(const app::StateOutput& output) noexcept;

@@ -1,6 +1,7 @@
 #include "saturation_model.hpp"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,11 +46,18 @@ SaturationModel::Column Line(const char* name) {
 
 // The columns of the printed table's own, and whether an output is one.
 bool InPrintedTable(const app::StateOutput& output) {
-  for (const char* name : {"T", "p", "volume", "internal_energy", "enthalpy", "entropy", "quality",
-                           "phase", "region", "saturation_pressure", "saturation_temperature"}) {
-    if (output.name == name) return true;
-  }
-  return false;
+  static constexpr std::string_view kPrinted[] = {"T",
+                                                  "p",
+                                                  "volume",
+                                                  "internal_energy",
+                                                  "enthalpy",
+                                                  "entropy",
+                                                  "quality",
+                                                  "phase",
+                                                  "region",
+                                                  "saturation_pressure",
+                                                  "saturation_temperature"};
+  return std::ranges::any_of(kPrinted, [&](std::string_view name) { return output.name == name; });
 }
 
 std::optional<double> ValueOf(const SaturationRow& row, const SaturationModel::Column& column) {
@@ -212,7 +220,7 @@ QVariant SaturationModel::data(const QModelIndex& index, int role) const {
       if (!ValueOf(row, column)) return tr("no value at this state");
       return {};
     case Qt::TextAlignmentRole:
-      return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      return {Qt::AlignRight | Qt::AlignVCenter};
     default:
       return {};
   }

@@ -59,9 +59,9 @@ int FieldOf(const app::InputPairInfo& pair, StateError::Input input) {
 
 }  // namespace
 
-QString FieldLabel(const app::PairField& quantity) {
-  QString name = QString::fromUtf8(library::FieldName(quantity).data(),
-                                   static_cast<qsizetype>(library::FieldName(quantity).size()));
+QString FieldLabel(const app::PairField& field) {
+  QString name = QString::fromUtf8(library::FieldName(field).data(),
+                                   static_cast<qsizetype>(library::FieldName(field).size()));
   if (!name.isEmpty()) name[0] = name[0].toUpper();
   return name;
 }
@@ -90,7 +90,8 @@ std::variant<double, InputProblem> ReadField(const app::InputPairInfo& pair, int
           field,
           label + QStringLiteral(": ") + Quoted(input.text.trimmed()) +
               QStringLiteral(" is beyond the range of a double in ") +
-              QString::fromUtf8(output->unit.data(), static_cast<qsizetype>(output->unit.size()))};
+              QString::fromUtf8(library::LibraryUnit(*output).data(),
+                                static_cast<qsizetype>(library::LibraryUnit(*output).size()))};
     }
   }
   return value;

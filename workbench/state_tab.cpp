@@ -211,7 +211,8 @@ void StateTab::ShowPair() {
       box->setCurrentIndex(std::max(0, box->findData(unit)));
       box->setEnabled(true);
     } else {
-      const QString symbol = output != nullptr ? FromView(output->unit) : QString();
+      const QString symbol =
+          output != nullptr ? FromView(library::LibraryUnit(*output)) : QString();
       box->addItem(symbol.isEmpty() ? tr("(no unit)") : symbol);
       box->setEnabled(false);
     }

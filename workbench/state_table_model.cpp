@@ -17,21 +17,19 @@ QString FromView(std::string_view text) {
 // The phase and the region stand above the table in words; every other
 // output has its row.
 bool InTable(const app::StateOutput& output) {
-  return output.quantity != app::Quantity::Phase && output.quantity != app::Quantity::Region;
+  return library::FormOf(output) == library::OutputForm::Number;
 }
 
 }  // namespace
 
 QString OutputText(const WaterState& state, const app::StateOutput& output,
                    const Presentation& presentation) {
-  switch (output.quantity) {
-    case app::Quantity::Phase:
-      return FromView(app::PhaseName(state.phase));
-    case app::Quantity::Region:
+  switch (library::FormOf(output)) {
+    case library::OutputForm::Phase:
+      return FromView(library::PhaseWord(state.phase));
+    case library::OutputForm::Region:
       return QString::number(state.region);
-    case app::Quantity::Temperature:
-    case app::Quantity::Pressure:
-    case app::Quantity::Other:
+    case library::OutputForm::Number:
       break;
   }
   const std::optional<double> value = output.read(state);
@@ -101,8 +99,8 @@ QVariant StateTableModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     case Qt::TextAlignmentRole:
-      if (index.column() == kValue) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-      return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+      if (index.column() == kValue) return {Qt::AlignRight | Qt::AlignVCenter};
+      return {Qt::AlignLeft | Qt::AlignVCenter};
     case Qt::ForegroundRole:
       if (stale_ && index.column() == kValue)
         return QBrush(QPalette().color(QPalette::PlaceholderText));

@@ -34,7 +34,7 @@ void UnitSelection::ClearOverride(library::UnitKind kind) { overrides_.erase(kin
 
 std::string_view UnitSelection::SymbolOf(const app::StateOutput& output) const {
   if (const auto kind = library::KindOf(output)) return library::UnitSymbol(*kind, UnitOf(*kind));
-  return output.unit;
+  return library::LibraryUnit(output);
 }
 
 double UnitSelection::Shown(const app::StateOutput& output, double value) const {
