@@ -21,8 +21,12 @@
 // line. A UTF-8 byte order mark at the very start of an input is no part of
 // its first line (the caller takes it off, also for the length limit).
 //
+// With wide lines (LineFormat::wideLines), the two inputs are the fields at
+// LineFormat::columns, and the header rule asks those two to be names.
+//
 // A line is rejected, with a reason, when it is longer than kMaxLineBytes
-// (without its line ending), holds a NUL byte, has other than two fields, has
+// (without its line ending), holds a NUL byte, has other than two fields (or,
+// wide, too few or not fieldCount), has
 // a field that is empty or not wholly a number, a number that is NaN or
 // infinite or beyond the range of a double, or a value that is no longer
 // finite once converted to kelvin or bar. A rejected line still counts as the
@@ -48,12 +52,33 @@ inline constexpr std::string_view kLongLineReason = "line longer than 1 MiB";
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How the lines of an input are read: the pair its lines hold, the units of
-// its temperatures and pressures, and the character between the fields.
+// its fields, and the character between the fields.
 struct LineFormat {
   InputPair pair = InputPair::TP;
+  // The window's units of temperature and pressure, for a caller that reads
+  // with those; used only while units is nullptr (the other fields are then
+  // in their base units).
   const units::TemperatureUnit* temperature = &units::Kelvin;
   const units::PressureUnit* pressure = &units::Bar;
   char delimiter = ',';
+  // The unit of every field's quantity, from the exact definitions (and the
+  // atmosphere of a gauge pressure); the caller keeps it alive.
+  const units::UnitChoice* units = nullptr;
+  // Numbers with a decimal comma ("373,15"); a point is then no part of a
+  // number (it would be a thousands separator, "1.234,5", read wrongly).
+  // The delimiter must be another character.
+  bool decimalComma = false;
+  // The 0-based positions of the pair's two inputs in a line.
+  std::array<std::size_t, 2> columns = {0, 1};
+  // Whether a line may hold more fields than the two inputs (the batch
+  // tool's --columns): then it needs at least enough for both columns, and
+  // exactly fieldCount of them when fieldCount is not 0. Else a line holds
+  // exactly two fields.
+  bool wideLines = false;
+  std::size_t fieldCount = 0;
+  // Added to the reason a line of more than two fields is rejected with,
+  // when lines are not wide: how the front end takes two of them.
+  std::string_view wideLineHint = {};
 };
 
 // A separator must not be able to occur inside a number, a blank, a quote or
@@ -104,10 +129,12 @@ struct FieldNumber {
   double value = 0.0;
   std::string_view problem;  // empty for a number
 };
-[[nodiscard]] FieldNumber ReadNumber(std::string_view field) noexcept;
+[[nodiscard]] FieldNumber ReadNumber(std::string_view field, bool decimalComma = false) noexcept;
 
 // A field that names a column: not empty, and no number (not even one
 // beyond the range of a double).
 [[nodiscard]] bool IsName(std::string_view field) noexcept;
+// The same where numbers may have a decimal comma ("100,5" is no name then).
+[[nodiscard]] bool IsFieldName(std::string_view field, bool decimalComma) noexcept;
 
 }  // namespace vapomatic::app

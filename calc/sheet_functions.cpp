@@ -33,7 +33,7 @@ namespace {
 
 Cell CellOf(const StateResult& state, const app::StateOutput& output, const UnitChoice& units) {
   if (!state) return ErrorCell(CellError::NoState);
-  if (output.quantity == app::Quantity::Phase) return Cell{0.0, {}, app::PhaseName(state->phase)};
+  if (output.kind == app::OutputKind::Phase) return Cell{0.0, {}, app::PhaseName(state->phase)};
   const std::optional<double> value = output.read(*state);
   if (!value) return ErrorCell(CellError::NoProperty);
   return Cell{FromLibrary(units, output, *value), CellError::None, {}};

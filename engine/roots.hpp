@@ -111,6 +111,7 @@ RootResult FindIncreasingRoot(Sample sample, RootBracket bracket, double start,
   double lastStep = bracket.high - bracket.low;
   double stepBeforeLast = lastStep;
   double lastNewton = 0.0;  // the last step taken, if it was Newton's; else 0
+  double lastSlope = 0.0;   // the slope it was taken with
   int evaluations = 0;
   const auto result = [&](double answer, RootEnd end, double newton) {
     return RootResult{answer, end, evaluations, x, newton, bracket};
@@ -135,11 +136,18 @@ RootResult FindIncreasingRoot(Sample sample, RootBracket bracket, double start,
     const bool rising = at.slope > 0.0 && std::isfinite(newton);
     const double step = newton - x;
     // Converging quadratically, the error left after this step is about
-    // c step^2, with c = |step| / lastNewton^2 measured from the two steps:
-    // below 1e-14 of x, the step is the last one needed.
+    // c step^2, with c = f'' / 2 f': below 1e-14 of x, the step is the last
+    // one needed. c is measured twice over the last step, from the ratio of
+    // the two steps (|step| / lastNewton^2) and from the change of the slope
+    // across it (|slope - lastSlope| / 2 slope |lastNewton|), and the larger
+    // taken: after a long first step the ratio of the steps can be far
+    // smaller than c (a lucky start), and the search would stop short of the
+    // tolerance that the answer is checked against.
     const bool quadraticallyDone =
         options.exactSlope && lastNewton != 0.0 &&
-        std::fabs(step) * step * step <= 1e-14 * std::fabs(x) * lastNewton * lastNewton;
+        std::fabs(step) * step * step <= 1e-14 * std::fabs(x) * lastNewton * lastNewton &&
+        std::fabs(at.slope - lastSlope) * step * step <=
+            2e-14 * std::fabs(x) * std::fabs(at.slope) * std::fabs(lastNewton);
     if (rising && (std::fabs(step) <= options.step.At(x) || quadraticallyDone)) {
       const double answer =
           options.holdInBracket ? Clamp(newton, bracket.low, bracket.high) : newton;
@@ -164,6 +172,7 @@ RootResult FindIncreasingRoot(Sample sample, RootBracket bracket, double start,
       return result(middle, RootEnd::Narrow, newtonPoint);
     }
     lastNewton = useful ? step : 0.0;
+    lastSlope = at.slope;
     stepBeforeLast = lastStep;
     lastStep = next - x;
     x = next;

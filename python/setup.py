@@ -76,6 +76,9 @@ class CMakeBuild(build_ext):
     module where setuptools packs it."""
 
     def build_extension(self, ext):
+        if shutil.which("cmake") is None:
+            raise RuntimeError("the extension is built with CMake 3.25 or later: install it "
+                               "(Debian: apt-get install cmake) or put it on PATH")
         root = library_root()
         build = Path(self.build_temp).resolve() / "cmake"
         configure = [

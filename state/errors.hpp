@@ -18,15 +18,21 @@ using Input = StateError::Input;
 // quality.
 [[nodiscard]] std::string_view UnitOf(Input input) noexcept;
 
+// The significant digits of the numbers in a message: an input is written
+// as given, the shortest text that reads back as the same double (so that an
+// input a hair above a limit never reads as the limit itself: "pressure
+// 1000.0000000000002 bar is above 1000 bar"); a limit found by the equations
+// to six. The longest message, two inputs such as -1.2345678901234567e-300
+// and the longest words, fits an error's buffer with room.
+inline constexpr int kLimitDigits = 6;
+
 // A message of a few words and numbers built in a fixed buffer: nothing
-// allocates, nothing throws. A text longer than the buffer is cut.
+// allocates, nothing throws.
 class Message {
  public:
   Message& operator<<(std::string_view text) noexcept;
-  // An input is written as given (the shortest text that reads back as the
-  // same double); a limit found by the equations to six digits.
   Message& Given(double value) noexcept { return Number(value, 0); }
-  Message& Limit(double value) noexcept { return Number(value, 6); }
+  Message& Limit(double value) noexcept { return Number(value, kLimitDigits); }
 
   [[nodiscard]] std::string_view text() const noexcept { return {text_.data(), length_}; }
 

@@ -26,11 +26,21 @@ namespace detail {
 // Assembled as StateFromTP assembles the region 3 states that it finds from
 // (T, p). (StateFromTP itself would find the density anew from p, and near
 // the critical point, where the isotherms are flat, a different one.)
+//
+// Below Tc a state within rounding of the saturation pressure lies on the
+// branch its density names (the liquid's above the critical density, the
+// vapour's below): p against ps there is a matter of the last bits, which
+// near Tc the flat isotherms do not fix.
+constexpr double kOnLineBand = 1e-12;
+
 WaterState Region3StateAt(double T, double p, double rho) noexcept {
   const RegionPart part = InRegion3AtDensity<Extent::Full>(T, rho);
   const double ps = SaturationPressure(T);
-  return StateOfPart(T, p, 3, PhaseOf(T, p, ps), part, TransportOf(T, p, part), ps,
-                     SaturationTemperature(p));
+  Phase phase = PhaseOf(T, p, ps);
+  if (T < kCriticalTemperature && std::fabs(p - ps) <= kOnLineBand * ps) {
+    phase = rho > kCriticalDensity ? Phase::Liquid : Phase::Vapour;
+  }
+  return StateOfPart(T, p, 3, phase, part, TransportOf(T, p, part), ps, SaturationTemperature(p));
 }
 
 }  // namespace detail
@@ -45,8 +55,9 @@ enum class QualityFrom { Enthalpy, Entropy };
 // saturated states, whose densities may differ in the last bits. The quality
 // is taken again from those, so that the mixture gives back its input.
 double QualityOnStateTieLine(const PairPoint& point, QualityFrom from, double y) {
-  const double T = point.tieLine == TieLineAt::Temperature ? point.temperature
-                                                           : SaturationTemperature(point.pressure);
+  const double T = point.tieLine == TieLineAt::Temperature
+                       ? point.temperature
+                       : SaturationLineTemperature(point.pressure);
   if (T <= kRegion13Temperature) return point.quality;
   const double p = point.tieLine == TieLineAt::Temperature ? SaturationPressure(T) : point.pressure;
   const SaturatedDensities densities = Region3SaturatedDensities(T, p);

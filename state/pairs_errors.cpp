@@ -58,14 +58,6 @@ StateError GapError(Input input, double value, double p, PairRegion lower,
   return {StateError::Kind::NoSolution, input, m.text()};
 }
 
-StateError LowSaturationError(Input input, double value, double p) noexcept {
-  Message m;
-  Value(m, input, value) << " at ";
-  m.Given(p) << " bar is two-phase below ";
-  m.Given(kMinimumSaturationPressure) << " bar, the lowest saturation pressure";
-  return {StateError::Kind::NoSolution, input, m.text()};
-}
-
 namespace {
 
 Message& Pair(Message& m, double h, double s) {

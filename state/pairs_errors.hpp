@@ -27,10 +27,6 @@ using Input = StateError::Input;
 [[nodiscard]] StateError GapError(Input input, double value, double p, PairRegion lower,
                                   PairRegion upper) noexcept;
 
-// "enthalpy 1000 kJ/kg at 0.0061121 bar is two-phase below 0.00611213 bar, the lowest
-// saturation pressure"
-[[nodiscard]] StateError LowSaturationError(Input input, double value, double p) noexcept;
-
 // An (h, s) pair that no state of the range has: one that would be colder
 // than 273.15 K, one beyond the highest pressure or temperature, one whose
 // pressure would be below 1e-300 bar (the lowest the (h, s) search takes).

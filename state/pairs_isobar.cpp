@@ -25,6 +25,7 @@
 
 #include "engine/properties.hpp"
 #include "engine/roots.hpp"
+#include "engine/saturation_density.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -242,14 +243,6 @@ double FirstRegion2AboveB23(double p) {
   return std::max(T, std::nextafter(kRegion13Temperature, kInfinity));
 }
 
-// At pressures from SaturationPressure(273.15) to just below 0.00611213 bar
-// the liquid part of the isobar is a few 1e-6 K wide: the largest T there.
-double LastLiquidTemperatureNearTriplePoint(double p) {
-  return Bisect([p](double t) { return !(SaturationPressure(t) <= p); }, kMinimumTemperature,
-                kMinimumTemperature + 0.001)
-      .low;
-}
-
 // --- Region 3 ------------------------------------------------------------
 
 // A part of a region 3 isobar: its temperatures, a box of densities that
@@ -410,6 +403,15 @@ PairOutcome SolveRegion3(IsobarProperty which, double p, double y, const Region3
     case NestedOutcome::NotFound:
       break;
   }
+  // Where the isotherm is flat (the saturated vapour at the top of its loop,
+  // near Tc) no Newton step settles; a value within the tolerance of a
+  // saturated end is that end's state.
+  if (part.coldExact && Matches(which, part.cold.y, y)) {
+    return PairPoint{PairRegion::Three, part.coldT, p, part.coldRho, kNaN};
+  }
+  if (part.hotExact && Matches(which, part.hot.y, y)) {
+    return PairPoint{PairRegion::Three, part.hotT, p, part.hotRho, kNaN};
+  }
   count.Miss(IsobarMiss::Failed);
   return NoStateError(Input::Pressure, p, y, InputOf(which));
 }
@@ -564,7 +566,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
                            false};
     return SolveRegion3(which, p, y, part, count);
   }
-  const double Ts = SaturationTemperature(p);
+  const double Ts = SaturationLineTemperature(p);
   count.Add();
   const SaturatedEnd liquid = SaturatedLiquidEnd(Ts, p);
   if (y < ValueOf(which, liquid)) {
@@ -656,23 +658,8 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   if (p < lowestSaturation) {
     return SolveVapourPart(which, p, y, lowest, highest, region2Top, count);
   }
-  if (p < kMinimumSaturationPressure) {
-    // No saturation state is served at these pressures, so no mixture.
-    const double T1 = LastLiquidTemperatureNearTriplePoint(p);
-    const double liquidTop = GibbsValue(PairRegion::One, which, T1, p, count);
-    if (y <= liquidTop) {
-      return SolveGibbs(PairRegion::One, which, p, y, lowest, {T1, liquidTop}, count);
-    }
-    const double T2 = std::nextafter(T1, kInfinity);
-    const double vapourBottom = GibbsValue(PairRegion::Two, which, T2, p, count);
-    if (y < vapourBottom) {
-      count.Miss(IsobarMiss::LowSaturation);
-      return LowSaturationError(input, y, p);
-    }
-    return SolveVapourPart(which, p, y, {T2, vapourBottom}, highest, region2Top, count);
-  }
   if (p <= kCriticalPressure) {
-    const double Ts = SaturationTemperature(p);
+    const double Ts = SaturationLineTemperature(p);
     if (Ts <= kRegion13Temperature) {
       return SolveBelowRegion3(which, p, y, Ts, lowest, highest, region2Top, count);
     }

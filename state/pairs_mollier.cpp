@@ -206,6 +206,9 @@ constexpr Place PlaceOf(PairRegion region) { return static_cast<Place>(static_ca
 struct Verdict {
   Place place;      // the region that holds the state, or where to look next
   PairPoint point;  // the state, when place names the region searched
+  // A root on a boundary that the region test gives to the neighbour named:
+  // the state, should the neighbour's own root lie back in this region.
+  bool onBoundary = false;
 };
 
 constexpr Verdict Next(Place place) { return {place, {}}; }
@@ -226,6 +229,11 @@ double LiquidStartTemperature(double s) {
 // region whose equation found it.
 constexpr double kRoundingBand = 1e-13;
 constexpr double kRegion3Band = 1e-11;
+// Where region 3's root lies this close to the saturation pressure, its
+// density is held against the saturated densities; those carry 1e-10 of
+// rounding on the flat isotherms near Tc.
+constexpr double kNearLineBand = 1e-9;
+constexpr double kDomeDensityBand = 1e-9;
 
 bool JustBeyond(double value, double limit, bool above) {
   const bool beyond = above ? value > limit : value < limit;
@@ -310,9 +318,13 @@ Place Region1Side(double T, double p) {
 
 // The same for region 2's equation: below the saturation line up to
 // 623.15 K, on or below the B23 line up to 863.15 K, up to 1073.15 K.
+// Region 2's root beyond 1073.15 K names region 5 at any pressure: the
+// equations jump at 1073.15 K, and region 2's equation drifts from region 5's
+// beyond it, so a state of region 5 at its top pressure of 500 bar may have
+// region 2's root well above 500 bar. Region 5's own root decides.
 Place Region2Side(double T, double p) {
   if (T < kMinimumTemperature) return Place::Below;
-  if (T > kMaximumTemperature) return p <= kRegion5MaximumPressure ? Place::Region5 : Place::Above;
+  if (T > kMaximumTemperature) return Place::Region5;
   if (T <= kRegion13Temperature) {
     return p < SaturationPressure(T) ? Place::Region2 : Place::TwoPhase;
   }
@@ -428,10 +440,12 @@ Verdict InRegion3(double h, double s, const Counter& count) {
   const auto side = [&](double T, double rho) {
     // Below 623.15 K the liquid side of the saturation line is region 1's,
     // the vapour side region 2's, and between them lies the two-phase part.
+    // The equations jump at 623.15 K (region 3's root of a state of region 1
+    // beside the saturation line can lie a hair below the saturation
+    // pressure): the liquid's side is region 1's to decide, the vapour's
+    // region 2's, and each of them names the two-phase part where it lies.
     if (beyond(T, kRegion13Temperature, false) || T == kRegion13Temperature) {
-      const double saturation = SaturationPressure(T);
-      if (rho > kCriticalDensity) return at.p >= saturation ? Place::Region1 : Place::TwoPhase;
-      return at.p <= saturation ? Place::Region2 : Place::TwoPhase;
+      return rho > kCriticalDensity ? Place::Region1 : Place::Region2;
     }
     if (beyond(at.p, kMaximumPressure, true)) {
       if (T <= kRegion13Temperature + kJumpBand) return Place::Region1;
@@ -451,16 +465,33 @@ Verdict InRegion3(double h, double s, const Counter& count) {
       const bool wrongSide = liquidSide ? at.p < saturation * (1.0 - kRoundingBand)
                                         : at.p > saturation * (1.0 + kRoundingBand);
       if (!(at.dpdRho > 0.0) || wrongSide) return Place::TwoPhase;
+      // Near the critical point the isotherms are so flat that a point
+      // within rounding of the saturation pressure may lie anywhere between
+      // the saturated densities: the density tells whether it lies inside
+      // the dome (a mixture has its h and s) or on a branch.
+      if (std::fabs(at.p - saturation) <= kNearLineBand * saturation) {
+        count.Add(2);
+        const TieLine tie = TieLineAtTemperature(T);
+        const bool inside = rho > tie.vapour.density * (1.0 + kDomeDensityBand) &&
+                            rho < tie.liquid.density * (1.0 - kDomeDensityBand);
+        if (inside) return Place::TwoPhase;
+      }
     }
     return Place::Region3;
   };
   if (root.pinned == Edge::Low) return Next(Place::Region2);
   if (root.pinned == Edge::High) return Next(Place::Above);
   const Place where = side(root.T, root.second);
+  const PairPoint point{PairRegion::Three, root.T, std::min(at.p, kMaximumPressure), root.second,
+                        kNaN};
+  // At 623.15 K itself the state is region 1's if region 1 has it; if
+  // region 1's root lies above 623.15 K, this one stands.
+  if (where == Place::Region1 && root.converged && root.T == kRegion13Temperature) {
+    return {Place::Region1, point, true};
+  }
   if (where != Place::Region3) return Next(where);
   if (!root.converged) return Next(Place::Unknown);
-  return {Place::Region3,
-          {PairRegion::Three, root.T, std::min(at.p, kMaximumPressure), root.second, kNaN}};
+  return {Place::Region3, point};
 }
 
 // --- The two-phase part ---------------------------------------------------
@@ -768,8 +799,6 @@ IsentropePoint OnIsentrope(double p, double h, double s, const Counter& count) {
       // with p.
       if (p >= SaturationPressure(kMinimumTemperature)) return ColderLiquid(p, s, count);
       return {Along::PressureTooLow, {}, kNaN, kNaN, false};
-    case IsobarMiss::LowSaturation:
-      return {Along::PressureTooLow, {}, kNaN, kNaN, false};
     case IsobarMiss::AboveHighest:
       // The isobar's highest entropy falls with p.
       return {Along::PressureTooHigh, {}, kNaN, kNaN, false};
@@ -890,16 +919,31 @@ PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
   // region searched once.
   Place place = FirstGuess(h, s);
   bool searched[kPairRegionCount] = {};
+  Verdict boundary{Place::Unknown, {}};
   for (int hop = 0; hop < 5; ++hop) {
     // Just colder than a single phase at 273.15 K may lie the bottom of the
     // two-phase part.
     if (place == Place::Below && s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy) {
       place = Place::TwoPhase;
     }
+    if (IsRegion(place) && searched[static_cast<int>(place)] && boundary.onBoundary &&
+        PlaceOf(boundary.point.region) == place) {
+      return boundary.point;
+    }
+    // Where the walk comes back to a region it left, beside the seams of the
+    // saturation line (623.15 K, where regions 1 and 3 each point at the
+    // other past a mixture's tie line), the two-phase part is searched before
+    // the slow search along the isentrope.
+    const bool inDome = s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy;
+    const int twoPhase = static_cast<int>(Place::TwoPhase);
+    if (IsRegion(place) && searched[static_cast<int>(place)] && inDome && !searched[twoPhase]) {
+      place = Place::TwoPhase;
+    }
     if (!IsRegion(place) || searched[static_cast<int>(place)]) break;
     searched[static_cast<int>(place)] = true;
     const Verdict verdict = Visit(place, h, s, count);
     if (verdict.place == place) return verdict.point;
+    if (verdict.onBoundary) boundary = verdict;
     place = verdict.place;
   }
   if (trace != nullptr) trace->fallback = true;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/roots.hpp"
+#include "engine/saturation_density.hpp"
 #include "state/pairs_equations.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -79,18 +80,6 @@ SaturatedEnd Region3End(double T, double rho) {
 
 SaturatedEnd GibbsEnd(const GibbsPoint& at) { return {at.density, at.h, at.s}; }
 
-// Rough saturated densities, only to start the searches close to their
-// roots: the critical density plus or minus a power of the distance to Tc,
-// fitted to the region 3 roots at 623.15 K (574.7 and 113.6 kg/m^3).
-double LiquidStart(double T) {
-  const double distance = std::fmax(1.0 - T / kCriticalTemperature, 0.0);
-  return kCriticalDensity * (1.0 + 2.0 * std::cbrt(distance));
-}
-double VapourStart(double T) {
-  const double distance = std::fmax(1.0 - T / kCriticalTemperature, 0.0);
-  return kCriticalDensity * std::exp(-2.7 * std::cbrt(distance));
-}
-
 }  // namespace
 
 double Region3BranchDensity(double T, double p, DensityBranch branch, double start) {
@@ -112,14 +101,21 @@ double Region3BranchDensity(double T, double p, DensityBranch branch, double sta
   return kNaN;
 }
 
+// Above 623.15 K the ends are the saturated densities of the full state's
+// saturated states, to the last bit: one state per point of the line.
+double SaturatedDensity(double T, double p, bool liquid) {
+  const double rho = Region3SaturatedDensity(T, p, liquid);
+  return rho > 0.0 ? rho : kNaN;
+}
+
 SaturatedEnd SaturatedLiquidEnd(double T, double p) {
   if (T <= kRegion13Temperature) return GibbsEnd(Region1Point(T, p));
-  return Region3End(T, Region3BranchDensity(T, p, DensityBranch::Liquid, LiquidStart(T)));
+  return Region3End(T, SaturatedDensity(T, p, true));
 }
 
 SaturatedEnd SaturatedVapourEnd(double T, double p) {
   if (T <= kRegion13Temperature) return GibbsEnd(Region2Point(T, p));
-  return Region3End(T, Region3BranchDensity(T, p, DensityBranch::Vapour, VapourStart(T)));
+  return Region3End(T, SaturatedDensity(T, p, false));
 }
 
 namespace {
@@ -130,7 +126,7 @@ TieLine TieLineAt(double T, double p) {
 
 }  // namespace
 
-TieLine TieLineAtPressure(double p) { return TieLineAt(SaturationTemperature(p), p); }
+TieLine TieLineAtPressure(double p) { return TieLineAt(SaturationLineTemperature(p), p); }
 TieLine TieLineAtTemperature(double T) { return TieLineAt(T, SaturationPressure(T)); }
 
 }  // namespace vapomatic::detail

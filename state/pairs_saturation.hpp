@@ -23,15 +23,17 @@ struct TieLine {
 
 // The saturated liquid or vapour at T and the pressure p of the saturation
 // line there (T = SaturationTemperature(p) or p = SaturationPressure(T)).
-// Above 623.15 K the densities are the two roots of the region 3 pressure
-// relation at p, each on its own branch where dp/drho > 0; where the
-// saturation pressure lies above the isotherm's loop (a few 1e-5 K below Tc)
-// only the liquid-branch root exists and both ends are that root.
+// Above 623.15 K the densities are those of the full state's saturated
+// states (Region3SaturatedDensities): the two roots of the region 3
+// pressure relation at p, each on its own branch where dp/drho > 0, the
+// vapour's at the top of the isotherm's loop where the saturation pressure
+// lies a hair above it (a few 1e-5 K below Tc).
 SaturatedEnd SaturatedLiquidEnd(double T, double p);
 SaturatedEnd SaturatedVapourEnd(double T, double p);
 
-// Both ends at a pressure from 0.00611213 bar to 220.64 bar, or at a
-// temperature from 273.15 K to 647.096 K.
+// Both ends at a pressure from SaturationPressure(273.15 K) to 220.64 bar
+// (at the temperature SaturationLineTemperature gives), or at a temperature
+// from 273.15 K to 647.096 K.
 TieLine TieLineAtPressure(double p);
 TieLine TieLineAtTemperature(double T);
 

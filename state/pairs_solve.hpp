@@ -53,9 +53,8 @@ using PairOutcome = Result<PairPoint>;
 
 // Why an isobar has no state with the value sought: the value lies below
 // the isobar's lowest or above its highest, in the gap that two regions'
-// equations leave between them at a boundary, or among the mixtures below
-// the lowest saturation pressure served.
-enum class IsobarMiss { None, BelowLowest, AboveHighest, Gap, LowSaturation, Failed };
+// equations leave between them at a boundary.
+enum class IsobarMiss { None, BelowLowest, AboveHighest, Gap, Failed };
 
 // Bookkeeping for tests, benchmarks and the (h, s) solver: how many times the
 // solvers evaluated a region's equation, whether a solver handed over to its

@@ -59,7 +59,10 @@ std::optional<StateError> CheckSaturationTemperature(double T) {
 
 std::optional<StateError> CheckSaturationPressure(double p) {
   if (std::isnan(p)) return NotANumber(Input::Pressure);
-  if (p < kMinimumSaturationPressure) {
+  // The line starts at the pressure of its point at 273.15 K, a hair below
+  // the 0.00611213 bar that names the limit (every pressure refused lies
+  // below both).
+  if (p < LowestSaturationPressure()) {
     return BelowLimit(Input::Pressure, p, kMinimumSaturationPressure);
   }
   if (p > kCriticalPressure) return AboveLimit(Input::Pressure, p, kCriticalPressure);
@@ -106,7 +109,7 @@ StateResult SaturatedAtTemperature(Side side, double T) {
 
 StateResult SaturatedAtPressure(Side side, double p) {
   if (auto error = CheckSaturationPressure(p)) return *error;
-  return Saturated(side, SaturationTemperature(p), p, Input::Pressure);
+  return Saturated(side, SaturationLineTemperature(p), p, Input::Pressure);
 }
 
 double ByMass(double x, double liquid, double vapour) { return (1.0 - x) * liquid + x * vapour; }

@@ -20,17 +20,15 @@ void WritePhase(char32_t* at, std::string_view name) {
 }
 
 void Write(const Output& output, void* buffer, std::size_t i, const StateResult& state) {
-  switch (output.quantity) {
-    case app::Quantity::Phase:
+  switch (output.kind) {
+    case app::OutputKind::Phase:
       WritePhase(static_cast<char32_t*>(buffer) + i * kPhaseWidth,
                  state ? app::PhaseName(state->phase) : std::string_view());
       return;
-    case app::Quantity::Region:
+    case app::OutputKind::Region:
       static_cast<std::int64_t*>(buffer)[i] = state ? state->region : 0;
       return;
-    case app::Quantity::Temperature:
-    case app::Quantity::Pressure:
-    case app::Quantity::Other:
+    case app::OutputKind::Number:
       break;
   }
   static_cast<double*>(buffer)[i] = state ? output.read(*state).value_or(kNaN) : kNaN;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "support/digits.hpp"
+#include "support/exact_values.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic {
@@ -77,6 +78,23 @@ TEST(Region5, CvApproachesCpMinusRAtLowPressure) {
     EXPECT_NEAR(Region5Cp(T, 1e-7) - Region5Cv(T, 1e-7), 0.461526, 1e-9) << T;
     EXPECT_LT(Region5Cv(T, 300.0), Region5Cp(T, 300.0)) << T;
   }
+}
+
+// Every sum of Tables 37 and 38 at points where each coefficient's 10th
+// significant digit shows, against exact values from the published digits.
+TEST(Region5, SumsMatchTheirExactValues) {
+  const test::NamedFunction functions[] = {
+      {"gamma0", Region5Gamma0},
+      {"gamma0_tau", Region5Gamma0Tau},
+      {"gamma0_tautau", Region5Gamma0TauTau},
+      {"gammaR", Region5GammaR},
+      {"gammaR_pi", Region5GammaRPi},
+      {"gammaR_pipi", Region5GammaRPiPi},
+      {"gammaR_tau", Region5GammaRTau},
+      {"gammaR_tautau", Region5GammaRTauTau},
+      {"gammaR_pitau", Region5GammaRPiTau},
+  };
+  test::Report("region 5", test::ExpectExactValues(test::kRegion5ExactSums, functions));
 }
 
 }  // namespace

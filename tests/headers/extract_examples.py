@@ -15,7 +15,9 @@ body of a function. A declaration whose comment starts with a number,
     const double rho = vapomatic::Density(300.0, 30.0);  // 997.85 kg/m^3
 
 is followed by a check that the value rounds to that number in its last
-printed digit. Every public header without an example gets a translation
+printed digit; so is a comment that names values and shows them,
+
+    // inlet->enthalpy 3375.06 kJ/kg, *outlet->quality 0.793382 Every public header without an example gets a translation
 unit that includes it alone, twice.
 
 Writes examples.cmake (the list of sources and of example names) and
@@ -28,11 +30,12 @@ import sys
 
 INDENT = "//   "
 INCLUDE = re.compile(r"^\s*#\s*include\s*[<\"]")
+NUMBER = r"(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)(?![\w.])"
 # A declaration of a number with the value it should have in its comment.
-CHECKED = re.compile(
-    r"^\s*(?:const\s+)?(?:double|float|auto)\s+(\w+)\s*=[^;]*;\s*//\s*"
-    r"(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)(?![\w.])"
-)
+CHECKED = re.compile(r"^\s*(?:const\s+)?(?:double|float|auto)\s+(\w+)\s*=[^;]*;\s*//\s*" + NUMBER)
+# An item of a comment that names a value and shows it: "inlet->enthalpy
+# 3375.06 kJ/kg", "*water->surfaceTension 0.0589168 N/m".
+SHOWN = re.compile(r"^(\*?[A-Za-z_]\w*(?:(?:->|\.)[A-Za-z_]\w*(?:\(\))?)+)\s+" + NUMBER)
 
 
 def header_examples(path):
@@ -67,6 +70,18 @@ def readme_examples(path):
     return blocks
 
 
+def checks_of(line):
+    """The (expression, value) pairs that a line of an example shows in its comment."""
+    checked = CHECKED.match(line)
+    if checked:
+        return [checked.groups()]
+    if "//" not in line:
+        return []
+    comment = line.split("//", 1)[1]
+    shown = (SHOWN.match(item.strip()) for item in re.split(r"[,;]", comment))
+    return [(f"({match.group(1)})", match.group(2)) for match in shown if match]
+
+
 def translation_unit(function, source, lines, first_include=None):
     """One example as a source file whose function returns nothing and checks its values."""
     includes = [f"#include <{first_include}>"] if first_include else []
@@ -80,9 +95,7 @@ def translation_unit(function, source, lines, first_include=None):
             continue
         body.append(f"#line {number} \"{source}\"")
         body.append("  " + text)
-        checked = CHECKED.match(text)
-        if checked:
-            name, value = checked.groups()
+        for name, value in checks_of(text):
             body.append(f'  vapomatic_example::Check({name}, "{value}", "{source}:{number}");')
     return "\n".join(
         [

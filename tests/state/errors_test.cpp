@@ -1,11 +1,15 @@
 // Requests outside the range are error values that name the input and the
 // limit it crossed.
+#include "state/errors.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
 
+#include "state/pairs_errors.hpp"
 #include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -101,11 +105,59 @@ TEST(StateErrors, RangeEndsAreStates) {
   }
 }
 
+// No message is cut: with the longest numbers an input can have (seventeen
+// digits, a sign and a three-digit exponent), every message of the state
+// and the pairs ends with its own last words. Inputs are written as given,
+// limits to six significant digits.
+TEST(StateErrors, NoMessageIsCut) {
+  const double longest[] = {-1.2345678901234567e-300, -1.7976931348623157e308,
+                            -2.2250738585072014e-308, 2.9210568339892822, -4.9406564584124654e-324};
+  using detail::MollierLimit;
+  using detail::PairRegion;
+  for (const double a : longest) {
+    for (const double b : longest) {
+      const struct {
+        StateError error;
+        std::string_view ending;
+      } cases[] = {
+          {detail::MollierRangeError(a, b, MollierLimit::Hot),
+           " lie above 1000 bar or the highest temperature"},
+          {detail::MollierRangeError(a, b, MollierLimit::Cold), " lie below 273.15 K"},
+          {detail::MollierRangeError(a, b, MollierLimit::Dilute), " lie below 1e-300 bar"},
+          {detail::MollierGapError(a, b, PairRegion::Three, PairRegion::Two),
+           " lie in the gap between regions 2 and 3"},
+          {detail::NoStateError(Input::Pressure, a, b, Input::Entropy),
+           ": the equations gave no state"},
+          {detail::GapError(Input::Entropy, a, b, PairRegion::One, PairRegion::Three),
+           " bar lies in the gap between regions 1 and 3"},
+          // The limit's state: an end of the isobar, at a pressure of the range.
+          {detail::LimitError(Input::Entropy, a, b, 2273.15, 1.2345678901234567e-300), " bar"},
+          {detail::PressureRangeError(a), " is not above 0 bar"},
+          {detail::AboveLimit(Input::Pressure, a, b, " at temperatures above 1073.15 K"),
+           " at temperatures above 1073.15 K"},
+          {detail::NoSolutionAt("no region 3 density found", a, b), " bar"},
+      };
+      for (const auto& c : cases) {
+        const std::string_view message = c.error.message();
+        ASSERT_GE(message.size(), c.ending.size()) << message;
+        EXPECT_EQ(message.substr(message.size() - c.ending.size()), c.ending) << message;
+        EXPECT_LT(message.size(), 240u) << message;
+      }
+    }
+  }
+  // The digits: an input as typed, never rounded onto the limit it crossed.
+  EXPECT_EQ(StateFromPH(1200.0, 1.0).error().message(), "pressure 1200 bar is above 1000 bar");
+  EXPECT_EQ(StateFromPH(1000.0001, 1.0).error().message(),
+            "pressure 1000.0001 bar is above 1000 bar");
+  EXPECT_EQ(StateFromPS(1234.5678901234567, 1.0).error().message(),
+            "pressure 1234.5678901234567 bar is above 1000 bar");
+}
+
 // A message longer than the error's buffer is cut, never overrun.
 TEST(StateErrors, LongMessagesAreCut) {
-  const std::string_view text(
-      "0123456789012345678901234567890123456789012345678901234567890123456789"
-      "0123456789012345678901234567890123456789012345678901234567890123456789");
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "0123456789";
+  const std::string_view text(longText);
   const StateError error(Kind::NoSolution, Input::Pressure, text);
   EXPECT_EQ(error.message(), text.substr(0, error.message().size()));
   EXPECT_LT(error.message().size(), text.size());

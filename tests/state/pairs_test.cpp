@@ -464,6 +464,203 @@ TEST(Pairs, IsentropicExpansionIntoTheTwoPhasePart) {
   EXPECT_EQ(outlet->temperature, liquid->temperature);
 }
 
+// States that the solvers once refused or misplaced, each given back by
+// every pair as the state itself: ordinary liquid in a pocket far from any
+// boundary (where a search stopped short of the tolerance that the answer is
+// checked against), region 5 at its top pressure of 500 bar and in the
+// corner just above 1073.15 K, and states of region 1 at 623.15 K and of
+// region 5 at 1073.15 K that (h, s) called gaps.
+struct Comeback {
+  const char* what;
+  double T;
+  double p;
+};
+
+TEST(Pairs, StatesOnceRefusedComeBackThemselves) {
+  const double justAbove1073 = std::nextafter(1073.15, 2000.0);
+  const Comeback cases[] = {
+      {"liquid in the pocket", 540.36969674510465, 160.85153379603491},
+      {"region 5 at 500 bar", 1080.7243660833315, 500.0},
+      {"region 5 at 500 bar, 1153 K", 1153.0, 500.0},
+      {"region 5 just under 500 bar", 1100.0, std::nextafter(500.0, 0.0)},
+      {"region 5's corner", 1073.1500001, 499.9995},
+      {"region 5's first temperature at 500 bar", justAbove1073, 500.0},
+      {"region 5 at 500 bar, 2273.15 K", 2273.15, 500.0},
+      {"region 1 at 623.15 K beside the line", 623.14999999999952, 165.29199999999989},
+      {"region 1 at 623.15 K", 623.15, 165.3},
+  };
+  for (const Comeback& c : cases) {
+    const StateResult state = StateFromTP(c.T, c.p);
+    ASSERT_TRUE(state) << c.what;
+    for (const Pair pair : kPairs) {
+      const StateResult found = FromPair(pair, *state);
+      ASSERT_TRUE(found) << c.what << ": " << NameOf(pair) << ": " << Message(found);
+      ExpectInputsBack(pair, *found, *state);
+      EXPECT_EQ(found->region, state->region) << c.what << ": " << NameOf(pair);
+      EXPECT_LE(Relative(found->temperature, c.T), 1e-9) << c.what << ": " << NameOf(pair);
+      EXPECT_LE(Relative(found->pressure, c.p), 1e-9) << c.what << ": " << NameOf(pair);
+    }
+  }
+}
+
+// A coarse scan over the pocket of liquid at 520 to 560 K and 100 to 260 bar
+// and over the seams at 623.15 K (165.29 to 165.31 bar), 1073.15 K and
+// 500 bar: every state comes back through every pair.
+TEST(Pairs, ScanOverThePocketAndTheSeams) {
+  std::vector<std::pair<double, double>> states;
+  for (int i = 0; i <= 30; ++i) {
+    for (int j = 0; j <= 30; ++j)
+      states.emplace_back(520.0 + 40.0 * i / 30.0, 100.0 + 160.0 * j / 30.0);
+  }
+  for (int i = 0; i <= 20; ++i) {
+    const double p = 165.29 + 0.02 * i / 20.0;
+    double T = 623.15;
+    for (int ulp = 0; ulp < 6; ++ulp) T = std::nextafter(T, 0.0);
+    for (int ulp = 0; ulp < 12; ++ulp, T = std::nextafter(T, 1e9)) states.emplace_back(T, p);
+  }
+  for (int i = 0; i <= 40; ++i) {
+    const double T = 1073.15 + 80.0 * i * i / 1600.0;
+    for (const double p : {499.999, 499.9999999, std::nextafter(500.0, 0.0), 500.0}) {
+      states.emplace_back(T == 1073.15 ? std::nextafter(T, 2000.0) : T, p);
+      states.emplace_back(std::nextafter(1073.15, 0.0), p);
+    }
+  }
+  for (const Pair pair : kPairs) {
+    int refused = 0;
+    for (const auto& [T, p] : states) {
+      const StateResult state = StateFromTP(T, p);
+      ASSERT_TRUE(state) << T << " K, " << p << " bar";
+      const StateResult found = FromPair(pair, *state);
+      if (!found) {
+        if (++refused <= 5) {
+          ADD_FAILURE() << NameOf(pair) << " from " << T << " K, " << p
+                        << " bar: " << Message(found);
+        }
+        continue;
+      }
+      ExpectInputsBack(pair, *found, *state);
+    }
+    EXPECT_EQ(refused, 0) << NameOf(pair) << " of " << states.size();
+  }
+}
+
+// The saturation line's ends and its point at 623.15 K: a mixture made from
+// (T, x) there comes back with its quality through every pair, and the
+// mixtures of the lowest pressures, from SaturationPressure(273.15 K) up to
+// 0.00611213 bar, are mixtures on the pressure side too.
+TEST(Pairs, MixturesAtTheEndsOfTheLineComeBack) {
+  struct Point {
+    double T;
+    double x;
+  };
+  const double lowestPressure = SaturationPressure(273.15);
+  const Point points[] = {{623.15, 0.0},
+                          {623.15, 1e-6},
+                          {623.15, 1e-4},
+                          {623.15, 0.5},
+                          {623.15, 1.0},
+                          {273.15, 0.0},
+                          {273.15, 0.5},
+                          {273.15, 1.0},
+                          {273.150001, 0.3},
+                          {273.15, 1e-6},
+                          // An ulp below 623.15 K, whose saturation pressure
+                          // rounds to above that at 623.15 K.
+                          {623.14999999999986, 9.6559524007011528e-07}};
+  for (const Point& point : points) {
+    const StateResult state = StateFromTX(point.T, point.x);
+    ASSERT_TRUE(state);
+    for (const Pair pair : kPairs) {
+      const StateResult found = FromPair(pair, *state);
+      ASSERT_TRUE(found) << NameOf(pair) << " " << point.T << " K, x = " << point.x << ": "
+                         << Message(found);
+      ExpectInputsBack(pair, *found, *state);
+      EXPECT_LE(Relative(found->temperature, point.T), 1e-9) << NameOf(pair) << " " << point.T;
+      if (found->quality) {
+        EXPECT_NEAR(*found->quality, point.x, 1e-9) << NameOf(pair) << " " << point.T << " K";
+      } else {
+        EXPECT_TRUE(point.x == 0.0 || point.x == 1.0) << NameOf(pair) << " x = " << point.x;
+      }
+    }
+    const StateResult byPressure = StateFromPX(state->pressure, point.x);
+    ASSERT_TRUE(byPressure) << state->pressure << " bar: " << Message(byPressure);
+    // At the line's two special points the very state; elsewhere its
+    // pressure's saturation temperature carries the equations' rounding.
+    if (point.T == 273.15 || point.T == 623.15) {
+      EXPECT_EQ(byPressure->enthalpy, state->enthalpy) << point.T << " K, x = " << point.x;
+    } else {
+      EXPECT_NEAR(byPressure->enthalpy, state->enthalpy, 1e-9) << point.T << " K, x = " << point.x;
+    }
+  }
+  // Half way between the saturated states at 0.0061121275 bar (above the
+  // lowest point, below 0.00611213 bar): a mixture.
+  const StateResult liquid = SaturatedLiquidAtPressure(0.0061121275);
+  const StateResult vapour = SaturatedVapourAtPressure(0.0061121275);
+  ASSERT_TRUE(liquid && vapour);
+  EXPECT_GT(0.0061121275, lowestPressure);
+  const StateResult mixture =
+      StateFromPH(0.0061121275, 0.5 * (liquid->enthalpy + vapour->enthalpy));
+  ASSERT_TRUE(mixture) << Message(mixture);
+  EXPECT_EQ(mixture->phase, Phase::TwoPhase);
+  EXPECT_NEAR(*mixture->quality, 0.5, 1e-12);
+  // One ulp under 220.64 bar the tie line is 1.2e-9 K below Tc: a mixture
+  // there comes back through (h, s) as a mixture.
+  const StateResult top = StateFromPX(std::nextafter(220.64, 0.0), 0.5);
+  ASSERT_TRUE(top);
+  const StateResult topBack = StateFromHS(top->enthalpy, top->entropy);
+  ASSERT_TRUE(topBack) << Message(topBack);
+  EXPECT_EQ(topBack->phase, Phase::TwoPhase);
+  EXPECT_LE(Relative(topBack->temperature, top->temperature), 1e-13);
+}
+
+// On an isobar below 623.15 K a value exactly the saturated liquid's (or
+// vapour's) is the saturated state itself, with its quality of 0 (or 1); a
+// value an ulp outside is the single phase without a quality.
+TEST(Pairs, TheSaturatedValuesThemselvesAreTheSaturatedStates) {
+  for (const double p : {0.01, 1.0, 50.0, 150.0}) {
+    const StateResult liquid = SaturatedLiquidAtPressure(p);
+    const StateResult vapour = SaturatedVapourAtPressure(p);
+    ASSERT_TRUE(liquid && vapour);
+    for (const bool entropy : {false, true}) {
+      for (const WaterState* end : {&*liquid, &*vapour}) {
+        const double y = entropy ? end->entropy : end->enthalpy;
+        const StateResult on = entropy ? StateFromPS(p, y) : StateFromPH(p, y);
+        ASSERT_TRUE(on) << p << " bar";
+        ASSERT_TRUE(on->quality.has_value()) << p << " bar: region " << on->region;
+        EXPECT_EQ(*on->quality, *end->quality) << p << " bar";
+        EXPECT_EQ(on->region, end->region) << p << " bar";
+        const double outward = std::nextafter(y, end == &*liquid ? -1e9 : 1e9);
+        const StateResult off = entropy ? StateFromPS(p, outward) : StateFromPH(p, outward);
+        ASSERT_TRUE(off);
+        EXPECT_FALSE(off->quality.has_value()) << p << " bar";
+      }
+    }
+  }
+}
+
+// Near the critical point a state that (h, s) finds on the saturation line
+// carries the phase of the branch its density lies on: the liquid's above
+// the critical density, the vapour's below.
+TEST(Pairs, ThePhaseNearTcFollowsTheBranch) {
+  const StateResult given = StateFromHS(2075.534795416329, 4.393465989605482);
+  ASSERT_TRUE(given) << Message(given);
+  EXPECT_GT(given->density, 322.0);
+  EXPECT_EQ(given->phase, Phase::Liquid);
+  for (const double d : {1e-2, 1e-3, 1e-4, 1e-5}) {
+    for (const bool liquidSide : {true, false}) {
+      const double T = 647.096 - d;
+      const StateResult end =
+          liquidSide ? SaturatedLiquidAtTemperature(T) : SaturatedVapourAtTemperature(T);
+      ASSERT_TRUE(end);
+      const StateResult found = StateFromHS(end->enthalpy, end->entropy);
+      ASSERT_TRUE(found) << T << " K: " << Message(found);
+      if (found->phase == Phase::TwoPhase) continue;
+      EXPECT_EQ(found->phase, found->density > 322.0 ? Phase::Liquid : Phase::Vapour)
+          << T << " K, density " << found->density;
+    }
+  }
+}
+
 // --- Inputs that no state has ----------------------------------------------
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -538,9 +735,6 @@ TEST(Pairs, InputsThatNoStateHasAreErrorsThatSaySo) {
       {"s between regions 1 and 3", Pair::PS, 165.3, gap623s, Kind::NoSolution, Input::Entropy},
       {"h between regions 3 and 2", Pair::PH, 300.0, gapB23, Kind::NoSolution, Input::Enthalpy},
       {"h between regions 2 and 5", Pair::PH, 1.0, gap1073, Kind::NoSolution, Input::Enthalpy},
-      // Mixtures below the lowest saturation pressure served.
-      {"two-phase at 0.0061121275 bar", Pair::PH, 0.0061121275, 1000.0, Kind::NoSolution,
-       Input::Enthalpy},
       // (h, s) beyond the chart: colder than 273.15 K (vapour below the
       // enthalpy of any vapour, liquid below the triple line), above
       // 1000 bar, hotter than 2273.15 K, at no pressure a double holds.

@@ -185,6 +185,43 @@ TEST(SaturatedStates, AgreeAcrossTheSeamAt623K) {
   }
 }
 
+// Each point of the line is one state, reached by its temperature or by its
+// pressure: at 273.15 K (whose pressure lies a hair below the 0.00611213 bar
+// that SaturationTemperature starts from) and at 623.15 K, where regions 1,
+// 2 and 3 meet (the saturation equations are each other's inverse only to a
+// few ulps there).
+TEST(SaturatedStates, EachPointOfTheLineIsOneStateFromBothSides) {
+  const auto same = [](const WaterState& a, const WaterState& b) {
+    return a.temperature == b.temperature && a.pressure == b.pressure && a.region == b.region &&
+           a.phase == b.phase && a.density == b.density && a.enthalpy == b.enthalpy &&
+           a.entropy == b.entropy && a.quality == b.quality;
+  };
+  for (const double T : {273.15, 623.15}) {
+    const double p = SaturationPressure(T);
+    for (const double x : {0.0, 1e-6, 0.5, 1.0}) {
+      const StateResult byTemperature = StateFromTX(T, x);
+      const StateResult byPressure = StateFromPX(p, x);
+      ASSERT_TRUE(byTemperature) << T << " K";
+      ASSERT_TRUE(byPressure) << p << " bar: " << byPressure.error().message();
+      EXPECT_TRUE(same(*byTemperature, *byPressure))
+          << T << " K, x = " << x << ": " << byPressure->temperature << " K, region "
+          << byPressure->region;
+    }
+  }
+  // Just below the lowest point no saturated state has the pressure.
+  const StateResult below =
+      SaturatedLiquidAtPressure(std::nextafter(SaturationPressure(273.15), 0.0));
+  ASSERT_FALSE(below);
+  EXPECT_EQ(below.error().kind(), StateError::Kind::BelowRange);
+  // Between the lowest point and 0.00611213 bar the states lie on the line,
+  // between 273.15 K and SaturationTemperature(0.00611213).
+  const StateResult inside = SaturatedVapourAtPressure(0.006112128);
+  ASSERT_TRUE(inside);
+  EXPECT_GT(inside->temperature, 273.15);
+  EXPECT_LT(inside->temperature, SaturationTemperature(0.00611213));
+  EXPECT_NEAR(SaturationPressure(inside->temperature), 0.006112128, 1e-16);
+}
+
 // The Clausius-Clapeyron relation: the slope of the region 4 saturation line
 // is the entropy of evaporation over its volume change, from the region
 // equations. The separate fits agree within 0.1 % up to 1 K below Tc.
