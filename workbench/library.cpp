@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "app/numbers.hpp"
 #include "app/units.hpp"
@@ -10,34 +9,26 @@
 namespace vapomatic::workbench::library {
 namespace {
 
-constexpr UnitKind kTemperature = 0;
-constexpr UnitKind kPressure = 1;
+// Every quantity with units: all but the pure numbers.
+constexpr std::size_t kKindCount = units::kQuantityCount - 1;
+static_assert(units::kQuantities.back().quantity == units::Quantity::Dimensionless);
 
-constexpr std::array<UnitKindInfo, 2> kUnitKinds = {{{"temperature"}, {"pressure"}}};
-
-constexpr std::array<std::string_view, 3> kSystems = {"si", "si-celsius", "us"};
-
-// The units each system gives temperature and pressure, the only kinds
-// app/units serves: the state in K and bar, in °C and MPa, in °F and psi.
-struct SystemUnits {
-  std::string_view system;
-  std::string_view temperature;
-  std::string_view pressure;
-};
-constexpr std::array<SystemUnits, 3> kSystemUnits = {{
-    {"si", "Kelvin", "Bar"},
-    {"si-celsius", "Celsius", "MPa"},
-    {"us", "Fahrenheit", "psi"},
-}};
-
-const units::TemperatureUnit& Temperature(std::string_view unit) {
-  const units::TemperatureUnit* found = units::FindTemperatureUnit(unit);
-  return found != nullptr ? *found : units::Kelvin;
+constexpr std::array<UnitKindInfo, kKindCount> MakeKinds() {
+  std::array<UnitKindInfo, kKindCount> kinds{};
+  for (std::size_t i = 0; i < kKindCount; ++i) {
+    kinds[i] = {units::kQuantities[i].name, units::kQuantities[i].key};
+  }
+  return kinds;
 }
+constexpr std::array<UnitKindInfo, kKindCount> kUnitKinds = MakeKinds();
 
-const units::PressureUnit& Pressure(std::string_view unit) {
-  const units::PressureUnit* found = units::FindPressureUnit(unit);
-  return found != nullptr ? *found : units::Bar;
+units::Quantity QuantityOf(UnitKind kind) { return static_cast<units::Quantity>(kind); }
+
+// The unit a symbol names; the base unit for one it does not (the callers
+// pass only symbols FindUnit gave).
+const units::Unit& UnitNamed(UnitKind kind, std::string_view unit) {
+  const units::Unit* found = units::FindUnit(QuantityOf(kind), unit);
+  return found != nullptr ? *found : units::BaseUnit(QuantityOf(kind));
 }
 
 }  // namespace
@@ -67,60 +58,43 @@ std::span<const UnitKindInfo> UnitKinds() noexcept { return kUnitKinds; }
 
 std::vector<std::string_view> UnitNames(UnitKind kind) {
   std::vector<std::string_view> names;
-  if (kind == kTemperature) {
-    for (const auto& unit : units::TemperatureTable) names.push_back(unit.name);
-  } else if (kind == kPressure) {
-    for (const auto& unit : units::PressureTable) names.push_back(unit.name);
-  }
+  if (kind >= kKindCount) return names;
+  for (const units::Unit& unit : units::UnitsOf(QuantityOf(kind))) names.push_back(unit.symbol);
   return names;
 }
 
 std::optional<std::string_view> FindUnit(UnitKind kind, std::string_view text) {
-  if (kind == kTemperature) {
-    if (const auto* unit = units::FindTemperatureUnit(text)) return unit->name;
-  } else if (kind == kPressure) {
-    if (const auto* unit = units::FindPressureUnit(text)) return unit->name;
-  }
+  if (kind >= kKindCount) return std::nullopt;
+  if (const units::Unit* unit = units::FindUnit(QuantityOf(kind), text)) return unit->symbol;
   return std::nullopt;
 }
 
 std::string_view UnitSymbol(UnitKind kind, std::string_view unit) {
-  return kind == kTemperature ? Temperature(unit).symbol : Pressure(unit).symbol;
+  return UnitNamed(kind, unit).symbol;
 }
 
 double FromLibraryUnit(UnitKind kind, std::string_view unit, double value) {
-  return kind == kTemperature ? units::FromKelvin(value, Temperature(unit))
-                              : units::FromBar(value, Pressure(unit));
+  return units::FromBase(value, UnitNamed(kind, unit));
 }
 
 double ToLibraryUnit(UnitKind kind, std::string_view unit, double value) {
-  return kind == kTemperature ? units::ToKelvin(value, Temperature(unit))
-                              : units::ToBar(value, Pressure(unit));
+  return units::ToBase(value, UnitNamed(kind, unit));
 }
 
 std::optional<UnitKind> KindOf(const app::StateOutput& output) noexcept {
-  switch (output.quantity) {
-    case app::Quantity::Temperature:
-      return kTemperature;
-    case app::Quantity::Pressure:
-      return kPressure;
-    case app::Quantity::Phase:
-    case app::Quantity::Region:
-    case app::Quantity::Other:
-      break;
+  if (output.kind != app::OutputKind::Number || output.quantity == units::Quantity::Dimensionless) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return static_cast<UnitKind>(output.quantity);
 }
 
 OutputForm FormOf(const app::StateOutput& output) noexcept {
-  switch (output.quantity) {
-    case app::Quantity::Phase:
+  switch (output.kind) {
+    case app::OutputKind::Phase:
       return OutputForm::Phase;
-    case app::Quantity::Region:
+    case app::OutputKind::Region:
       return OutputForm::Region;
-    case app::Quantity::Temperature:
-    case app::Quantity::Pressure:
-    case app::Quantity::Other:
+    case app::OutputKind::Number:
       break;
   }
   return OutputForm::Number;
@@ -128,25 +102,27 @@ OutputForm FormOf(const app::StateOutput& output) noexcept {
 
 std::string_view PhaseWord(Phase phase) noexcept { return app::PhaseName(phase); }
 
-std::string_view LibraryUnit(const app::StateOutput& output) noexcept { return output.unit; }
+std::string_view LibraryUnit(const app::StateOutput& output) noexcept { return output.Unit(); }
 
-std::span<const std::string_view> UnitSystems() noexcept { return kSystems; }
+std::span<const std::string_view> UnitSystems() noexcept {
+  static const std::array<std::string_view, units::kUnitSystems.size()> kNames = [] {
+    std::array<std::string_view, units::kUnitSystems.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = units::kUnitSystems[i].name;
+    return names;
+  }();
+  return kNames;
+}
 
 std::string_view SystemUnit(std::string_view system, UnitKind kind) {
-  const auto* at = std::find_if(kSystemUnits.begin(), kSystemUnits.end(),
-                                [&](const SystemUnits& row) { return row.system == system; });
-  if (at == kSystemUnits.end()) at = kSystemUnits.begin();
-  return kind == kTemperature ? at->temperature : at->pressure;
+  const units::UnitSystem* found = units::FindUnitSystem(system);
+  if (found == nullptr) found = &units::kUnitSystems.front();
+  return kind < kKindCount ? found->symbols[kind] : std::string_view();
 }
 
 std::string WithDigits(double value, int digits) {
-  // app/numbers writes only the shortest form yet; std::to_chars with a
-  // precision rounds correctly, as %g would, without trailing zeros.
-  digits = std::clamp(digits, kMinimumDigits, kMaximumDigits);
-  char text[64];
-  const auto result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-  return {text, result.ptr};
+  std::string text;
+  app::AppendSignificant(value, std::clamp(digits, kMinimumDigits, kMaximumDigits), text);
+  return text;
 }
 
 std::string Shortest(double value) {

@@ -43,15 +43,18 @@ namespace vapomatic::workbench::library {
 using UnitKind = std::size_t;
 
 struct UnitKindInfo {
-  std::string_view name;  // "temperature", as a settings key and a label
+  std::string_view name;  // "specific energy", as a label names it
+  std::string_view key;   // "energy", as the settings and the batch tool's --unit name it
 };
 
 [[nodiscard]] std::span<const UnitKindInfo> UnitKinds() noexcept;
 
-// The names of the units of a kind, in the order a list offers them.
+// The units of a kind, by their symbols ("K", "°C"), in the order a list
+// offers them.
 [[nodiscard]] std::vector<std::string_view> UnitNames(UnitKind kind);
 
-// The unit of that name (any letter case, aliases too), or nullopt.
+// The symbol of the unit a text names (its symbol, name or an alias, in any
+// letter case), or nullopt.
 [[nodiscard]] std::optional<std::string_view> FindUnit(UnitKind kind, std::string_view text);
 
 // How the unit is written after a number and in a column's header.

@@ -123,7 +123,7 @@ void MainWindow::Apply(const WorkbenchSettings& settings) {
   if (!settings.geometry.isEmpty()) {
     restoreGeometry(settings.geometry);
   } else {
-    resize(sizeHint().expandedTo(QSize(1000, 760)));
+    resize(sizeHint().expandedTo(QSize(1120, 780)));
   }
   tabs_->setCurrentIndex(std::clamp(settings.tab, 0, tabs_->count() - 1));
   PresentationChanged();

@@ -68,7 +68,7 @@ WorkbenchSettings LoadSettings(QSettings& store) {
   settings.units.SetSystem(store.value(kUnitSystem).toString().toStdString());
   const auto kinds = library::UnitKinds();
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
-    const QString key = kOverrides + QLatin1Char('/') + FromView(kinds[kind].name);
+    const QString key = kOverrides + QLatin1Char('/') + FromView(kinds[kind].key);
     if (store.contains(key))
       settings.units.SetOverride(kind, store.value(key).toString().toStdString());
   }
@@ -138,7 +138,7 @@ void SaveSettings(const WorkbenchSettings& settings, QSettings& store) {
   const auto kinds = library::UnitKinds();
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
     if (const auto unit = settings.units.OverrideOf(kind)) {
-      store.setValue(kOverrides + QLatin1Char('/') + FromView(kinds[kind].name), FromView(*unit));
+      store.setValue(kOverrides + QLatin1Char('/') + FromView(kinds[kind].key), FromView(*unit));
     }
   }
   store.setValue(kDigits, settings.digits);

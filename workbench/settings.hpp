@@ -30,7 +30,7 @@ struct SaturationRequestSettings {
   QString to = QStringLiteral("370");
   QString step = QStringLiteral("10");
   QString list;
-  QString unit = QStringLiteral("Celsius");
+  QString unit = QStringLiteral("°C");
   bool everyProperty = false;
   bool operator==(const SaturationRequestSettings&) const = default;
 };

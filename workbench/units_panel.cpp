@@ -43,7 +43,7 @@ UnitsPanel::UnitsPanel(QWidget* parent) : QGroupBox(tr("Units and digits"), pare
   const auto kinds = library::UnitKinds();
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
     auto* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("unit_") + FromView(kinds[kind].name));
+    box->setObjectName(QStringLiteral("unit_") + FromView(kinds[kind].key));
     box->setToolTip(tr("A unit for this quantity whatever the system"));
     kindBoxes_.push_back(box);
     form->addRow(Capitalised(kinds[kind].name) + QLatin1Char(':'), box);

@@ -94,8 +94,8 @@ TEST_F(WorkbenchTest, ACommaLocaleReadsAndShowsDecimalCommas) {
   DefaultLocale locale(QLocale(QLocale::German, QLocale::Germany));
   Reopen();
   ChoosePair("tp");
-  Type(0, QStringLiteral("373,15"), QStringLiteral("Kelvin"));
-  Type(1, QStringLiteral("1,01325"), QStringLiteral("Bar"));
+  Type(0, QStringLiteral("373,15"), QStringLiteral("K"));
+  Type(1, QStringLiteral("1,01325"), QStringLiteral("bar"));
   PressEnter();
   ASSERT_TRUE(State().StatusText().isEmpty()) << State().StatusText().toStdString();
   EXPECT_EQ(ValueText("T"), QStringLiteral("373,15"));

@@ -94,7 +94,7 @@ TEST_F(WorkbenchTest, AClickOnTheChartPutsItsStateIntoTheInputs) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   window_->Tabs().setCurrentIndex(3);
   ChoosePair("tp");
-  Type(0, QStringLiteral("1"), QStringLiteral("Kelvin"));
+  Type(0, QStringLiteral("1"), QStringLiteral("K"));
   ChartTab& tab = window_->Charts();
   ChartView& view = tab.View();
   const int history = window_->History().Model().rowCount();

@@ -71,15 +71,15 @@ class ShownWorkbench : public WorkbenchTest {
     WorkbenchTest::SetUp();
     // A few states in the history and a table, as a user would have them.
     ChoosePair("tp");
-    Type(0, QStringLiteral("100"), QStringLiteral("Celsius"));
+    Type(0, QStringLiteral("100"), QStringLiteral("°C"));
     Type(1, QStringLiteral("1"), QStringLiteral("atm"));
     PressEnter();
     ChoosePair("ps");
-    Type(0, QStringLiteral("0.1"), QStringLiteral("Bar"));
+    Type(0, QStringLiteral("0.1"), QStringLiteral("bar"));
     Type(1, QStringLiteral("6.8"));
     PressEnter();
     ChoosePair("tx");
-    Type(0, QStringLiteral("180"), QStringLiteral("Celsius"));
+    Type(0, QStringLiteral("180"), QStringLiteral("°C"));
     Type(1, QStringLiteral("0.35"));
     PressEnter();
     window_->Saturation().ComputeTable();

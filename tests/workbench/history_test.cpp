@@ -22,14 +22,14 @@ class HistoryTest : public WorkbenchTest {
   // Three states: liquid, superheated vapour, wet steam.
   void ComputeThree() {
     ChoosePair("tp");
-    Type(0, QStringLiteral("300"), QStringLiteral("Kelvin"));
-    Type(1, QStringLiteral("1"), QStringLiteral("Bar"));
+    Type(0, QStringLiteral("300"), QStringLiteral("K"));
+    Type(1, QStringLiteral("1"), QStringLiteral("bar"));
     PressEnter();
-    Type(0, QStringLiteral("500"), QStringLiteral("Celsius"));
-    Type(1, QStringLiteral("100"), QStringLiteral("Bar"));
+    Type(0, QStringLiteral("500"), QStringLiteral("°C"));
+    Type(1, QStringLiteral("100"), QStringLiteral("bar"));
     PressEnter();
     ChoosePair("px");
-    Type(0, QStringLiteral("1"), QStringLiteral("Bar"));
+    Type(0, QStringLiteral("1"), QStringLiteral("bar"));
     Type(1, QStringLiteral("0.25"));
     PressEnter();
   }

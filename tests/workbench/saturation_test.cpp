@@ -24,7 +24,7 @@ std::vector<double> Values(const SaturationValuesRequest& request) {
 
 TEST(SaturationValues, ARangeTakesItsLastValueOnAStepAndAListItsOwn) {
   SaturationValuesRequest request;
-  request.unit = "Celsius";
+  request.unit = "°C";
   request.from = QStringLiteral("0");
   request.to = QStringLiteral("100");
   request.step = QStringLiteral("10");
@@ -40,7 +40,7 @@ TEST(SaturationValues, ARangeTakesItsLastValueOnAStepAndAListItsOwn) {
 
   request.asList = true;
   request.by = SaturationBy::Pressure;
-  request.unit = "Bar";
+  request.unit = "bar";
   request.list = QStringLiteral(" 1; 10  100 ;220.64");
   EXPECT_EQ(Values(request), (std::vector<double>{1.0, 10.0, 100.0, 220.64}));
 
@@ -65,7 +65,7 @@ TEST(SaturationValues, ABadRequestIsNamed) {
   for (const Bad& c : cases) {
     SCOPED_TRACE(c.message);
     SaturationValuesRequest request;
-    request.unit = "Celsius";
+    request.unit = "°C";
     request.from = c.from;
     request.to = c.to;
     request.step = c.step;

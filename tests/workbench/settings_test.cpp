@@ -22,7 +22,7 @@ TEST_F(WorkbenchTest, SettingsAreKeptBetweenRunsAndResetPutsTheDefaultsBack) {
   system->setCurrentIndex(system->findData(QStringLiteral("us")));
   Control<QSpinBox>(window_.get(), "digits")->setValue(9);
   auto* temperature = Control<QComboBox>(window_.get(), "unit_temperature");
-  temperature->setCurrentIndex(temperature->findData(QStringLiteral("Rankine")));
+  temperature->setCurrentIndex(temperature->findData(QStringLiteral("°R")));
   ChoosePair("ph");
   Type(0, QStringLiteral("12.5"), QStringLiteral("psi"));
   Type(1, QStringLiteral("2900"));
@@ -31,7 +31,7 @@ TEST_F(WorkbenchTest, SettingsAreKeptBetweenRunsAndResetPutsTheDefaultsBack) {
   saturation.byPressure = true;
   saturation.asList = true;
   saturation.list = QStringLiteral("1 2 3");
-  saturation.unit = QStringLiteral("Bar");
+  saturation.unit = QStringLiteral("bar");
   window_->Saturation().SetRequest(saturation);
   window_->Tabs().setCurrentIndex(2);
   window_->resize(1111, 777);
@@ -40,7 +40,7 @@ TEST_F(WorkbenchTest, SettingsAreKeptBetweenRunsAndResetPutsTheDefaultsBack) {
   Reopen();
   const WorkbenchSettings kept = window_->CurrentSettings();
   EXPECT_EQ(kept.units.System(), "us");
-  EXPECT_EQ(kept.units.OverrideOf(0).value_or(""), "Rankine");
+  EXPECT_EQ(kept.units.OverrideOf(0).value_or(""), "°R");
   EXPECT_EQ(kept.digits, 9);
   EXPECT_EQ(kept.pair, QStringLiteral("ph"));
   EXPECT_EQ(kept.inputs, chosen.inputs);
@@ -81,7 +81,7 @@ TEST_F(WorkbenchTest, StoredValuesTheWorkbenchCannotUseGiveTheDefaults) {
   EXPECT_FALSE(settings.units.OverrideOf(0).has_value());
   EXPECT_EQ(settings.digits, library::kDefaultDigits);
   EXPECT_EQ(settings.pair, QStringLiteral("tp"));
-  EXPECT_EQ(settings.inputs.value(QStringLiteral("tp")).units[0], QStringLiteral("Kelvin"));
+  EXPECT_EQ(settings.inputs.value(QStringLiteral("tp")).units[0], QStringLiteral("K"));
   EXPECT_EQ(settings.historyColumns, DefaultHistoryColumns());
 }
 

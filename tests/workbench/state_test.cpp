@@ -46,18 +46,18 @@ double InLibraryUnit(const app::InputPairInfo& pair, int field, const QString& t
 
 TEST_F(WorkbenchTest, EveryRowOfTheStateTableIsTheLibrarysValueInTheChosenUnitsAndDigits) {
   const StateCase cases[] = {
-      {"liquid, si", "tp", "si", 6, "300", "Kelvin", "1", "Bar"},
-      {"the overview's example", "tp", "si", 6, "100", "Celsius", "1", "atm"},
-      {"region 3, all digits", "tp", "si", 17, "650", "Kelvin", "300", "Bar"},
-      {"region 5 in °C and MPa", "tp", "si-celsius", 4, "1500", "Kelvin", "10", "Bar"},
-      {"us units", "tp", "us", 8, "500", "Fahrenheit", "100", "psi"},
-      {"a throttle's outlet", "ph", "si", 6, "1", "Bar", "2800", ""},
-      {"an isentrope", "ps", "si-celsius", 3, "0.1", "Bar", "6.5", ""},
+      {"liquid, si", "tp", "si", 6, "300", "K", "1", "bar"},
+      {"the overview's example", "tp", "si", 6, "100", "°C", "1", "atm"},
+      {"region 3, all digits", "tp", "si", 17, "650", "K", "300", "bar"},
+      {"region 5 in °C and MPa", "tp", "si-celsius", 4, "1500", "K", "10", "bar"},
+      {"us units", "tp", "us", 8, "500", "°F", "100", "psi"},
+      {"a throttle's outlet", "ph", "si", 6, "1", "bar", "2800", ""},
+      {"an isentrope", "ps", "si-celsius", 3, "0.1", "bar", "6.5", ""},
       {"a Mollier point", "hs", "si", 6, "3000", "", "7", ""},
-      {"wet steam by temperature", "tx", "si", 6, "100", "Celsius", "0.5", ""},
+      {"wet steam by temperature", "tx", "si", 6, "100", "°C", "0.5", ""},
       {"wet steam by pressure", "px", "us", 5, "14.7", "psi", "0.9", ""},
-      {"saturated liquid", "px", "si", 6, "10", "Bar", "0", ""},
-      {"one digit", "tp", "si", 1, "400", "Kelvin", "1", "Bar"},
+      {"saturated liquid", "px", "si", 6, "10", "bar", "0", ""},
+      {"one digit", "tp", "si", 1, "400", "K", "1", "bar"},
   };
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ TEST_F(WorkbenchTest, EveryRowOfTheStateTableIsTheLibrarysValueInTheChosenUnitsA
 // and the unit systems' own units.
 TEST_F(WorkbenchTest, TheOverviewsExampleReadsAsPrintedInEachSystem) {
   ChoosePair("tp");
-  Type(0, QStringLiteral("100"), QStringLiteral("Celsius"));
+  Type(0, QStringLiteral("100"), QStringLiteral("°C"));
   Type(1, QStringLiteral("1"), QStringLiteral("atm"));
   PressEnter();
   EXPECT_EQ(ValueText("enthalpy"), QStringLiteral("2675.58"));
@@ -127,15 +127,13 @@ TEST_F(WorkbenchTest, AnAbsentPropertyReadsADashWithItsReason) {
     const char* reason;
   };
   const Absent cases[] = {
-      {"tx", "100", "Celsius", "0.5", "", "cp", "inside the dome"},
-      {"tx", "100", "Celsius", "0.5", "", "viscosity", "inside the dome"},
-      {"tp", "1500", "Kelvin", "10", "Bar", "viscosity", "above 1073.15 K"},
-      {"tp", "1500", "Kelvin", "10", "Bar", "saturation_pressure",
-       "above the critical temperature"},
-      {"tp", "300", "Kelvin", "1", "Bar", "quality", "single-phase"},
-      {"tp", "300", "Kelvin", "1", "Bar", "surface_tension", "away from the saturation line"},
-      {"tp", "300", "Kelvin", "500", "Bar", "saturation_temperature",
-       "above the critical pressure"},
+      {"tx", "100", "°C", "0.5", "", "cp", "inside the dome"},
+      {"tx", "100", "°C", "0.5", "", "viscosity", "inside the dome"},
+      {"tp", "1500", "K", "10", "bar", "viscosity", "above 1073.15 K"},
+      {"tp", "1500", "K", "10", "bar", "saturation_pressure", "above the critical temperature"},
+      {"tp", "300", "K", "1", "bar", "quality", "single-phase"},
+      {"tp", "300", "K", "1", "bar", "surface_tension", "away from the saturation line"},
+      {"tp", "300", "K", "500", "bar", "saturation_temperature", "above the critical pressure"},
   };
   for (const Absent& c : cases) {
     SCOPED_TRACE(std::string(c.pair) + " " + c.output);
@@ -151,8 +149,8 @@ TEST_F(WorkbenchTest, AnAbsentPropertyReadsADashWithItsReason) {
 
 TEST_F(WorkbenchTest, UnitsAndDigitsReShowTheSameStateWithoutComputingIt) {
   ChoosePair("tp");
-  Type(0, QStringLiteral("500"), QStringLiteral("Kelvin"));
-  Type(1, QStringLiteral("5"), QStringLiteral("Bar"));
+  Type(0, QStringLiteral("500"), QStringLiteral("K"));
+  Type(1, QStringLiteral("5"), QStringLiteral("bar"));
   PressEnter();
   const WaterState before = *State().Model().State();
   const int historyRows = window_->History().Model().rowCount();
@@ -173,8 +171,8 @@ TEST_F(WorkbenchTest, UnitsAndDigitsReShowTheSameStateWithoutComputingIt) {
 
 TEST_F(WorkbenchTest, APerQuantityUnitHoldsOverTheSystem) {
   ChoosePair("tp");
-  Type(0, QStringLiteral("300"), QStringLiteral("Kelvin"));
-  Type(1, QStringLiteral("1"), QStringLiteral("Bar"));
+  Type(0, QStringLiteral("300"), QStringLiteral("K"));
+  Type(1, QStringLiteral("1"), QStringLiteral("bar"));
   PressEnter();
   auto* pressure = window_->findChild<QComboBox*>(QStringLiteral("unit_pressure"));
   ASSERT_NE(pressure, nullptr);
@@ -187,8 +185,8 @@ TEST_F(WorkbenchTest, APerQuantityUnitHoldsOverTheSystem) {
 
 TEST_F(WorkbenchTest, CopyStateGivesNameValueUnitLines) {
   ChoosePair("tp");
-  Type(0, QStringLiteral("300"), QStringLiteral("Kelvin"));
-  Type(1, QStringLiteral("1"), QStringLiteral("Bar"));
+  Type(0, QStringLiteral("300"), QStringLiteral("K"));
+  Type(1, QStringLiteral("1"), QStringLiteral("bar"));
   PressEnter();
   const QStringList lines = State().StateText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), static_cast<qsizetype>(app::kStateOutputs.size()));
