@@ -59,7 +59,7 @@ std::string Water(const std::vector<std::string>& f) {
       pair.info->state(calc::ToLibrary(units, pair.info->fields[0].quantity, Number(f[4])),
                        calc::ToLibrary(units, pair.info->fields[1].quantity, Number(f[5])));
   if (!state) return "#NUM!";
-  if (output.output->quantity == app::Quantity::Phase) {
+  if (output.output->kind == app::OutputKind::Phase) {
     return std::string(app::PhaseName(state->phase));
   }
   const std::optional<double> value = output.output->read(*state);

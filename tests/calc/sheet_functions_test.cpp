@@ -81,6 +81,26 @@ TEST(SheetFunctions, CellsHoldTheLibrarysValueOrSayWhyNot) {
   EXPECT_EQ(Query("enthalpy", " TP ", "SI").Evaluate(Number(373.15), Number(1.0)).value, h.value);
 }
 
+TEST(SheetFunctions, UnitsReadTheInputsAndWriteTheResult) {
+  // Steam at 212 °F and one standard atmosphere, as the ASME tables give it:
+  // just above saturation, h = 1150.3 Btu/lbm, saturation at 211.95 °F.
+  const Cell h = Query("h", "tp", "us").Evaluate(Number(212.0), Number(14.696));
+  EXPECT_NEAR(h.value, 1150.3, 0.1);
+  const auto tsat =
+      std::get<SaturationQuery>(SaturationQuery::Make(Saturation::TemperatureAtPressure, "us"));
+  EXPECT_NEAR(tsat.Evaluate(Number(14.696)).value, 211.95, 0.01);
+  // A gauge pressure of 0 is the standard atmosphere, to the last bit.
+  EXPECT_EQ(Query("h", "tp", "pressure=barg").Evaluate(Number(300.0), Number(0.0)).value,
+            StateFromTP(300.0, 1.01325)->enthalpy);
+  // An override over a system, in either order, and the system alone.
+  const Cell mixed = Query("h", "ph", "energy=kJ/kg; us").Evaluate(Number(14.5), Number(1000.0));
+  EXPECT_EQ(mixed.value,
+            Query("h", "ph", "us, h=kJ/kg").Evaluate(Number(14.5), Number(1000.0)).value);
+  EXPECT_NEAR(mixed.value, 1000.0, 1e-9);
+  EXPECT_NEAR(Query("T", "tp", "si-celsius").Evaluate(Number(100.0), Number(0.1)).value, 100.0,
+              1e-12);
+}
+
 TEST(SheetFunctions, SaturationValuesAreTheSingleFunctions) {
   const auto psat =
       std::get<SaturationQuery>(SaturationQuery::Make(Saturation::PressureAtTemperature, ""));
@@ -111,7 +131,18 @@ TEST(SheetFunctions, NamesThatNameNothingListTheValidOnes) {
        "",
        "unknown input pair \"pt\"; valid: ",
        {"tp", "ph", "ps", "hs", "tx", "px"}},
-      {"enthalpy", "tp", "imperial", "unknown units \"imperial\"; valid: ", {"si"}},
+      {"enthalpy",
+       "tp",
+       "imperial",
+       "unknown units \"imperial\"; valid: ",
+       {"si", "si-celsius", "us", "QUANTITY=UNIT"}},
+      {"enthalpy", "tp", "si; us", "unknown units \"us\"", {"si-celsius"}},
+      {"enthalpy",
+       "tp",
+       "energy=psi",
+       "unknown specific energy unit \"psi\"; valid: ",
+       {"kJ/kg", "Btu/lbm"}},
+      {"enthalpy", "tp", "colour=red", "unknown quantity \"colour\"", {"energy", "pressure"}},
   };
   for (const Case& c : cases) {
     auto made = WaterQuery::Make(c.output, c.pair, c.units);
