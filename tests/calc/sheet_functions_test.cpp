@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vapomatic/vapomatic.hpp>
+#include <vector>
 
 namespace vapomatic::calc {
 namespace {
@@ -155,6 +157,32 @@ TEST(SheetFunctions, NamesThatNameNothingListTheValidOnes) {
   }
   auto saturation = SaturationQuery::Make(Saturation::PressureAtTemperature, "imperial");
   EXPECT_TRUE(std::holds_alternative<std::string>(saturation));
+}
+
+// Calc may evaluate cells on several threads; one query shared by all of
+// them gives each the cells that one thread alone gets.
+TEST(SheetFunctions, ThreadsSharingAQueryGetWhatOneThreadGets) {
+  const WaterQuery query = Query("h", "ph", "us");
+  InputGrid a{400, 1, {}};
+  InputGrid b{400, 1, {}};
+  for (int i = 0; i < 400; ++i) {
+    a.cells.push_back(Number(1.0 + 10.0 * i));
+    b.cells.push_back(Number(100.0 + 3.0 * i));
+  }
+  const CellGrid alone = std::get<CellGrid>(query.Evaluate(a, b));
+  std::vector<CellGrid> results(8);
+  {
+    std::vector<std::jthread> threads;
+    for (CellGrid& result : results) {
+      threads.emplace_back([&] { result = std::get<CellGrid>(query.Evaluate(a, b)); });
+    }
+  }
+  for (const CellGrid& result : results) {
+    ASSERT_EQ(result.cells.size(), alone.cells.size());
+    for (std::size_t i = 0; i < alone.cells.size(); ++i) {
+      ExpectSameCell(result.cells[i], alone.cells[i], "row " + std::to_string(i));
+    }
+  }
 }
 
 TEST(SheetFunctions, RangesOfTwoShapesGiveAMessage) {
