@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/numbers.hpp"
 #include "app/units.hpp"
 #include "chart/user_input.hpp"
 #include "drawing/diagram.hpp"
@@ -44,13 +45,14 @@ constexpr int ExitTrouble = 2;
 constexpr int MaxSide = 20000;
 constexpr int MinSide = 200;
 
-constexpr std::string_view UsageText = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
+constexpr std::string_view UsageHead = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
 
-Draws a diagram of water and steam (IAPWS-IF97) into a PNG, SVG or PDF file: the
-saturation line up to the critical point, isobars, isotherms, lines of
-constant quality, isenthalps or isentropes as the diagram has them, and the
-IF97 region boundaries. The states in FILE ("-" for standard input) are drawn
-on it as points.
+Draws a diagram of water and steam (IAPWS-IF97) into a PNG, SVG or PDF file:
+the saturation line up to the critical point, isobars, isotherms, isochores,
+lines of constant quality, isenthalps or isentropes as the diagram has them,
+and the IF97 region boundaries; the p-T diagram names its phases and marks
+the triple point. The states in FILE ("-" for standard input) are drawn on it
+as points.
 
 Options:
   --diagram NAME           ts (temperature-entropy, the default), hs
@@ -60,18 +62,28 @@ Options:
   --output NAME            the file to write, NAME.png, NAME.svg or NAME.pdf
                            (default chart.png)
   --width N, --height N    the image's size in pixels (default 1200 x 800)
-  --line                   join the states by a line in the file's order
-                           (a cycle: repeat the first state at the end)
-  --labels                 label each state by its line number in FILE
-  --input PAIR             what each line of FILE holds: tp (the default)
-                           temperature,pressure; tx temperature,quality;
-                           px pressure,quality; ph pressure,enthalpy;
-                           ps pressure,entropy; hs enthalpy,entropy
-  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):
-                           Kelvin, Celsius, Fahrenheit, Rankine
-  --pressure-unit NAME     unit of pressures in FILE (default Bar):
-                           Bar, atm, "mm Hg", kPa, psi, torrs
-  --help                   show this text and exit
+  --line                   join the states in the file's order: along the
+                           isobar, isentrope, isenthalp or isotherm that two
+                           states share, else straight and dashed (a cycle:
+                           repeat the first state at the end)
+  --labels                 label each state by its number among FILE's data
+                           lines (the header, blank lines and comments are
+                           not counted)
+  --label-column N|NAME    label each state by that column of FILE (by its
+                           1-based number or its header name); the other
+                           two fields hold the state
+  --range x=LO:HI,y=LO:HI  the part of the diagram shown, in the axes' units
+                           (either part alone); the lines are chosen for it
+  --view NAME              a named view: mollier (h-s, s 5 to 9.5, h 1800
+                           to 4000) or dome (T-s around the saturation line)
+  --isolines LIST          the families of lines drawn besides the
+                           saturation line, from isobars, isotherms,
+                           isochores, isenthalps, isentropes, qualities and
+                           boundaries (the IF97 region boundaries), or none
+  --title TEXT             the chart's title instead of the diagram's
+)";
+
+constexpr std::string_view UsageTail = R"(  --help                   show this text and exit
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
@@ -79,18 +91,63 @@ FILE is read as vapomatic-table reads its input (enthalpy in kJ/kg, entropy
 in kJ/(kg K), quality from 0 to 1), or is vapomatic-table's own output, known
 by its header: each row's state is at its temperature and pressure columns,
 in the units the header names ("T [°C]"), or where it has a quality, the
-saturation state of that quality at its temperature. A line
-that gives no state is reported on standard error as "FILE:LINE: reason" and
-left out. The axes reach out to take in every state.
+saturation state of that quality at its temperature. A line that gives no
+state is reported on standard error as "FILE:LINE: reason" and left out;
+past 100 such messages the others are counted in one line. A line longer
+than 1 MiB is rejected without being held. Without --range the axes reach
+out to take in every state.
 
 Exit status: 0 if the chart was written and every line read, 1 if it was
 written but some line gave no state, 2 for a wrong command line, an input
 that cannot be read or a chart that cannot be written.
 
 Examples:
-  vapomatic-chart --diagram hs --output mollier.svg
+  vapomatic-chart --view mollier --output mollier.svg
+  vapomatic-chart --diagram ph --input ps --line --labels --output cycle.pdf cycle.csv
   vapomatic-table cycle.csv | vapomatic-chart --line --labels --output cycle.png -
 )";
+
+// A list for the help text, wrapped at its items to lines of 79 columns
+// under the options' descriptions.
+std::string Wrapped(const std::string& list) {
+  constexpr std::size_t kIndent = 27;
+  constexpr std::size_t kWidth = 79;
+  std::string text(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(", ", start);
+    end = end == std::string::npos ? list.size() : end + 1;
+    const std::string item = list.substr(start, end - start);
+    if (column > kIndent && column + 1 + item.size() > kWidth) {
+      text += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      text += ' ';
+      ++column;
+    }
+    text += item;
+    column += item.size();
+    start = end < list.size() ? end + 1 : end;
+  }
+  return text + "\n";
+}
+
+// The help text, its pairs and units from the tables that the reader uses.
+std::string UsageText() {
+  std::string text(UsageHead);
+  text += "  --input PAIR             what each line of FILE holds (default tp):\n";
+  for (const chart::InputPair pair : chart::kChartPairs) {
+    text += "                           " + std::string(vapomatic::app::InfoOf(pair).name) + "  " +
+            vapomatic::app::PairFields(pair) + "\n";
+  }
+  text += "  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):\n" +
+          Wrapped(vapomatic::units::AllTemperatureNames());
+  text += "  --pressure-unit NAME     unit of pressures in FILE (default Bar):\n" +
+          Wrapped(vapomatic::units::AllPressureNames());
+  text += UsageTail;
+  return text;
+}
 
 struct CommandLine {
   drawing::View view;  // the states are read into it
@@ -100,6 +157,7 @@ struct CommandLine {
   int width = 1200;  // pixels
   int height = 800;  // pixels
   chart::InputOptions input;
+  std::string_view labelColumn;  // --label-column
   std::vector<std::string_view> files;
   bool help = false;
   bool version = false;
@@ -189,9 +247,12 @@ void CheckRanges(const CommandLine& line) {
   for (const auto& [range, spec] : axes) {
     if (!range) continue;
     if (const auto problem = drawing::RangeProblem(*range, spec.scale)) {
+      std::string text;
+      vapomatic::app::AppendShortest(range->minimum, text);
+      text += ':';
+      vapomatic::app::AppendShortest(range->maximum, text);
       throw UsageError("--range: the " + std::string(&spec == &diagram.x ? "x" : "y") + " range " +
-                       drawing::FormatNumber(range->minimum, 6) + ":" +
-                       drawing::FormatNumber(range->maximum, 6) + " " + *problem);
+                       text + " " + *problem);
     }
   }
 }
@@ -255,6 +316,11 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     line.namedView = ParseView(cursor.Value(option, inlineValue));
   } else if (option == "--isolines") {
     line.view.families = ParseFamilies(cursor.Value(option, inlineValue));
+  } else if (option == "--label-column") {
+    const std::string_view column = cursor.Value(option, inlineValue);
+    if (column.empty()) throw UsageError("--label-column needs a column number or name");
+    line.labelColumn = column;
+    line.view.labelStates = true;
   } else if (option == "--title") {
     line.view.title = std::string(cursor.Value(option, inlineValue));
   } else if (option == "--output" || option == "-o") {
@@ -315,9 +381,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
 
 // The states of the named input, or nothing when it cannot be read.
 std::optional<chart::ReadStates> ReadInput(std::string_view file,
-                                           const chart::InputOptions& options) {
+                                           const chart::InputOptions& options,
+                                           std::string_view labelColumn) {
   if (file == "-") {
-    chart::ReadStates read = chart::ReadUserStates(std::cin, "<stdin>", options);
+    chart::ReadStates read = chart::ReadUserStates(std::cin, "<stdin>", options, labelColumn);
     if (std::cin.bad()) {
       std::cerr << Program << ": <stdin>: read error\n";
       return std::nullopt;
@@ -335,7 +402,7 @@ std::optional<chart::ReadStates> ReadInput(std::string_view file,
     std::cerr << Program << ": " << file << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
-  chart::ReadStates read = chart::ReadUserStates(in, file, options);
+  chart::ReadStates read = chart::ReadUserStates(in, file, options, labelColumn);
   if (in.bad()) {
     std::cerr << Program << ": " << file << ": read error\n";
     return std::nullopt;
@@ -346,7 +413,8 @@ std::optional<chart::ReadStates> ReadInput(std::string_view file,
 int Run(int argc, char** argv, CommandLine& line) {
   chart::ReadStates input;
   if (!line.files.empty()) {
-    std::optional<chart::ReadStates> read = ReadInput(line.files.front(), line.input);
+    std::optional<chart::ReadStates> read =
+        ReadInput(line.files.front(), line.input, line.labelColumn);
     if (!read) return ExitTrouble;
     input = std::move(*read);
     for (const std::string& problem : input.problems) std::cerr << problem << '\n';
@@ -382,7 +450,7 @@ int main(int argc, char** argv) {
                 << '\n';
       return ExitTrouble;
     };
-    if (line.help) return answer(std::string(UsageText));
+    if (line.help) return answer(UsageText());
     if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(argc, argv, line);
   } catch (const UsageError& error) {

@@ -249,12 +249,14 @@ std::vector<double> LinearValues(double low, double high) {
 
 // Pressures and volumes: decades where they span many, 1, 2 and 5 times
 // each decade where they span a few, round linear steps within a decade.
-std::vector<double> LogarithmicValues(double low, double high) {
+// manyDecades: from how many decades on only the decades themselves are
+// drawn.
+std::vector<double> LogarithmicValues(double low, double high, double manyDecades) {
   if (!(low > 0.0) || !(high > low)) return {};
   const double decades = std::log10(high / low);
   if (decades < 1.0) return LinearValues(low, high);
   const std::vector<double> multiples =
-      decades >= 6.5 ? std::vector<double>{1.0} : std::vector<double>{1.0, 2.0, 5.0};
+      decades >= manyDecades ? std::vector<double>{1.0} : std::vector<double>{1.0, 2.0, 5.0};
   std::vector<double> values;
   for (int decade = static_cast<int>(std::floor(std::log10(low)));
        decade <= static_cast<int>(std::ceil(std::log10(high))); ++decade) {
@@ -295,9 +297,11 @@ LineSets LineValues(DiagramKind /*kind*/) {
 }
 
 LineSets LineValuesFor(const SpanInView& span) {
-  return {LogarithmicValues(span.lowP, span.highP), LinearValues(span.lowT, span.highT),
-          QualityValues(span.lowX, span.highX),     LinearValues(span.lowH, span.highH),
-          LinearValues(span.lowS, span.highS),      LogarithmicValues(span.lowV, span.highV)};
+  // Isochores crowd where isobars run close beside them: fewer of them.
+  return {
+      LogarithmicValues(span.lowP, span.highP, 6.5), LinearValues(span.lowT, span.highT),
+      QualityValues(span.lowX, span.highX),          LinearValues(span.lowH, span.highH),
+      LinearValues(span.lowS, span.highS),           LogarithmicValues(span.lowV, span.highV, 3.0)};
 }
 
 Curve SaturatedLiquidLine(const Diagram& diagram, const Frame& frame) {

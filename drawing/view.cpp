@@ -12,6 +12,7 @@ namespace {
 
 // The share of an axis added beyond a user state that lies outside the view.
 constexpr double kWideningMargin = 0.05;
+constexpr double kDecadeMargin = 0.05;  // of a decade, on a logarithmic axis
 // A (s, T) point is searched for along its isotherm, in ln p, to this width.
 constexpr int kSearchSteps = 200;
 constexpr double kSearchWidth = 1e-13;
@@ -46,8 +47,12 @@ Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
     const double value = ValueOf(user.state, spec.quantity);
     if (!std::isfinite(value)) continue;
     if (spec.scale == Scale::Logarithmic) {
-      if (value > 0.0 && value < low) low = std::pow(10.0, std::floor(std::log10(value)));
-      if (value > high) high = std::pow(10.0, std::ceil(std::log10(value)));
+      // Out to the next whole decade with room for the mark: a state
+      // exactly on a decade is not left on the axis's end.
+      if (value > 0.0 && value < low) {
+        low = std::pow(10.0, std::floor(std::log10(value) - kDecadeMargin));
+      }
+      if (value > high) high = std::pow(10.0, std::ceil(std::log10(value) + kDecadeMargin));
     } else {
       const double margin = kWideningMargin * (spec.maximum - spec.minimum);
       if (value < low) low = value - margin;

@@ -102,16 +102,37 @@ bool Acceptable(double tau, double T, double pressurePa, double rho) {
 
 }  // namespace
 
+namespace {
+
+// SaturationPressure rounds to a few ulps and is not monotonic in the last
+// of them: a temperature a few ulps below 623.15 K can have a pressure above
+// SaturationPressure(623.15 K), one a few ulps above 273.15 K a pressure
+// below SaturationPressure(273.15 K). Over 64 ulps of T the line rises by
+// some 100 ulps of p, more than its rounding: the extremes over them are the
+// line's pressures at its ends as the temperature side reaches them.
+double ExtremePressureNear(double T, double toward, bool highest) {
+  double extreme = SaturationPressure(T);
+  for (int ulp = 0; ulp < 64; ++ulp) {
+    T = std::nextafter(T, toward);
+    const double p = SaturationPressure(T);
+    extreme = highest ? std::fmax(extreme, p) : std::fmin(extreme, p);
+  }
+  return extreme;
+}
+
+}  // namespace
+
 double LowestSaturationPressure() {
-  static const double lowest = SaturationPressure(kMinimumTemperature);
+  static const double lowest = ExtremePressureNear(kMinimumTemperature, 1e9, false);
   return lowest;
 }
 
 double SaturationLineTemperature(double p) {
-  static const double region13Pressure = SaturationPressure(kRegion13Temperature);
+  // The highest pressure of a point of the line at or below 623.15 K.
+  static const double region13Pressure = ExtremePressureNear(kRegion13Temperature, 0.0, true);
   if (!(p >= LowestSaturationPressure() && p <= kCriticalPressure)) return -1.0;
   if (p < kMinimumSaturationPressure) {
-    if (p == LowestSaturationPressure()) return kMinimumTemperature;
+    if (p <= SaturationPressure(kMinimumTemperature)) return kMinimumTemperature;
     // SaturationPressure rises by about 4.4e-4 bar/K here: the sliver is
     // 7.3e-6 K wide.
     return Bisect([p](double T) { return SaturationPressure(T) > p; }, kMinimumTemperature,

@@ -930,6 +930,15 @@ PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
         PlaceOf(boundary.point.region) == place) {
       return boundary.point;
     }
+    // Where the walk comes back to a region it left, beside the seams of the
+    // saturation line (623.15 K, where regions 1 and 3 each point at the
+    // other past a mixture's tie line), the two-phase part is searched before
+    // the slow search along the isentrope.
+    const bool inDome = s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy;
+    const int twoPhase = static_cast<int>(Place::TwoPhase);
+    if (IsRegion(place) && searched[static_cast<int>(place)] && inDome && !searched[twoPhase]) {
+      place = Place::TwoPhase;
+    }
     if (!IsRegion(place) || searched[static_cast<int>(place)]) break;
     searched[static_cast<int>(place)] = true;
     const Verdict verdict = Visit(place, h, s, count);

@@ -725,7 +725,7 @@ struct Columns {
 };
 
 Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& firstLine,
-                    char delimiter, bool keepColumns) {
+                    char delimiter, bool decimalComma, bool keepColumns) {
   Columns found;
   found.positions = spec.positions;
   std::vector<std::string_view> fields;
@@ -751,8 +751,8 @@ Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& fi
   // under their header.
   found.fieldCount = fields.size();
   const bool header = found.positions[0] < fields.size() && found.positions[1] < fields.size() &&
-                      vapomatic::app::IsName(fields[found.positions[0]]) &&
-                      vapomatic::app::IsName(fields[found.positions[1]]);
+                      vapomatic::app::IsFieldName(fields[found.positions[0]], decimalComma) &&
+                      vapomatic::app::IsFieldName(fields[found.positions[1]], decimalComma);
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k == found.positions[0] || k == found.positions[1]) continue;
     found.keptNames.push_back(header ? std::string(vapomatic::app::FieldText(fields[k]))
@@ -793,8 +793,8 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base,
                        std::string("read error: ") + std::strerror(input.Error()));
       return false;
     }
-    const Columns found =
-        FindColumns(*columns, first.line, options.input.delimiter, options.output.keepColumns);
+    const Columns found = FindColumns(*columns, first.line, options.input.delimiter,
+                                      options.input.decimalComma, options.output.keepColumns);
     if (!found.problem.empty()) {
       ReportInputError(options.sourceName, found.problem);
       return false;

@@ -198,7 +198,7 @@ def props(pair, a, b, outputs=None, threads=None, units=None):
     """
     special = _arrays.special_inputs(a, b)
     if special is not None:
-        return special(lambda x, y: props(pair, x, y, outputs, threads))
+        return special(lambda x, y: props(pair, x, y, outputs, threads, units))
     pair = _pair_name(pair)
     names = _output_names(outputs)
     count = _thread_count(threads)

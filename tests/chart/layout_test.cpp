@@ -247,5 +247,34 @@ TEST(ChartLayout, IsochoresAndThePhaseDiagram) {
   EXPECT_NEAR(scene.triplePoint->pixel.y, triple.y, 1e-9);
 }
 
+// The axes take in every state: one at 1e-9 bar lies inside the p-h and
+// p-T plots, its mark whole, and the lines reach down to it.
+TEST(ChartLayout, TheAxesTakeInEveryState) {
+  const StateResult thin = water::StateFromTP(300.0, 1e-9);
+  ASSERT_TRUE(thin);
+  for (const DiagramKind kind : {DiagramKind::PH, DiagramKind::PT}) {
+    View view;
+    view.kind = kind;
+    view.states = {{*thin, 1, {}}};
+    const Scene scene = BuildScene(view, 1200, 800);
+    EXPECT_LE(scene.frame.Y().Minimum(), 1e-9);
+    ASSERT_EQ(scene.states.size(), 1u);
+    const Point mark = scene.states.front().pixel;
+    const Rect& plot = scene.frame.Plot();
+    EXPECT_LT(mark.y, plot.Bottom() - kStateRadius * scene.scale);
+    EXPECT_GT(mark.y, plot.top);
+    if (kind == DiagramKind::PH) {
+      double lowest = HUGE_VAL;
+      for (const Curve& curve : scene.curves) {
+        if (curve.family != Family::Isotherm) continue;
+        for (const auto& run : curve.pieces) {
+          for (const Point& point : run) lowest = std::min(lowest, point.y);
+        }
+      }
+      EXPECT_LE(lowest, 1e-9 * (1 + 1e-9));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vapomatic::drawing

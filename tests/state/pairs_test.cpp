@@ -554,9 +554,19 @@ TEST(Pairs, MixturesAtTheEndsOfTheLineComeBack) {
     double x;
   };
   const double lowestPressure = SaturationPressure(273.15);
-  const Point points[] = {{623.15, 0.0},     {623.15, 1e-6}, {623.15, 1e-4}, {623.15, 0.5},
-                          {623.15, 1.0},     {273.15, 0.0},  {273.15, 0.5},  {273.15, 1.0},
-                          {273.150001, 0.3}, {273.15, 1e-6}};
+  const Point points[] = {{623.15, 0.0},
+                          {623.15, 1e-6},
+                          {623.15, 1e-4},
+                          {623.15, 0.5},
+                          {623.15, 1.0},
+                          {273.15, 0.0},
+                          {273.15, 0.5},
+                          {273.15, 1.0},
+                          {273.150001, 0.3},
+                          {273.15, 1e-6},
+                          // An ulp below 623.15 K, whose saturation pressure
+                          // rounds to above that at 623.15 K.
+                          {623.14999999999986, 9.6559524007011528e-07}};
   for (const Point& point : points) {
     const StateResult state = StateFromTX(point.T, point.x);
     ASSERT_TRUE(state);

@@ -349,6 +349,16 @@ std::vector<LineCase> LineCases() {
        Padded("300,1", MiB + 1) + "\nT,p\n400,2\n",
        {{400, 2}},
        "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      // Longer still, the stream drops the line's bytes as it reads them:
+      // the line is still the input's first, and "T,p" after it is data.
+      {"HeaderAfterDroppedLongFirstLine",
+       Padded("300,1", 2 * MiB + 7) + "\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      {"HeaderAfterDroppedLongFirstLineWithByteOrderMark",
+       std::string(kBom) + Padded("300,1", MiB + 2) + "\r\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
       {"HeaderAfterLongBlankFirstLine",
        std::string(MiB + 1, ' ') + "\nT,p\n400,2\n",
        {{400, 2}},
@@ -366,6 +376,16 @@ std::vector<LineCase> LineCases() {
       {"UnclosedQuote", "\"300,1\n", {}, "<stdin>:1: " + kOneField + "\n"},
       {"TextAfterClosingQuote", "\"300\"x,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"EscapedQuoteIsNoNumber", "\"3\"\"00\",1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      // A quote inside a field, not at its start, opens nothing: it is a
+      // character of the field, and the delimiter after it still cuts.
+      {"QuoteInsideAField",
+       "30\"0,1\n300,1\"0\n300,1\n",
+       {{300, 1}},
+       "<stdin>:1: temperature is not a number\n<stdin>:2: pressure is not a number\n"},
+      {"QuoteInsideAFieldThenAQuotedOne",
+       "30\"0,\"1\"\n",
+       {},
+       "<stdin>:1: temperature is not a number\n"},
       {"SemicolonDelimiter",
        "T;p\n300;1\n\"400\";2\n",
        {{300, 1}, {400, 2}},
