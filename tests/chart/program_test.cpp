@@ -167,6 +167,9 @@ TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
 // read past in bounded memory: under a data limit far below its size the
 // chart is still drawn and the line reported.
 TEST(ChartProgram, ReadsAHugeLineInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its shadow memory beyond any data limit";
+#endif
   const ScratchDirectory files;
   const auto png = files.Path() / "chart.png";
   const std::string command = "ulimit -d 250000 && head -c 400000000 /dev/zero | \"" +
