@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/exponential.hpp"
 #include "engine/numbers.hpp"
 #include "engine/properties.hpp"
 #include "engine/region1.hpp"
