@@ -29,7 +29,6 @@
 
 #include <cmath>
 
-#include "engine/exponential.hpp"
 #include "engine/numbers.hpp"
 
 namespace vapomatic::detail {
@@ -52,16 +51,12 @@ inline int MaskBits(RawMask m) { return m; }
 inline RawLanes Blend(RawMask m, RawLanes ifTrue, RawLanes ifFalse) {
   return _mm512_mask_blend_pd(m, ifFalse, ifTrue);
 }
-// (Here and below the masked forms with every lane set: GCC 12 warns of an
-// uninitialized operand inside the plain ones.)
+// (The masked form with every lane set: GCC 12 warns of an uninitialized
+// operand inside the plain one.)
 inline RawLanes RawSqrt(RawLanes x) { return _mm512_mask_sqrt_pd(x, 0xFF, x); }
 inline RawLanes RawAbs(RawLanes x) { return _mm512_abs_pd(x); }
 inline RawLanes RawLoad(const double* from) { return _mm512_loadu_pd(from); }
 inline void RawStore(double* to, RawLanes x) { _mm512_storeu_pd(to, x); }
-inline RawLanes RawShiftIntoExponent(RawLanes x) {
-  const __m512i bits = _mm512_castpd_si512(x);
-  return _mm512_castsi512_pd(_mm512_mask_slli_epi64(bits, 0xFF, bits, 52));
-}
 // The empty statement of KeepInStep names a register of any of the 32.
 #define VAPOMATIC_LANE_REGISTER "+v"
 
@@ -86,9 +81,6 @@ inline RawLanes RawSqrt(RawLanes x) { return _mm256_sqrt_pd(x); }
 inline RawLanes RawAbs(RawLanes x) { return _mm256_andnot_pd(Splat(-0.0), x); }
 inline RawLanes RawLoad(const double* from) { return _mm256_loadu_pd(from); }
 inline void RawStore(double* to, RawLanes x) { _mm256_storeu_pd(to, x); }
-inline RawLanes RawShiftIntoExponent(RawLanes x) {
-  return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(x), 52));
-}
 #define VAPOMATIC_LANE_REGISTER "+x"
 
 #endif
@@ -178,16 +170,15 @@ inline LaneValues ValuesOf(Lanes a) {
 }
 inline Lanes LanesOf(const LaneValues& values) { return LoadLanes(values.x); }
 
-// The bits of each lane shifted up by 52, into the exponent field.
-inline Lanes ShiftIntoExponent(Lanes m) { return Lanes(RawShiftIntoExponent(m.v)); }
-
-// exp of every lane at once: the function of a double (exponential.hpp).
-inline Lanes Exp(Lanes a) { return ExponentialOf(a); }
-
 // The libm functions of a double, lane by lane: the very calls of numbers.hpp.
 inline Lanes Log(Lanes a) {
   LaneValues values = ValuesOf(a);
   for (double& e : values.x) e = std::log(e);
+  return LanesOf(values);
+}
+inline Lanes Exp(Lanes a) {
+  LaneValues values = ValuesOf(a);
+  for (double& e : values.x) e = std::exp(e);
   return LanesOf(values);
 }
 inline Lanes Pow(Lanes a, double y) {

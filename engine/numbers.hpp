@@ -10,15 +10,14 @@
 // test that All or Any answers for one value folds away.
 #pragma once
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 namespace vapomatic::detail {
 
 inline double Sqrt(double x) { return std::sqrt(x); }
 inline double Abs(double x) { return std::fabs(x); }
 inline double Log(double x) { return std::log(x); }
+inline double Exp(double x) { return std::exp(x); }
 inline double Pow(double x, double y) { return std::pow(x, y); }
 inline bool IsFinite(double x) { return std::isfinite(x); }
 
@@ -29,11 +28,6 @@ inline bool Or(bool a, bool b) { return a || b; }
 inline bool AndNot(bool a, bool b) { return a && !b; }
 inline bool Any(bool m) { return m; }
 inline bool All(bool m) { return m; }
-
-// The bits of m shifted up by 52, into the exponent field (exponential.hpp).
-inline double ShiftIntoExponent(double m) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(m) << 52);
-}
 
 // Lanes keep the sums of one row in step (sums.hpp); a double needs nothing.
 inline void KeepInStep(double& /*sum*/) {}

@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "engine/exponential.hpp"
 #include "engine/numbers.hpp"
 #include "engine/properties.hpp"
 #include "engine/region1.hpp"
