@@ -15,6 +15,7 @@ constexpr char kQuote = '"';
 // A line holds the two inputs of its pair; the count of any more is all that
 // matters.
 constexpr std::size_t kExpectedFields = 2;
+constexpr std::array<std::size_t, 2> kFirstTwo = {0, 1};
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(kBlanks);
@@ -88,17 +89,19 @@ void ForEachField(std::string_view line, char delimiter, Add add) {
   }
 }
 
-// The first two fields of a line and the count of all, without allocating:
-// the batch tool reads millions of lines.
+// The two inputs' fields of a line and the count of all, without
+// allocating: the batch tool reads millions of lines.
 struct Fields {
   std::array<std::string_view, kExpectedFields> first;
   std::size_t count = 0;
 };
 
-Fields Split(std::string_view line, char delimiter) {
+Fields Split(std::string_view line, char delimiter, const std::array<std::size_t, 2>& columns) {
   Fields fields;
   ForEachField(line, delimiter, [&](std::string_view field) {
-    if (fields.count < fields.first.size()) fields.first[fields.count] = field;
+    for (std::size_t i = 0; i < kExpectedFields; ++i) {
+      if (columns[i] == fields.count) fields.first[i] = field;
+    }
     ++fields.count;
   });
   return fields;
@@ -118,9 +121,7 @@ bool StripPlusSign(std::string_view& field) {
   return field.empty() || (field.front() != '-' && field.front() != '+');
 }
 
-ParsedNumber ParseNumber(std::string_view field) {
-  field = FieldText(field);
-  if (field.empty()) return {NumberStatus::Empty, 0.0};
+ParsedNumber ParseDecimalPoint(std::string_view field) {
   if (!StripPlusSign(field) || field.empty()) return {NumberStatus::NotANumber, 0.0};
   double value = 0.0;
   const char* end = field.data() + field.size();
@@ -131,6 +132,24 @@ ParsedNumber ParseNumber(std::string_view field) {
   if (error == std::errc::result_out_of_range) return {NumberStatus::BeyondDouble, 0.0};
   if (!std::isfinite(value)) return {NumberStatus::NotFinite, value};
   return {NumberStatus::Number, value};
+}
+
+ParsedNumber ParseNumber(std::string_view field, bool decimalComma = false) {
+  field = FieldText(field);
+  if (field.empty()) return {NumberStatus::Empty, 0.0};
+  if (!decimalComma) return ParseDecimalPoint(field);
+  if (field.find('.') != std::string_view::npos) return {NumberStatus::NotANumber, 0.0};
+  // The comma becomes a point, in a copy: on the stack for any number of
+  // ordinary length.
+  constexpr std::size_t kShort = 64;
+  if (field.size() <= kShort) {
+    std::array<char, kShort> copy{};
+    std::ranges::replace_copy(field, copy.begin(), ',', '.');
+    return ParseDecimalPoint(std::string_view(copy.data(), field.size()));
+  }
+  std::string copy(field);
+  std::ranges::replace(copy, ',', '.');
+  return ParseDecimalPoint(copy);
 }
 
 std::string_view NumberProblem(NumberStatus status) {
@@ -151,9 +170,15 @@ std::string_view NumberProblem(NumberStatus status) {
 
 // A header names the two columns: two fields, each a name that is not a
 // number. "T,300" or "300;1" (one field) are data lines with their errors.
-bool IsHeader(const Fields& fields) {
-  if (fields.count != kExpectedFields) return false;
-  return std::ranges::all_of(fields.first, IsName);
+bool IsHeader(const Fields& fields, const LineFormat& format) {
+  if (!format.wideLines && fields.count != kExpectedFields) return false;
+  if (format.wideLines && fields.count <= std::max(format.columns[0], format.columns[1])) {
+    return false;
+  }
+  // "100,5" is a number, no name, where numbers have a decimal comma.
+  return std::ranges::all_of(fields.first, [&](std::string_view field) {
+    return IsFieldName(field, format.decimalComma);
+  });
 }
 
 // One field converted to the state functions' unit, or the reason it cannot
@@ -164,89 +189,55 @@ struct Quantity {
   std::string problem;
 };
 
-double Converted(double value, InputQuantity quantity, const LineFormat& format) {
+double Converted(double value, units::Quantity quantity, const LineFormat& format) {
+  if (format.units != nullptr) return format.units->ToBase(value, quantity);
   switch (quantity) {
-    case InputQuantity::Temperature:
+    case units::Quantity::Temperature:
       return units::ToKelvin(value, *format.temperature);
-    case InputQuantity::Pressure:
+    case units::Quantity::Pressure:
       return units::ToBar(value, *format.pressure);
-    case InputQuantity::Enthalpy:
-    case InputQuantity::Entropy:
-    case InputQuantity::Quality:
+    default:
       break;
   }
   return value;
 }
 
-std::string_view EngineUnit(InputQuantity quantity) {
-  return quantity == InputQuantity::Temperature ? "K" : "bar";
-}
-
-Quantity ReadQuantity(std::string_view field, InputQuantity quantity, const LineFormat& format) {
-  const ParsedNumber number = ParseNumber(field);
+Quantity ReadQuantity(std::string_view text, const PairField& field, const LineFormat& format) {
+  const ParsedNumber number = ParseNumber(text, format.decimalComma);
   if (number.status != NumberStatus::Number) {
-    return {0.0, 0.0,
-            std::string(QuantityName(quantity)) + " " + std::string(NumberProblem(number.status))};
+    return {0.0, 0.0, std::string(field.name) + " " + std::string(NumberProblem(number.status))};
   }
-  const double converted = Converted(number.value, quantity, format);
-  // Only temperatures and pressures are converted, and only the factors of
-  // "atm" and "MPa" exceed 1, but the guard stays general.
+  const double converted = Converted(number.value, field.quantity, format);
+  // A huge number times a factor above 1 (1.7e308 MPa) leaves the doubles.
   if (!std::isfinite(converted)) {
     return {0.0, 0.0,
-            std::string(QuantityName(quantity)) + " overflows on conversion to " +
-                std::string(EngineUnit(quantity))};
+            std::string(field.name) + " overflows on conversion to " +
+                std::string(units::BaseUnit(field.quantity).symbol)};
   }
   return {number.value, converted, {}};
 }
 
 std::string FieldCountProblem(std::size_t count, const LineFormat& format) {
-  return "expected 2 fields (" + PairFields(format.pair, format.delimiter) + "), found " +
-         std::to_string(count);
+  const std::string found = ", found " + std::to_string(count);
+  if (!format.wideLines) {
+    return "expected 2 fields (" + PairFields(format.pair, format.delimiter) + ")" + found +
+           (count > kExpectedFields ? std::string(format.wideLineHint) : std::string());
+  }
+  if (format.fieldCount != 0) {
+    return "expected " + std::to_string(format.fieldCount) + " fields, as the first line has" +
+           found;
+  }
+  return "expected at least " + std::to_string(std::max(format.columns[0], format.columns[1]) + 1) +
+         " fields" + found;
+}
+
+bool FieldCountFits(std::size_t count, const LineFormat& format) {
+  if (!format.wideLines) return count == kExpectedFields;
+  if (format.fieldCount != 0) return count == format.fieldCount;
+  return count > std::max(format.columns[0], format.columns[1]);
 }
 
 }  // namespace
-
-const InputPairInfo& InfoOf(InputPair pair) noexcept {
-  const auto* const at = std::ranges::find(kInputPairs, pair, &InputPairInfo::pair);
-  return at == kInputPairs.end() ? kInputPairs.front() : *at;
-}
-
-const InputPairInfo* FindInputPair(std::string_view name) noexcept {
-  const auto* const at = std::ranges::find(kInputPairs, name, &InputPairInfo::name);
-  return at == kInputPairs.end() ? nullptr : &*at;
-}
-
-std::string InputPairNames() {
-  std::string names;
-  for (const InputPairInfo& info : kInputPairs) {
-    if (!names.empty()) names += ", ";
-    names += info.name;
-  }
-  return names;
-}
-
-std::string_view QuantityName(InputQuantity quantity) noexcept {
-  switch (quantity) {
-    case InputQuantity::Temperature:
-      return "temperature";
-    case InputQuantity::Pressure:
-      return "pressure";
-    case InputQuantity::Enthalpy:
-      return "enthalpy";
-    case InputQuantity::Entropy:
-      return "entropy";
-    case InputQuantity::Quality:
-      return "quality";
-  }
-  return {};
-}
-
-std::string PairFields(InputPair pair, char delimiter) {
-  const std::string shown = delimiter == '\t' ? std::string("<TAB>") : std::string(1, delimiter);
-  const InputPairInfo& info = InfoOf(pair);
-  return std::string(QuantityName(info.quantities[0])) + shown +
-         std::string(QuantityName(info.quantities[1]));
-}
 
 bool IsUsableDelimiter(char delimiter) noexcept {
   constexpr std::string_view kUnusable = " \"#+-.\r\n";
@@ -268,15 +259,16 @@ LineResult ReadLine(std::string_view line, const LineFormat& format, bool firstL
   if (line.find('\0') != std::string_view::npos) return RejectedLine{"line holds a NUL byte"};
   if (IsBlankOrCommentText(line)) return SkippedLine{};
 
-  const Fields fields = Split(line, format.delimiter);
-  if (firstLine && IsHeader(fields)) return SkippedLine{};
-  if (fields.count != kExpectedFields) {
+  const Fields fields =
+      Split(line, format.delimiter, format.wideLines ? format.columns : kFirstTwo);
+  if (firstLine && IsHeader(fields, format)) return SkippedLine{};
+  if (!FieldCountFits(fields.count, format)) {
     return RejectedLine{FieldCountProblem(fields.count, format)};
   }
-  const std::array<InputQuantity, 2>& quantities = InfoOf(format.pair).quantities;
+  const std::array<PairField, 2>& pairFields = InfoOf(format.pair).fields;
   InputLine read{};
   for (std::size_t i = 0; i < kExpectedFields; ++i) {
-    Quantity quantity = ReadQuantity(fields.first[i], quantities[i], format);
+    Quantity quantity = ReadQuantity(fields.first[i], pairFields[i], format);
     if (!quantity.problem.empty()) return RejectedLine{std::move(quantity.problem)};
     read.values[i] = quantity.value;
     read.given[i] = quantity.given;
@@ -302,13 +294,15 @@ std::string_view FieldText(std::string_view field) noexcept {
   return Trim(inside);
 }
 
-FieldNumber ReadNumber(std::string_view field) noexcept {
-  const ParsedNumber number = ParseNumber(field);
+FieldNumber ReadNumber(std::string_view field, bool decimalComma) noexcept {
+  const ParsedNumber number = ParseNumber(field, decimalComma);
   return {number.status == NumberStatus::Number ? number.value : 0.0, NumberProblem(number.status)};
 }
 
-bool IsName(std::string_view field) noexcept {
-  const NumberStatus status = ParseNumber(field).status;
+bool IsName(std::string_view field) noexcept { return IsFieldName(field, false); }
+
+bool IsFieldName(std::string_view field, bool decimalComma) noexcept {
+  const NumberStatus status = ParseNumber(field, decimalComma).status;
   return status == NumberStatus::NotANumber && !FieldText(field).empty();
 }
 

@@ -3,13 +3,10 @@
 // the batch tool and the chart, so that both take the same files the same
 // way.
 //
-// A line holds the two inputs of its pair in the pair's order:
-//   tp  temperature,pressure    tx  temperature,quality
-//   ph  pressure,enthalpy       px  pressure,quality
-//   ps  pressure,entropy        hs  enthalpy,entropy
-// temperatures and pressures in the line format's units, enthalpies in
-// kJ/kg, entropies in kJ/(kg K), the quality as a plain number (whether it
-// lies from 0 to 1 is for the state functions to say).
+// A line holds the two inputs of its pair (app/input_pairs.hpp) in the
+// pair's order, each in the line format's unit of its quantity; the quality
+// is a plain number (whether it lies from 0 to 1 is for the state functions
+// to say).
 //
 // The separator is a comma unless LineFormat names another character. A
 // field may be quoted as RFC 4180 has it ("300","1"); a separator inside the
@@ -24,8 +21,12 @@
 // line. A UTF-8 byte order mark at the very start of an input is no part of
 // its first line (the caller takes it off, also for the length limit).
 //
+// With wide lines (LineFormat::wideLines), the two inputs are the fields at
+// LineFormat::columns, and the header rule asks those two to be names.
+//
 // A line is rejected, with a reason, when it is longer than kMaxLineBytes
-// (without its line ending), holds a NUL byte, has other than two fields, has
+// (without its line ending), holds a NUL byte, has other than two fields (or,
+// wide, too few or not fieldCount), has
 // a field that is empty or not wholly a number, a number that is NaN or
 // infinite or beyond the range of a double, or a value that is no longer
 // finite once converted to kelvin or bar. A rejected line still counts as the
@@ -39,43 +40,10 @@
 #include <variant>
 #include <vector>
 
+#include "app/input_pairs.hpp"
 #include "app/units.hpp"
 
 namespace vapomatic::app {
-
-// What one field of an input line holds.
-enum class InputQuantity { Temperature, Pressure, Enthalpy, Entropy, Quality };
-
-enum class InputPair { TP, PH, PS, HS, TX, PX };
-
-struct InputPairInfo {
-  InputPair pair;
-  std::string_view name;  // "tp", as the front ends' --input takes it
-  std::array<InputQuantity, 2> quantities;
-};
-
-inline constexpr std::array<InputPairInfo, 6> kInputPairs = {{
-    {InputPair::TP, "tp", {InputQuantity::Temperature, InputQuantity::Pressure}},
-    {InputPair::PH, "ph", {InputQuantity::Pressure, InputQuantity::Enthalpy}},
-    {InputPair::PS, "ps", {InputQuantity::Pressure, InputQuantity::Entropy}},
-    {InputPair::HS, "hs", {InputQuantity::Enthalpy, InputQuantity::Entropy}},
-    {InputPair::TX, "tx", {InputQuantity::Temperature, InputQuantity::Quality}},
-    {InputPair::PX, "px", {InputQuantity::Pressure, InputQuantity::Quality}},
-}};
-
-[[nodiscard]] const InputPairInfo& InfoOf(InputPair pair) noexcept;
-
-// The pair of that name, or nullptr.
-[[nodiscard]] const InputPairInfo* FindInputPair(std::string_view name) noexcept;
-
-// "tp, ph, ps, hs, tx, px" for a help text or an error message.
-[[nodiscard]] std::string InputPairNames();
-
-// "temperature", "pressure", "enthalpy", "entropy", "quality".
-[[nodiscard]] std::string_view QuantityName(InputQuantity quantity) noexcept;
-
-// "temperature,pressure": the fields of a pair's line, by name.
-[[nodiscard]] std::string PairFields(InputPair pair, char delimiter = ',');
 
 // Longest line accepted, in bytes, not counting "\n" or "\r\n". Longer lines
 // are rejected; a streaming reader need not hold more than this of one.
@@ -84,12 +52,33 @@ inline constexpr std::string_view kLongLineReason = "line longer than 1 MiB";
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How the lines of an input are read: the pair its lines hold, the units of
-// its temperatures and pressures, and the character between the fields.
+// its fields, and the character between the fields.
 struct LineFormat {
   InputPair pair = InputPair::TP;
+  // The window's units of temperature and pressure, for a caller that reads
+  // with those; used only while units is nullptr (the other fields are then
+  // in their base units).
   const units::TemperatureUnit* temperature = &units::Kelvin;
   const units::PressureUnit* pressure = &units::Bar;
   char delimiter = ',';
+  // The unit of every field's quantity, from the exact definitions (and the
+  // atmosphere of a gauge pressure); the caller keeps it alive.
+  const units::UnitChoice* units = nullptr;
+  // Numbers with a decimal comma ("373,15"); a point is then no part of a
+  // number (it would be a thousands separator, "1.234,5", read wrongly).
+  // The delimiter must be another character.
+  bool decimalComma = false;
+  // The 0-based positions of the pair's two inputs in a line.
+  std::array<std::size_t, 2> columns = {0, 1};
+  // Whether a line may hold more fields than the two inputs (the batch
+  // tool's --columns): then it needs at least enough for both columns, and
+  // exactly fieldCount of them when fieldCount is not 0. Else a line holds
+  // exactly two fields.
+  bool wideLines = false;
+  std::size_t fieldCount = 0;
+  // Added to the reason a line of more than two fields is rejected with,
+  // when lines are not wide: how the front end takes two of them.
+  std::string_view wideLineHint = {};
 };
 
 // A separator must not be able to occur inside a number, a blank, a quote or
@@ -140,10 +129,12 @@ struct FieldNumber {
   double value = 0.0;
   std::string_view problem;  // empty for a number
 };
-[[nodiscard]] FieldNumber ReadNumber(std::string_view field) noexcept;
+[[nodiscard]] FieldNumber ReadNumber(std::string_view field, bool decimalComma = false) noexcept;
 
 // A field that names a column: not empty, and no number (not even one
 // beyond the range of a double).
 [[nodiscard]] bool IsName(std::string_view field) noexcept;
+// The same where numbers may have a decimal comma ("100,5" is no name then).
+[[nodiscard]] bool IsFieldName(std::string_view field, bool decimalComma) noexcept;
 
 }  // namespace vapomatic::app

@@ -7,70 +7,71 @@
 namespace vapomatic::app {
 namespace {
 
-using Read = std::optional<double> (*)(const WaterState&);
+constexpr char LowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-constexpr std::array<Phase, 4> kPhases = {Phase::Liquid, Phase::Vapour, Phase::Supercritical,
-                                          Phase::TwoPhase};
-
-constexpr StateOutput Number(std::string_view name, std::string_view unit, Read read,
-                             Quantity quantity = Quantity::Other) {
-  return {name, unit, quantity, read};
+bool SameText(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return LowerCase(x) == LowerCase(y); });
 }
+
+// No two outputs may share a name or a symbol in any letter case, except an
+// output whose symbol is its own name.
+constexpr bool NamesAreDistinct() {
+  auto same = [](std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return LowerCase(x) == LowerCase(y); });
+  };
+  for (std::size_t i = 0; i < kStateOutputs.size(); ++i) {
+    for (std::size_t j = 0; j < kStateOutputs.size(); ++j) {
+      if (i == j) continue;
+      const StateOutput& a = kStateOutputs[i];
+      const StateOutput& b = kStateOutputs[j];
+      if (same(a.name, b.name) || same(a.name, b.symbol) || same(a.symbol, b.symbol)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+static_assert(NamesAreDistinct(), "each output's name and symbol name it alone");
 
 }  // namespace
 
-const std::array<StateOutput, kStateOutputCount> kStateOutputs = {{
-    Number(
-        "T", "K", [](const WaterState& s) -> std::optional<double> { return s.temperature; },
-        Quantity::Temperature),
-    Number(
-        "p", "bar", [](const WaterState& s) -> std::optional<double> { return s.pressure; },
-        Quantity::Pressure),
-    Number("density", "kg/m^3",
-           [](const WaterState& s) -> std::optional<double> { return s.density; }),
-    Number("volume", "m^3/kg",
-           [](const WaterState& s) -> std::optional<double> { return s.specificVolume; }),
-    Number("internal_energy", "kJ/kg",
-           [](const WaterState& s) -> std::optional<double> { return s.internalEnergy; }),
-    Number("enthalpy", "kJ/kg",
-           [](const WaterState& s) -> std::optional<double> { return s.enthalpy; }),
-    Number("entropy", "kJ/(kg K)",
-           [](const WaterState& s) -> std::optional<double> { return s.entropy; }),
-    Number("cp", "kJ/(kg K)", [](const WaterState& s) { return s.isobaricHeatCapacity; }),
-    Number("cv", "kJ/(kg K)", [](const WaterState& s) { return s.isochoricHeatCapacity; }),
-    Number("speed_of_sound", "m/s", [](const WaterState& s) { return s.speedOfSound; }),
-    Number("quality", "", [](const WaterState& s) { return s.quality; }),
-    {"phase", "", Quantity::Phase,
-     [](const WaterState& s) -> std::optional<double> {
-       const auto* const at = std::find(kPhases.begin(), kPhases.end(), s.phase);
-       return static_cast<double>(at - kPhases.begin());
-     }},
-    {"region", "", Quantity::Region,
-     [](const WaterState& s) -> std::optional<double> { return s.region; }},
-    Number("viscosity", "Pa s", [](const WaterState& s) { return s.dynamicViscosity; }),
-    Number("conductivity", "W/(m K)", [](const WaterState& s) { return s.thermalConductivity; }),
-    Number("kinematic_viscosity", "m^2/s",
-           [](const WaterState& s) { return s.kinematicViscosity; }),
-    Number("thermal_diffusivity", "m^2/s",
-           [](const WaterState& s) { return s.thermalDiffusivity; }),
-    Number("prandtl", "", [](const WaterState& s) { return s.prandtlNumber; }),
-    Number("expansion", "1/K", [](const WaterState& s) { return s.expansion; }),
-    Number("compressibility", "1/MPa", [](const WaterState& s) { return s.compressibility; }),
-    Number("isentropic_exponent", "", [](const WaterState& s) { return s.isentropicExponent; }),
-    Number("surface_tension", "N/m", [](const WaterState& s) { return s.surfaceTension; }),
-    Number(
-        "saturation_pressure", "bar", [](const WaterState& s) { return s.saturationPressure; },
-        Quantity::Pressure),
-    Number(
-        "saturation_temperature", "K", [](const WaterState& s) { return s.saturationTemperature; },
-        Quantity::Temperature),
-}};
-
 const StateOutput* FindStateOutput(std::string_view name) noexcept {
-  const auto* const at =
-      std::find_if(kStateOutputs.begin(), kStateOutputs.end(),
-                   [&](const StateOutput& output) { return output.name == name; });
+  const auto* const at = std::ranges::find(kStateOutputs, name, &StateOutput::name);
   return at == kStateOutputs.end() ? nullptr : &*at;
+}
+
+const StateOutput* FindStateOutputByAnyName(std::string_view name) noexcept {
+  for (const StateOutput& output : kStateOutputs) {
+    if (output.name == name || output.symbol == name) return &output;
+  }
+  for (const StateOutput& output : kStateOutputs) {
+    if (SameText(output.name, name) || SameText(output.symbol, name)) return &output;
+  }
+  return nullptr;
+}
+
+std::optional<units::Quantity> QuantityNamed(std::string_view key) noexcept {
+  if (const std::optional<units::Quantity> quantity = units::FindQuantity(key)) return quantity;
+  const StateOutput* output = FindStateOutputByAnyName(key);
+  if (output == nullptr || output->kind != OutputKind::Number ||
+      output->quantity == units::Quantity::Dimensionless) {
+    return std::nullopt;
+  }
+  return output->quantity;
+}
+
+std::string ChooseUnit(std::string_view key, std::string_view unit, units::UnitChoice& choice) {
+  const std::optional<units::Quantity> quantity = QuantityNamed(key);
+  if (!quantity) {
+    std::string message = "unknown quantity \"";
+    message.append(key).append("\"; the quantities: ").append(units::QuantityKeys());
+    return message.append(", or the name of an output of one, such as enthalpy");
+  }
+  const units::Unit* found = units::FindUnit(*quantity, unit);
+  if (found == nullptr) return units::NoUnitMessage(*quantity, unit);
+  choice.Set(*found);
+  return {};
 }
 
 std::string_view PhaseName(Phase phase) noexcept {
@@ -97,19 +98,25 @@ std::string StateOutputNames() {
 }
 
 void AppendStateOutput(const WaterState& state, const StateOutput& output, std::string& text) {
-  switch (output.quantity) {
-    case Quantity::Phase:
+  AppendStateOutput(state, output, units::UnitChoice(), NumberFormat(), text);
+}
+
+void AppendStateOutput(const WaterState& state, const StateOutput& output,
+                       const units::UnitChoice& units, const NumberFormat& format,
+                       std::string& text) {
+  switch (output.kind) {
+    case OutputKind::Phase:
       text += PhaseName(state.phase);
       return;
-    case Quantity::Region:
+    case OutputKind::Region:
       text += static_cast<char>('0' + state.region);
       return;
-    case Quantity::Temperature:
-    case Quantity::Pressure:
-    case Quantity::Other:
+    case OutputKind::Number:
       break;
   }
-  if (const std::optional<double> value = output.read(state)) AppendShortest(*value, text);
+  if (const std::optional<double> value = output.read(state)) {
+    AppendNumber(units.FromBase(*value, output.quantity), format, text);
+  }
 }
 
 }  // namespace vapomatic::app

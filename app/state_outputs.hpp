@@ -1,7 +1,11 @@
 // The one list of the full state's outputs, by the names the front ends use
 // for them (the batch tool's --outputs, the Python package's props): each
-// with its unit and how to read it from a WaterState. A property the state
-// does not have reads as empty.
+// with its short symbol, its quantity (and so its units, app/units.hpp) and
+// how to read it from a WaterState. A property the state does not have
+// reads as empty.
+//
+// Adding an output is one row here (and its field in WaterState): the batch
+// tool, its help, the Python package and the counts follow the table.
 #pragma once
 
 #include <array>
@@ -11,25 +15,163 @@
 #include <string_view>
 #include <vapomatic/state.hpp>
 
-#include "app/outputs.hpp"
+#include "app/numbers.hpp"
+#include "app/quantities.hpp"
+#include "app/units.hpp"
 
 namespace vapomatic::app {
 
+// How an output is written: a number in its quantity's unit, the phase as a
+// word, the region as a digit.
+enum class OutputKind { Number, Phase, Region };
+
+using StateRead = std::optional<double> (*)(const WaterState& state);
+
 struct StateOutput {
-  std::string_view name;  // "density", "speed_of_sound", ...
-  std::string_view unit;  // in the library's units; "" where there is none
-  Quantity quantity;
-  // The value as a double: the region as 1 ... 5, the phase as the index of
-  // its PhaseName; empty where the state has no such property.
-  std::optional<double> (*read)(const WaterState& state);
+  std::string_view name;    // "density", "speed_of_sound", ...
+  std::string_view symbol;  // the short name: "rho", "w", ...; one meaning each
+  units::Quantity quantity;
+  OutputKind kind;
+  // The value as a double in the base unit: the region as 1 ... 5, the phase
+  // as the index of its PhaseName; empty where the state has no such
+  // property.
+  StateRead read;
+  std::string_view description;  // for a help text: "isobaric heat capacity"
+
+  // The base unit's symbol, "" for a pure number, the phase and the region.
+  [[nodiscard]] std::string_view Unit() const noexcept {
+    return kind == OutputKind::Number ? units::BaseUnit(quantity).symbol : std::string_view();
+  }
 };
 
-inline constexpr std::size_t kStateOutputCount = 24;
+namespace detail {
+constexpr StateOutput Number(std::string_view name, std::string_view symbol,
+                             units::Quantity quantity, StateRead read,
+                             std::string_view description) {
+  return {name, symbol, quantity, OutputKind::Number, read, description};
+}
+constexpr std::optional<double> PhaseIndex(const WaterState& s) {
+  switch (s.phase) {
+    case Phase::Liquid:
+      return 0.0;
+    case Phase::Vapour:
+      return 1.0;
+    case Phase::Supercritical:
+      return 2.0;
+    case Phase::TwoPhase:
+      return 3.0;
+  }
+  return 0.0;
+}
+}  // namespace detail
 
-extern const std::array<StateOutput, kStateOutputCount> kStateOutputs;
+// The symbols follow the steam tables' use; where one letter has two
+// meanings, it has the first here: "k" is the thermal conductivity (the
+// isentropic exponent is "kappa"), "w" the speed of sound, "nu" the
+// kinematic viscosity (the specific volume is "v"), "x" the quality.
+inline constexpr std::array kStateOutputs = {
+    detail::Number(
+        "T", "T", units::Quantity::Temperature,
+        [](const WaterState& s) -> std::optional<double> { return s.temperature; }, "temperature"),
+    detail::Number(
+        "p", "p", units::Quantity::Pressure,
+        [](const WaterState& s) -> std::optional<double> { return s.pressure; }, "pressure"),
+    detail::Number(
+        "density", "rho", units::Quantity::Density,
+        [](const WaterState& s) -> std::optional<double> { return s.density; }, "density"),
+    detail::Number(
+        "volume", "v", units::Quantity::SpecificVolume,
+        [](const WaterState& s) -> std::optional<double> { return s.specificVolume; },
+        "specific volume"),
+    detail::Number(
+        "internal_energy", "u", units::Quantity::SpecificEnergy,
+        [](const WaterState& s) -> std::optional<double> { return s.internalEnergy; },
+        "specific internal energy"),
+    detail::Number(
+        "enthalpy", "h", units::Quantity::SpecificEnergy,
+        [](const WaterState& s) -> std::optional<double> { return s.enthalpy; },
+        "specific enthalpy"),
+    detail::Number(
+        "entropy", "s", units::Quantity::SpecificEntropy,
+        [](const WaterState& s) -> std::optional<double> { return s.entropy; }, "specific entropy"),
+    detail::Number(
+        "cp", "cp", units::Quantity::SpecificEntropy,
+        [](const WaterState& s) { return s.isobaricHeatCapacity; }, "isobaric heat capacity"),
+    detail::Number(
+        "cv", "cv", units::Quantity::SpecificEntropy,
+        [](const WaterState& s) { return s.isochoricHeatCapacity; }, "isochoric heat capacity"),
+    detail::Number(
+        "speed_of_sound", "w", units::Quantity::SpeedOfSound,
+        [](const WaterState& s) { return s.speedOfSound; }, "speed of sound"),
+    detail::Number(
+        "quality", "x", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.quality; },
+        "vapour quality, 0 to 1, on the saturation line"),
+    StateOutput{"phase", "phase", units::Quantity::Dimensionless, OutputKind::Phase,
+                &detail::PhaseIndex, "liquid, vapour, supercritical or two-phase"},
+    StateOutput{"region", "region", units::Quantity::Dimensionless, OutputKind::Region,
+                [](const WaterState& s) -> std::optional<double> { return s.region; },
+                "IF97 region 1 to 5 (4 for a two-phase mixture)"},
+    detail::Number(
+        "viscosity", "mu", units::Quantity::DynamicViscosity,
+        [](const WaterState& s) { return s.dynamicViscosity; }, "dynamic viscosity"),
+    detail::Number(
+        "conductivity", "k", units::Quantity::ThermalConductivity,
+        [](const WaterState& s) { return s.thermalConductivity; }, "thermal conductivity"),
+    detail::Number(
+        "kinematic_viscosity", "nu", units::Quantity::KinematicViscosity,
+        [](const WaterState& s) { return s.kinematicViscosity; }, "kinematic viscosity"),
+    detail::Number(
+        "thermal_diffusivity", "alpha", units::Quantity::ThermalDiffusivity,
+        [](const WaterState& s) { return s.thermalDiffusivity; }, "thermal diffusivity"),
+    detail::Number(
+        "prandtl", "Pr", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.prandtlNumber; }, "Prandtl number"),
+    detail::Number(
+        "expansion", "beta", units::Quantity::Expansion,
+        [](const WaterState& s) { return s.expansion; }, "isobaric expansion coefficient"),
+    detail::Number(
+        "compressibility", "kappa_T", units::Quantity::Compressibility,
+        [](const WaterState& s) { return s.compressibility; }, "isothermal compressibility"),
+    detail::Number(
+        "isentropic_exponent", "kappa", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.isentropicExponent; }, "isentropic exponent"),
+    detail::Number(
+        "surface_tension", "sigma", units::Quantity::SurfaceTension,
+        [](const WaterState& s) { return s.surfaceTension; },
+        "surface tension, on the saturation line"),
+    detail::Number(
+        "saturation_pressure", "psat", units::Quantity::Pressure,
+        [](const WaterState& s) { return s.saturationPressure; },
+        "saturation pressure at the state's temperature"),
+    detail::Number(
+        "saturation_temperature", "Tsat", units::Quantity::Temperature,
+        [](const WaterState& s) { return s.saturationTemperature; },
+        "saturation temperature at the state's pressure"),
+};
 
-// The output of that name, or nullptr.
+inline constexpr std::size_t kStateOutputCount = kStateOutputs.size();
+
+// The output of that name exactly as listed, or nullptr.
 [[nodiscard]] const StateOutput* FindStateOutput(std::string_view name) noexcept;
+
+// The output a person names: its name or its symbol, in any letter case
+// ("Enthalpy", "H", "rho", "Speed_Of_Sound"), or nullptr. A symbol that is
+// another output's name in other letter case takes the exact spelling
+// first ("T" the temperature, "Pr" the Prandtl number).
+[[nodiscard]] const StateOutput* FindStateOutputByAnyName(std::string_view name) noexcept;
+
+// The quantity a key names, for a choice of one quantity's unit ("--unit
+// enthalpy=Btu/lbm"): the quantity's own key or name (units::FindQuantity),
+// or the name or symbol of an output of it ("enthalpy", "h", "cp"); empty
+// for none, and for an output that is a pure number.
+[[nodiscard]] std::optional<units::Quantity> QuantityNamed(std::string_view key) noexcept;
+
+// Sets one unit by "KEY=UNIT" ("enthalpy=Btu/lbm", "pressure=psig") in a
+// choice; the reason, for a message, where the text names no quantity or no
+// unit of it (units::NoUnitMessage).
+[[nodiscard]] std::string ChooseUnit(std::string_view key, std::string_view unit,
+                                     units::UnitChoice& choice);
 
 // "liquid", "vapour", "supercritical" or "two-phase".
 [[nodiscard]] std::string_view PhaseName(Phase phase) noexcept;
@@ -38,8 +180,13 @@ extern const std::array<StateOutput, kStateOutputCount> kStateOutputs;
 [[nodiscard]] std::string StateOutputNames();
 
 // Appends one field as the command-line front ends write it: the phase's
-// name, the region's digit, a number in its shortest round-trip form, and
-// nothing at all for a property the state does not have.
+// name, the region's digit, a number in its shortest round-trip form (in
+// the base unit), and nothing at all for a property the state does not have.
 void AppendStateOutput(const WaterState& state, const StateOutput& output, std::string& text);
+
+// The same in the units chosen and the number format given.
+void AppendStateOutput(const WaterState& state, const StateOutput& output,
+                       const units::UnitChoice& units, const NumberFormat& format,
+                       std::string& text);
 
 }  // namespace vapomatic::app

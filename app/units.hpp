@@ -1,6 +1,16 @@
-// The one table of units of temperature and pressure, shared by the window
-// and the batch tool: names, the other texts that name a unit, and the
-// conversion to and from the engine's kelvin and bar. Free of Qt.
+// The units of every quantity, shared by every front end, free of Qt.
+//
+// Two parts:
+// - The window's units of temperature and pressure (TemperatureTable,
+//   PressureTable), with the window's own factors kept to their last digit;
+//   the window (and only the window) converts with them.
+// - One table per quantity (UnitsOf) with the conversions from the exact
+//   definitions of the units (1 lbm = 0.45359237 kg, 1 ft = 0.3048 m,
+//   1 in = 0.0254 m, 1 Btu (IT) = 1055.05585262 J, 1 lbf = 0.45359237 kg ×
+//   9.80665 m/s², 1 psi = 1 lbf/in², 1 cP = 1 mPa s, °R = K × 9/5,
+//   °F = °R − 459.67), the unit systems "si", "si-celsius" and "us", and
+//   gauge pressures. The batch tool, the chart tool, the Python package and
+//   any other front end read and write every quantity through these.
 //
 // A unit text is looked up with blanks around it ignored and in any letter
 // case ("celsius", " Bar ", "MMHG"), among the unit's name and its aliases
@@ -9,9 +19,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/quantities.hpp"
 
 namespace vapomatic::units {
 
@@ -109,5 +123,137 @@ std::string WindowPressureNames();
 // "\"Kelvin\" (\"K\", \"degK\"), \"Celsius\" (\"C\", ...), ...".
 std::string AllTemperatureNames();
 std::string AllPressureNames();
+
+// ---------------------------------------------------------------------------
+// Every quantity's units, from their exact definitions.
+
+// One unit of one quantity. A value v in this unit is, in the quantity's base
+// unit (the library's: K, bar, kg/m^3, kJ/kg, ...),
+//   base = (v + offset) × factor / divisor       (+ the atmosphere if gauge)
+// Factors and divisors are the doubles nearest the exact definitions, one
+// of them 1 wherever the definition allows, so that a conversion rounds as
+// few times as it can (the kilopascal divides by 100 rather than multiply
+// by 0.01, which is no double).
+struct Unit {
+  Quantity quantity;
+  std::string_view name;                      // "degree Fahrenheit", for a list a person reads
+  std::string_view symbol;                    // "°F": as a column header and a list write it
+  std::span<const std::string_view> aliases;  // other texts that name it
+  double factor = 1.0;
+  double divisor = 1.0;
+  double offset = 0.0;  // temperatures only
+  // A gauge pressure, measured from the atmosphere: reading one adds the
+  // atmospheric pressure, writing one takes it away.
+  bool gauge = false;
+};
+
+// The atmosphere gauge pressures are measured from unless a front end is
+// told another: 1.01325 bar.
+inline constexpr double kStandardAtmosphere = 1.01325;
+
+// The units of a quantity; the first is its base unit.
+[[nodiscard]] std::span<const Unit> UnitsOf(Quantity quantity) noexcept;
+[[nodiscard]] inline const Unit& BaseUnit(Quantity quantity) noexcept {
+  return UnitsOf(quantity).front();
+}
+
+// The unit of that quantity a text names: its symbol, its name or an alias,
+// in any letter case (ASCII letters), blanks around it ignored; nullptr
+// for none. A text that takes a mega prefix for a milli one ("mPa") names
+// nothing rather than the megapascal.
+[[nodiscard]] const Unit* FindUnit(Quantity quantity, std::string_view text) noexcept;
+
+// Every unit of every quantity that a text names, for a message that says
+// which quantity a unit is of ("psi is a unit of pressure").
+[[nodiscard]] std::vector<const Unit*> UnitsNamed(std::string_view text);
+
+// "K (Kelvin, degK), °C (C, degC, Celsius), ...": a quantity's units for a
+// help text or an error message, each symbol followed by its aliases (the
+// units' long names are found too, but not listed); a name with a blank in
+// it in double quotes ("mm Hg"), or every name when quoted.
+[[nodiscard]] std::string UnitList(Quantity quantity, bool quoted = false);
+
+// Why a text names no unit of the quantity, for a message: "unknown
+// specific energy unit \"x\"" or "\"psi\" is a unit of pressure, not of
+// specific energy", then "; the units of specific energy, in any letter
+// case: ..." with the quantity's units.
+[[nodiscard]] std::string NoUnitMessage(Quantity quantity, std::string_view text);
+
+// Conversions to and from the base unit; atmosphere (in bar) for a gauge
+// pressure.
+[[nodiscard]] inline double ToBase(double value, const Unit& unit,
+                                   double atmosphere = kStandardAtmosphere) noexcept {
+  // No offset is no addition: -0 + 0 would be +0.
+  const double shifted = unit.offset == 0.0 ? value : value + unit.offset;
+  const double base = shifted * unit.factor / unit.divisor;
+  return unit.gauge ? base + atmosphere : base;
+}
+[[nodiscard]] inline double FromBase(double base, const Unit& unit,
+                                     double atmosphere = kStandardAtmosphere) noexcept {
+  if (unit.gauge) base -= atmosphere;
+  return base * unit.divisor / unit.factor - unit.offset;
+}
+
+// From one unit to another of the same quantity, through the base unit.
+[[nodiscard]] inline double Convert(double value, const Unit& from, const Unit& to,
+                                    double atmosphere = kStandardAtmosphere) noexcept {
+  if (&from == &to) return value;
+  return FromBase(ToBase(value, from, atmosphere), to, atmosphere);
+}
+
+// A unit for every quantity, and the atmosphere of its gauge pressures: how
+// a front end reads and writes numbers. By default the base units.
+class UnitChoice {
+ public:
+  UnitChoice();
+
+  [[nodiscard]] const Unit& operator[](Quantity quantity) const noexcept {
+    return *units_[static_cast<std::size_t>(quantity)];
+  }
+  // unit takes the place of its quantity's unit.
+  void Set(const Unit& unit) noexcept { units_[static_cast<std::size_t>(unit.quantity)] = &unit; }
+
+  [[nodiscard]] double Atmosphere() const noexcept { return atmosphere_; }
+  void SetAtmosphere(double bar) noexcept { atmosphere_ = bar; }
+
+  [[nodiscard]] double ToBase(double value, Quantity quantity) const noexcept {
+    return units::ToBase(value, (*this)[quantity], atmosphere_);
+  }
+  [[nodiscard]] double FromBase(double base, Quantity quantity) const noexcept {
+    return units::FromBase(base, (*this)[quantity], atmosphere_);
+  }
+
+  friend bool operator==(const UnitChoice&, const UnitChoice&) = default;
+
+ private:
+  std::array<const Unit*, kQuantityCount> units_;
+  double atmosphere_ = kStandardAtmosphere;
+};
+
+// A named set of units, one per quantity, by their symbols.
+struct UnitSystem {
+  std::string_view name;                                 // "si", "si-celsius", "us"
+  std::string_view description;                          // for a help text
+  std::array<std::string_view, kQuantityCount> symbols;  // in the order of Quantity
+};
+
+extern const std::array<UnitSystem, 3> kUnitSystems;
+
+// The system of that name (any letter case), or nullptr.
+[[nodiscard]] const UnitSystem* FindUnitSystem(std::string_view name) noexcept;
+
+// "temperature, pressure, density, ...": the keys of the quantities that
+// have units.
+[[nodiscard]] std::string QuantityKeys();
+
+// "si, si-celsius, us".
+[[nodiscard]] std::string UnitSystemNames();
+
+// The units of a system.
+[[nodiscard]] UnitChoice ChoiceOf(const UnitSystem& system);
+
+// The quantity a key names, for "--unit KEY=UNIT": the quantity's key
+// ("energy") or its name ("specific energy"), in any letter case.
+[[nodiscard]] std::optional<Quantity> FindQuantity(std::string_view key) noexcept;
 
 }  // namespace vapomatic::units

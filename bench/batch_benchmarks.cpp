@@ -14,6 +14,7 @@
 
 #include "batch_inputs.hpp"
 #include "ratio_reporter.hpp"
+#include "state/batch_paths.hpp"
 
 namespace vapomatic::bench {
 namespace {
@@ -64,6 +65,23 @@ void TimeBatch(benchmark::State& state, const StateBatch* batch) {
   std::vector<StateProperties> out(batch->T.size());
   for (auto _ : state) {
     EvaluateStates(batch->T, batch->p, out);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<benchmark::IterationCount>(out.size()));
+}
+
+// EvaluateStates along one path of lanes, for comparing the paths on one
+// machine.
+template <detail::BatchPath Path>
+void TimePath(benchmark::State& state, const StateBatch* batch) {
+  if (!detail::PathAvailable(Path)) {
+    state.SkipWithError("this CPU lacks the path's instruction set");
+    return;
+  }
+  std::vector<StateProperties> out(batch->T.size());
+  for (auto _ : state) {
+    detail::EvaluateStatesWith(Path, batch->T, batch->p, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -168,6 +186,19 @@ void RegisterBatchBenchmarks() {
                            together, TargetOf(batch.name));
     c.unit = "ms";
     AddComparison(c);
+    // Each path of lanes on its own: four lanes (AVX2) and eight (AVX-512).
+    const std::string avx2 = "EvaluateStates/" + batch.name + "/avx2";
+    const std::string avx512 = "EvaluateStates/" + batch.name + "/avx512";
+    benchmark::RegisterBenchmark(avx2.c_str(), TimePath<detail::BatchPath::Avx2>, &batch)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(avx512.c_str(), TimePath<detail::BatchPath::Avx512>, &batch)
+        ->Unit(benchmark::kMillisecond);
+    if (detail::PathAvailable(detail::BatchPath::Avx512)) {
+      Comparison lanes =
+          Speedup("EvaluateStates, eight lanes vs four, " + batch.name, avx2, avx512);
+      lanes.unit = "ms";
+      AddComparison(lanes);
+    }
   }
   // The full state, without a target: its states take several times as
   // long to put together as the lanes take to compute.

@@ -19,11 +19,17 @@ int main(int argc, char** argv) {
   using vapomatic::detail::BatchPath;
   const bool full = argc == 4 && std::string_view(argv[3]) == "full";
   const std::string_view path = argc >= 3 ? argv[2] : "";
-  if ((argc != 3 && !full) || (path != "plain" && path != "lanes")) {
-    std::fprintf(stderr, "usage: %s region1|region2|region3|mixed plain|lanes [full]\n", argv[0]);
+  const bool known = path == "plain" || path == "avx2" || path == "avx512" || path == "lanes";
+  if ((argc != 3 && !full) || !known) {
+    std::fprintf(stderr, "usage: %s region1|region2|region3|mixed plain|avx2|avx512|lanes [full]\n",
+                 argv[0]);
     return 2;
   }
-  const BatchPath way = path == "plain" ? BatchPath::Plain : BatchPath::Lanes;
+  // "lanes" is the path EvaluateStates takes on this CPU.
+  const BatchPath way = path == "plain"    ? BatchPath::Plain
+                        : path == "avx2"   ? BatchPath::Avx2
+                        : path == "avx512" ? BatchPath::Avx512
+                                           : vapomatic::detail::FastestPath();
   for (const auto& batch : vapomatic::bench::BatchInputs()) {
     if (batch.name != argv[1]) continue;
     if (full) {

@@ -7,6 +7,7 @@
 
 #include "agreement.hpp"
 #include "batch_benchmarks.hpp"
+#include "derivative_and_pair_benchmarks.hpp"
 #include "engine_benchmarks.hpp"
 #include "input_pair_benchmarks.hpp"
 #include "ratio_reporter.hpp"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   vapomatic::bench::RegisterEngineBenchmarks();
   vapomatic::bench::RegisterStateBenchmarks();
   vapomatic::bench::RegisterInputPairBenchmarks();
+  vapomatic::bench::RegisterDerivativeAndPairBenchmarks();
   vapomatic::bench::RegisterBatchBenchmarks();
 #ifdef VAPOMATIC_BENCH_TABLE
   vapomatic::bench::RegisterTableBenchmarks();

@@ -1,9 +1,10 @@
 // vapomatic-chart: T-s, h-s, p-h and p-T diagrams of water and steam, with
-// the user's states drawn on them, as PNG or SVG.
+// the user's states drawn on them, as PNG, SVG or PDF.
 #include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -16,11 +17,13 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/numbers.hpp"
 #include "app/units.hpp"
-#include "chart/diagram.hpp"
-#include "chart/render.hpp"
-#include "chart/scene.hpp"
 #include "chart/user_input.hpp"
+#include "drawing/diagram.hpp"
+#include "drawing/render.hpp"
+#include "drawing/scene.hpp"
+#include "drawing/view.hpp"
 #include "vapomatic/version.hpp"
 
 namespace {
@@ -29,6 +32,7 @@ using vapomatic::app::ArgumentCursor;
 using vapomatic::app::UsageError;
 
 namespace chart = vapomatic::chart;
+namespace drawing = vapomatic::drawing;
 
 constexpr std::string_view Program = "vapomatic-chart";
 // Exit statuses: the chart written with every line read; written, but some
@@ -41,34 +45,45 @@ constexpr int ExitTrouble = 2;
 constexpr int MaxSide = 20000;
 constexpr int MinSide = 200;
 
-constexpr std::string_view UsageText = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
+constexpr std::string_view UsageHead = R"(Usage: vapomatic-chart [OPTIONS] [FILE]
 
-Draws a diagram of water and steam (IAPWS-IF97) into a PNG or SVG file: the
-saturation line up to the critical point, isobars, isotherms, lines of
-constant quality, isenthalps or isentropes as the diagram has them, and the
-IF97 region boundaries. The states in FILE ("-" for standard input) are drawn
-on it as points.
+Draws a diagram of water and steam (IAPWS-IF97) into a PNG, SVG or PDF file:
+the saturation line up to the critical point, isobars, isotherms, isochores,
+lines of constant quality, isenthalps or isentropes as the diagram has them,
+and the IF97 region boundaries; the p-T diagram names its phases and marks
+the triple point. The states in FILE ("-" for standard input) are drawn on it
+as points.
 
 Options:
   --diagram NAME           ts (temperature-entropy, the default), hs
                            (enthalpy-entropy, Mollier), ph (pressure-enthalpy)
                            or pt (pressure-temperature); p-h and p-T have a
                            logarithmic pressure axis
-  --output NAME            the file to write, NAME.png or NAME.svg (default
-                           chart.png)
+  --output NAME            the file to write, NAME.png, NAME.svg or NAME.pdf
+                           (default chart.png)
   --width N, --height N    the image's size in pixels (default 1200 x 800)
-  --line                   join the states by a line in the file's order
-                           (a cycle: repeat the first state at the end)
-  --labels                 label each state by its line number in FILE
-  --input PAIR             what each line of FILE holds: tp (the default)
-                           temperature,pressure; tx temperature,quality;
-                           px pressure,quality; ph pressure,enthalpy;
-                           ps pressure,entropy; hs enthalpy,entropy
-  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):
-                           Kelvin, Celsius, Fahrenheit, Rankine
-  --pressure-unit NAME     unit of pressures in FILE (default Bar):
-                           Bar, atm, "mm Hg", kPa, psi, torrs
-  --help                   show this text and exit
+  --line                   join the states in the file's order: along the
+                           isobar, isentrope, isenthalp or isotherm that two
+                           states share, else straight and dashed (a cycle:
+                           repeat the first state at the end)
+  --labels                 label each state by its number among FILE's data
+                           lines (the header, blank lines and comments are
+                           not counted)
+  --label-column N|NAME    label each state by that column of FILE (by its
+                           1-based number or its header name); the other
+                           two fields hold the state
+  --range x=LO:HI,y=LO:HI  the part of the diagram shown, in the axes' units
+                           (either part alone); the lines are chosen for it
+  --view NAME              a named view: mollier (h-s, s 5 to 9.5, h 1800
+                           to 4000) or dome (T-s around the saturation line)
+  --isolines LIST          the families of lines drawn besides the
+                           saturation line, from isobars, isotherms,
+                           isochores, isenthalps, isentropes, qualities and
+                           boundaries (the IF97 region boundaries), or none
+  --title TEXT             the chart's title instead of the diagram's
+)";
+
+constexpr std::string_view UsageTail = R"(  --help                   show this text and exit
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
@@ -76,24 +91,73 @@ FILE is read as vapomatic-table reads its input (enthalpy in kJ/kg, entropy
 in kJ/(kg K), quality from 0 to 1), or is vapomatic-table's own output, known
 by its header: each row's state is at its temperature and pressure columns,
 in the units the header names ("T [°C]"), or where it has a quality, the
-saturation state of that quality at its temperature. A line
-that gives no state is reported on standard error as "FILE:LINE: reason" and
-left out. The axes reach out to take in every state.
+saturation state of that quality at its temperature. A line that gives no
+state is reported on standard error as "FILE:LINE: reason" and left out;
+past 100 such messages the others are counted in one line. A line longer
+than 1 MiB is rejected without being held. Without --range the axes reach
+out to take in every state.
 
 Exit status: 0 if the chart was written and every line read, 1 if it was
 written but some line gave no state, 2 for a wrong command line, an input
 that cannot be read or a chart that cannot be written.
 
 Examples:
-  vapomatic-chart --diagram hs --output mollier.svg
+  vapomatic-chart --view mollier --output mollier.svg
+  vapomatic-chart --diagram ph --input ps --line --labels --output cycle.pdf cycle.csv
   vapomatic-table cycle.csv | vapomatic-chart --line --labels --output cycle.png -
 )";
 
+// A list for the help text, wrapped at its items to lines of 79 columns
+// under the options' descriptions.
+std::string Wrapped(const std::string& list) {
+  constexpr std::size_t kIndent = 27;
+  constexpr std::size_t kWidth = 79;
+  std::string text(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(", ", start);
+    end = end == std::string::npos ? list.size() : end + 1;
+    const std::string item = list.substr(start, end - start);
+    if (column > kIndent && column + 1 + item.size() > kWidth) {
+      text += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      text += ' ';
+      ++column;
+    }
+    text += item;
+    column += item.size();
+    start = end < list.size() ? end + 1 : end;
+  }
+  return text + "\n";
+}
+
+// The help text, its pairs and units from the tables that the reader uses.
+std::string UsageText() {
+  std::string text(UsageHead);
+  text += "  --input PAIR             what each line of FILE holds (default tp):\n";
+  for (const chart::InputPair pair : chart::kChartPairs) {
+    text += "                           " + std::string(vapomatic::app::InfoOf(pair).name) + "  " +
+            vapomatic::app::PairFields(pair) + "\n";
+  }
+  text += "  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):\n" +
+          Wrapped(vapomatic::units::AllTemperatureNames());
+  text += "  --pressure-unit NAME     unit of pressures in FILE (default Bar):\n" +
+          Wrapped(vapomatic::units::AllPressureNames());
+  text += UsageTail;
+  return text;
+}
+
 struct CommandLine {
-  chart::Diagram diagram = chart::DiagramOf(chart::DiagramKind::TS);
+  drawing::View view;  // the states are read into it
   std::string output = "chart.png";
-  chart::ChartOptions options;
+  const drawing::NamedView* namedView = nullptr;  // --view
+  bool diagramGiven = false;
+  int width = 1200;  // pixels
+  int height = 800;  // pixels
   chart::InputOptions input;
+  std::string_view labelColumn;  // --label-column
   std::vector<std::string_view> files;
   bool help = false;
   bool version = false;
@@ -111,16 +175,16 @@ int ParseSide(std::string_view option, std::string_view text) {
   return value;
 }
 
-chart::Diagram ParseDiagram(std::string_view name) {
-  if (const auto diagram = chart::DiagramNamed(name)) return *diagram;
+drawing::DiagramKind ParseDiagram(std::string_view name) {
+  if (const auto diagram = drawing::DiagramNamed(name)) return diagram->kind;
   throw UsageError("unknown diagram \"" + std::string(name) +
-                   "\"; valid names: " + chart::DiagramNames());
+                   "\"; valid names: " + drawing::DiagramNames());
 }
 
 std::string ParseOutput(std::string_view name) {
-  if (!chart::FormatOfName(name)) {
+  if (!drawing::FormatOfName(name)) {
     throw UsageError("--output \"" + std::string(name) +
-                     "\" names no image format; end it in .png or .svg");
+                     "\" names no image format; end it in .png, .svg or .pdf");
   }
   return std::string(name);
 }
@@ -146,16 +210,125 @@ std::string_view CheckPressureUnit(std::string_view name) {
                    "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
 }
 
+double ParseRangeNumber(std::string_view text, std::string_view part) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || !std::isfinite(value)) {
+    throw UsageError("--range: \"" + std::string(part) + "\" is not LO:HI with two numbers");
+  }
+  return value;
+}
+
+// "x=LO:HI,y=LO:HI", either part alone, in the axes' units.
+void ParseRange(CommandLine& line, std::string_view text) {
+  std::string_view rest = text;
+  while (!rest.empty() || text.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view part = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const std::size_t colon = part.find(':');
+    if (part.size() < 2 || (part[0] != 'x' && part[0] != 'y') || part[1] != '=' ||
+        colon == std::string_view::npos) {
+      throw UsageError("--range takes x=LO:HI,y=LO:HI (either alone), not \"" + std::string(text) +
+                       "\"");
+    }
+    const drawing::AxisRange range{ParseRangeNumber(part.substr(2, colon - 2), part),
+                                   ParseRangeNumber(part.substr(colon + 1), part)};
+    (part[0] == 'x' ? line.view.x : line.view.y) = range;
+  }
+}
+
+// A range fits its axis once the diagram is known.
+void CheckRanges(const CommandLine& line) {
+  const drawing::Diagram& diagram = drawing::DiagramOf(line.view.kind);
+  const std::pair<const std::optional<drawing::AxisRange>&, const drawing::AxisSpec&> axes[] = {
+      {line.view.x, diagram.x}, {line.view.y, diagram.y}};
+  for (const auto& [range, spec] : axes) {
+    if (!range) continue;
+    if (const auto problem = drawing::RangeProblem(*range, spec.scale)) {
+      std::string text;
+      vapomatic::app::AppendShortest(range->minimum, text);
+      text += ':';
+      vapomatic::app::AppendShortest(range->maximum, text);
+      throw UsageError("--range: the " + std::string(&spec == &diagram.x ? "x" : "y") + " range " +
+                       text + " " + *problem);
+    }
+  }
+}
+
+// "isobars,isentropes", or "none" for the saturation line alone.
+std::vector<drawing::Family> ParseFamilies(std::string_view text) {
+  std::vector<drawing::Family> families;
+  if (text == "none") return families;
+  std::string_view rest = text;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    const std::optional<drawing::Family> family = drawing::FamilyNamed(name);
+    if (!family) {
+      throw UsageError("unknown family of lines \"" + std::string(name) +
+                       "\" in --isolines; valid names: " + drawing::FamilyNames() + ", or none");
+    }
+    if (std::find(families.begin(), families.end(), *family) == families.end()) {
+      families.push_back(*family);
+    }
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return families;
+}
+
+const drawing::NamedView* ParseView(std::string_view name) {
+  const drawing::NamedView* view = drawing::FindNamedView(name);
+  if (view == nullptr) {
+    std::string names;
+    for (const drawing::NamedView& known : drawing::NamedViews()) {
+      names += (names.empty() ? "" : ", ") + std::string(known.name);
+    }
+    throw UsageError("unknown view \"" + std::string(name) + "\"; valid names: " + names);
+  }
+  return view;
+}
+
+// A named view is its diagram and its window, of which --range may set
+// either part anew.
+void ApplyView(CommandLine& line) {
+  if (line.namedView == nullptr) return;
+  if (line.diagramGiven && line.view.kind != line.namedView->kind) {
+    throw UsageError("--view " + std::string(line.namedView->name) + " is a view of the " +
+                     std::string(drawing::DiagramOf(line.namedView->kind).name) +
+                     " diagram, not of " + std::string(drawing::DiagramOf(line.view.kind).name));
+  }
+  line.view.kind = line.namedView->kind;
+  if (!line.view.x) line.view.x = line.namedView->x;
+  if (!line.view.y) line.view.y = line.namedView->y;
+}
+
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
   if (option == "--diagram") {
-    line.diagram = ParseDiagram(cursor.Value(option, inlineValue));
+    line.view.kind = ParseDiagram(cursor.Value(option, inlineValue));
+    line.diagramGiven = true;
+  } else if (option == "--range") {
+    ParseRange(line, cursor.Value(option, inlineValue));
+  } else if (option == "--view") {
+    line.namedView = ParseView(cursor.Value(option, inlineValue));
+  } else if (option == "--isolines") {
+    line.view.families = ParseFamilies(cursor.Value(option, inlineValue));
+  } else if (option == "--label-column") {
+    const std::string_view column = cursor.Value(option, inlineValue);
+    if (column.empty()) throw UsageError("--label-column needs a column number or name");
+    line.labelColumn = column;
+    line.view.labelStates = true;
+  } else if (option == "--title") {
+    line.view.title = std::string(cursor.Value(option, inlineValue));
   } else if (option == "--output" || option == "-o") {
     line.output = ParseOutput(cursor.Value(option, inlineValue));
   } else if (option == "--width") {
-    line.options.width = ParseSide(option, cursor.Value(option, inlineValue));
+    line.width = ParseSide(option, cursor.Value(option, inlineValue));
   } else if (option == "--height") {
-    line.options.height = ParseSide(option, cursor.Value(option, inlineValue));
+    line.height = ParseSide(option, cursor.Value(option, inlineValue));
   } else if (option == "--input") {
     line.input.pair = ParseInputPair(cursor.Value(option, inlineValue));
   } else if (option == "--temperature-unit") {
@@ -163,9 +336,9 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
   } else if (option == "--pressure-unit") {
     line.input.pressureUnit = CheckPressureUnit(cursor.Value(option, inlineValue));
   } else if (!inlineValue && option == "--line") {
-    line.options.joinStates = true;
+    line.view.joinStates = true;
   } else if (!inlineValue && option == "--labels") {
-    line.options.labelStates = true;
+    line.view.labelStates = true;
   } else if (!inlineValue && (option == "--help" || option == "-h")) {
     line.help = true;
   } else if (!inlineValue && option == "--version") {
@@ -192,6 +365,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (line.files.size() > 1)
     throw UsageError("one FILE at most, not " + std::to_string(line.files.size()));
+  ApplyView(line);
+  CheckRanges(line);
   return line;
 }
 
@@ -206,9 +381,10 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
 
 // The states of the named input, or nothing when it cannot be read.
 std::optional<chart::ReadStates> ReadInput(std::string_view file,
-                                           const chart::InputOptions& options) {
+                                           const chart::InputOptions& options,
+                                           std::string_view labelColumn) {
   if (file == "-") {
-    chart::ReadStates read = chart::ReadUserStates(std::cin, "<stdin>", options);
+    chart::ReadStates read = chart::ReadUserStates(std::cin, "<stdin>", options, labelColumn);
     if (std::cin.bad()) {
       std::cerr << Program << ": <stdin>: read error\n";
       return std::nullopt;
@@ -226,7 +402,7 @@ std::optional<chart::ReadStates> ReadInput(std::string_view file,
     std::cerr << Program << ": " << file << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
-  chart::ReadStates read = chart::ReadUserStates(in, file, options);
+  chart::ReadStates read = chart::ReadUserStates(in, file, options, labelColumn);
   if (in.bad()) {
     std::cerr << Program << ": " << file << ": read error\n";
     return std::nullopt;
@@ -234,10 +410,11 @@ std::optional<chart::ReadStates> ReadInput(std::string_view file,
   return read;
 }
 
-int Run(int argc, char** argv, const CommandLine& line) {
+int Run(int argc, char** argv, CommandLine& line) {
   chart::ReadStates input;
   if (!line.files.empty()) {
-    std::optional<chart::ReadStates> read = ReadInput(line.files.front(), line.input);
+    std::optional<chart::ReadStates> read =
+        ReadInput(line.files.front(), line.input, line.labelColumn);
     if (!read) return ExitTrouble;
     input = std::move(*read);
     for (const std::string& problem : input.problems) std::cerr << problem << '\n';
@@ -247,8 +424,9 @@ int Run(int argc, char** argv, const CommandLine& line) {
   // offscreen one needs no display.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const QGuiApplication application(argc, argv);
-  const chart::Scene scene = chart::BuildScene(line.diagram, input.states, line.options);
-  const std::string problem = chart::WriteChart(scene, line.output);
+  line.view.states = std::move(input.states);
+  const drawing::Scene scene = drawing::BuildScene(line.view, line.width, line.height);
+  const std::string problem = drawing::WriteChart(scene, line.output);
   if (!problem.empty()) {
     std::cerr << Program << ": " << problem << '\n';
     return ExitTrouble;
@@ -260,15 +438,20 @@ int Run(int argc, char** argv, const CommandLine& line) {
 
 int main(int argc, char** argv) {
   try {
-    const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-      std::cout << UsageText;
-      return ExitSuccess;
-    }
-    if (line.version) {
-      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
-      return ExitSuccess;
-    }
+    CommandLine line = ParseCommandLine(argc, argv);
+    // The text is all that --help and --version do: if it cannot be written
+    // (a full disk, a closed standard output), they failed.
+    const auto answer = [](const std::string& text) {
+      errno = 0;
+      std::cout << text << std::flush;
+      if (std::cout) return ExitSuccess;
+      std::cerr << Program
+                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+                << '\n';
+      return ExitTrouble;
+    };
+    if (line.help) return answer(UsageText());
+    if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(argc, argv, line);
   } catch (const UsageError& error) {
     std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";

@@ -1,11 +1,14 @@
 #include "user_input.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <istream>
 
+#include "app/input_pairs.hpp"
 #include "app/units.hpp"
-#include "water.hpp"
+#include "drawing/water.hpp"
 
 namespace vapomatic::chart {
 namespace {
@@ -13,23 +16,9 @@ namespace {
 // The batch tool's output is always comma-separated.
 constexpr char kOutputDelimiter = ',';
 
+// Through the one table of pairs, as the batch tool makes its states.
 StateResult StateOf(InputPair pair, const std::array<double, 2>& values) {
-  const auto [a, b] = values;
-  switch (pair) {
-    case InputPair::TP:
-      return water::StateFromTP(a, b);
-    case InputPair::TX:
-      return water::StateFromTX(a, b);
-    case InputPair::PX:
-      return water::StateFromPX(a, b);
-    case InputPair::PH:
-      return water::StateFromPH(a, b);
-    case InputPair::PS:
-      return water::StateFromPS(a, b);
-    case InputPair::HS:
-      return water::StateFromHS(a, b);
-  }
-  return water::StateFromTP(a, b);
+  return app::StateOf(pair, values[0], values[1]);
 }
 
 struct LineState {
@@ -109,9 +98,10 @@ LineState OutputRow(std::string_view line, const OutputColumns& columns) {
   if (columns.quality && !app::FieldText(fields[*columns.quality]).empty()) {
     const app::FieldNumber x = app::ReadNumber(fields[*columns.quality]);
     if (!x.problem.empty()) return Rejected("quality " + std::string(x.problem));
-    return FromResult(water::StateFromTX(kelvin, x.value));
+    return FromResult(drawing::water::StateFromTX(kelvin, x.value));
   }
-  return FromResult(water::StateFromTP(kelvin, units::ToBar(p.value, *columns.pressureUnit)));
+  return FromResult(
+      drawing::water::StateFromTP(kelvin, units::ToBar(p.value, *columns.pressureUnit)));
 }
 
 LineState InputLine(std::string_view line, const app::LineFormat& format, bool firstLine) {
@@ -125,29 +115,144 @@ LineState InputLine(std::string_view line, const app::LineFormat& format, bool f
   return {};
 }
 
+// A line of the input and the name its state goes by.
+struct ReadLineState {
+  LineState read;
+  std::string label;
+};
+
 class LineReader {
  public:
-  explicit LineReader(const InputOptions& options)
+  LineReader(const InputOptions& options, std::string_view labelColumn)
       : format_{options.pair, units::FindTemperatureUnit(options.temperatureUnit),
-                units::FindPressureUnit(options.pressureUnit), ','} {}
+                units::FindPressureUnit(options.pressureUnit), ','},
+        labelColumn_(labelColumn) {
+    if (!labelColumn_.empty()) {
+      std::size_t number = 0;
+      const char* end = labelColumn_.data() + labelColumn_.size();
+      const auto [stop, error] = std::from_chars(labelColumn_.data(), end, number);
+      if (error == std::errc{} && stop == end && number > 0) labelIndex_ = number - 1;
+    }
+  }
 
   // The state of one line, nothing for a line that holds none (blank,
   // comment, header), or the reason it cannot be read.
-  LineState Read(std::string_view line) {
+  ReadLineState Read(std::string_view line, bool tooLong) {
+    if (tooLong) {
+      first_ = false;
+      return {Rejected(std::string(app::kLongLineReason)), {}};
+    }
     if (app::IsBlankOrComment(line)) return {};
     const bool first = first_;
     first_ = false;
     if (first) {
       output_ = OutputHeader(line);
+      if (!labelColumn_.empty() && !labelIndex_) {
+        const std::vector<std::string_view> fields = app::SplitFields(line, kOutputDelimiter);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          if (app::FieldText(fields[i]) == labelColumn_) labelIndex_ = i;
+        }
+        if (!labelIndex_) missingLabel_ = true;
+        if (labelIndex_ && !output_) return {};  // the input's header
+      }
       if (output_) return {};
     }
-    return output_ ? OutputRow(line, *output_) : InputLine(line, format_, first);
+    if (labelColumn_.empty()) {
+      return {output_ ? OutputRow(line, *output_) : InputLine(line, format_, first), {}};
+    }
+    if (missingLabel_) {
+      return {Rejected("the header has no column \"" + labelColumn_ + "\" for --label-column"), {}};
+    }
+    const std::vector<std::string_view> fields = app::SplitFields(line, kOutputDelimiter);
+    if (*labelIndex_ >= fields.size()) {
+      return {Rejected("no field " + std::to_string(*labelIndex_ + 1) + " for the label"), {}};
+    }
+    std::string label(app::FieldText(fields[*labelIndex_]));
+    if (output_) return {OutputRow(line, *output_), std::move(label)};
+    std::string rest;
+    bool firstField = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i == *labelIndex_) continue;
+      if (!firstField) rest += kOutputDelimiter;
+      rest.append(fields[i]);
+      firstField = false;
+    }
+    return {InputLine(rest, format_, first), std::move(label)};
   }
 
  private:
   app::LineFormat format_;
+  std::string labelColumn_;
+  std::optional<std::size_t> labelIndex_;
+  bool missingLabel_ = false;
   bool first_ = true;
   std::optional<OutputColumns> output_;
+};
+
+// The lines of a stream, read in chunks, each held only up to the longest
+// accepted (and one byte more for a final "\r", and the byte order mark
+// on the first line); the rest of a longer line is read past.
+class BoundedLines {
+ public:
+  explicit BoundedLines(std::istream& in) : in_(in), chunk_(kChunkBytes) {}
+
+  // The next line without its "\n" (and without a first line's byte order
+  // mark), and whether it was too long; false at the end of the input.
+  bool Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool sawBytes = false;
+    const std::size_t limit =
+        app::kMaxLineBytes + 1 + (number_ == 0 ? app::kByteOrderMark.size() : 0);
+    for (;;) {
+      if (position_ == end_ && !Refill()) {
+        if (!sawBytes) return false;
+        break;
+      }
+      sawBytes = true;
+      const char* piece = chunk_.data() + position_;
+      const std::size_t available = end_ - position_;
+      const void* newline = std::memchr(piece, '\n', available);
+      const std::size_t length =
+          newline == nullptr ? available : static_cast<const char*>(newline) - piece;
+      if (!tooLong) {
+        line.append(piece, std::min(length, limit + 1 - std::min(limit + 1, line.size())));
+        if (line.size() > limit) {
+          line.clear();
+          tooLong = true;
+        }
+      }
+      position_ += newline == nullptr ? length : length + 1;
+      if (newline != nullptr) break;
+    }
+    if (++number_ == 1 && std::string_view(line).starts_with(app::kByteOrderMark)) {
+      line.erase(0, app::kByteOrderMark.size());
+    }
+    if (!tooLong && line.size() > app::kMaxLineBytes + 1) {
+      line.clear();
+      tooLong = true;
+    }
+    return true;
+  }
+
+  [[nodiscard]] long Number() const { return number_; }
+
+ private:
+  static constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
+
+  bool Refill() {
+    if (!in_) return false;
+    in_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    position_ = 0;
+    end_ = static_cast<std::size_t>(in_.gcount());
+    return end_ > 0;
+  }
+
+  std::istream& in_;
+  std::vector<char> chunk_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  long number_ = 0;
 };
 
 }  // namespace
@@ -171,22 +276,33 @@ std::string InputPairNames() {
 }
 
 ReadStates ReadUserStates(std::istream& in, std::string_view sourceName,
-                          const InputOptions& options) {
+                          const InputOptions& options, std::string_view labelColumn) {
   ReadStates result;
-  LineReader reader(options);
+  LineReader reader(options, labelColumn);
+  BoundedLines lines(in);
   std::string line;
-  for (long number = 1; std::getline(in, line); ++number) {
-    std::string_view text = line;
-    if (number == 1 && text.starts_with(app::kByteOrderMark)) {
-      text.remove_prefix(app::kByteOrderMark.size());
+  bool tooLong = false;
+  long dataLine = 0;
+  std::size_t unreported = 0;
+  while (lines.Next(line, tooLong)) {
+    ReadLineState read = reader.Read(line, tooLong);
+    if (!read.read.state && read.read.problem.empty()) continue;
+    ++dataLine;
+    if (read.read.state) {
+      std::string name = read.label.empty() ? std::to_string(dataLine) : std::move(read.label);
+      result.states.push_back({*read.read.state, lines.Number(), std::move(name)});
+    } else if (result.problems.size() < kMaxMessages) {
+      result.problems.push_back(std::string(sourceName) + ":" + std::to_string(lines.Number()) +
+                                ": " + read.read.problem);
+    } else {
+      ++unreported;
     }
-    LineState read = reader.Read(text);
-    if (read.state) {
-      result.states.push_back({*read.state, number});
-    } else if (!read.problem.empty()) {
-      result.problems.push_back(std::string(sourceName) + ":" + std::to_string(number) + ": " +
-                                read.problem);
-    }
+  }
+  if (unreported > 0) {
+    result.problems.push_back(std::string(sourceName) + ": " + std::to_string(unreported) +
+                              (unreported == 1 ? " more line" : " more lines") +
+                              " rejected (only the first " + std::to_string(kMaxMessages) +
+                              " are reported)");
   }
   return result;
 }

@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "app/lines.hpp"
-#include "scene.hpp"
+#include "drawing/view.hpp"
 
 namespace vapomatic::chart {
 
 // The pairs a line may hold, by the batch tool's names.
 using InputPair = app::InputPair;
+using drawing::UserState;
 
 // The pairs the chart serves, in the order its help lists them.
 inline constexpr std::array<InputPair, 6> kChartPairs = {
@@ -36,15 +37,27 @@ struct InputOptions {
   std::string_view pressureUnit = "Bar";        // a name units::FindPressureUnit knows
 };
 
+// As the batch tool: past this many problems in one input, the others are
+// only counted, in one last line.
+inline constexpr std::size_t kMaxMessages = 100;
+
 struct ReadStates {
+  // Each named by its label column, or by its number among the input's
+  // data lines (blank lines, comments and the header are not data lines).
   std::vector<UserState> states;
-  // One "NAME:LINE: reason" per line that gave no state, in input order.
+  // One "NAME:LINE: reason" per line that gave no state, in input order, up
+  // to kMaxMessages; then "NAME: N more lines rejected (only the first 100
+  // are reported)".
   std::vector<std::string> problems;
 };
 
-// Reads every line of in; sourceName names it in the problems ("<stdin>"
-// for standard input).
+// Reads every line of in, holding no more of a line than the longest that
+// is accepted (app::kMaxLineBytes): a longer one is read past and
+// rejected. sourceName names the input in the problems ("<stdin>" for
+// standard input). labelColumn, unless empty, is the column that names
+// each state, by its 1-based number or by its name in the header; the rest
+// of each line is read as without it.
 ReadStates ReadUserStates(std::istream& in, std::string_view sourceName,
-                          const InputOptions& options);
+                          const InputOptions& options, std::string_view labelColumn = {});
 
 }  // namespace vapomatic::chart

@@ -2,8 +2,8 @@
 #include "engine/properties.hpp"
 
 #include "engine/region2.hpp"
-#include "engine/region_lanes.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 
@@ -12,53 +12,11 @@ namespace detail {
 Region RegionOf(double T, double p) { return RegionOf(T, p, SaturationPressure(T)); }
 
 Region RegionOf(double T, double p, double saturation) {
-  const bool liquidTemperatures = T >= kMinimumTemperature && T <= kRegion13Temperature;
-  if (liquidTemperatures && p >= saturation && p <= kMaximumPressure) return Region::One;
-
-  const double b23 = B23Pressure(T);
-  const bool belowSaturation = liquidTemperatures && p > 0.0 && p <= saturation;
-  const bool belowB23 =
-      T >= kRegion13Temperature && T <= kB23MaximumTemperature && p > 0.0 && p <= b23;
-  const bool hot =
-      T >= kB23MaximumTemperature && T <= kMaximumTemperature && p > 0.0 && p <= kMaximumPressure;
-  if (belowSaturation || belowB23 || hot) return Region::Two;
-
-  if (T >= kRegion13Temperature && T <= B23Temperature(p) && p >= b23 && p <= kMaximumPressure)
-    return Region::Three;
-  return Region::None;
+  const auto r = RegionMasksOf(T, p, saturation);
+  if (r.one) return Region::One;
+  if (r.two) return Region::Two;
+  return r.three ? Region::Three : Region::None;
 }
-
-#if VAPOMATIC_HAVE_LANES
-
-// The same tests in the same order on lanes: a lane that an earlier test
-// places is not placed again.
-VAPOMATIC_LANES_TARGET LaneRegions LaneRegionOf(Lanes T, Lanes p, Lanes saturation) {
-  const Lanes zero = Splat(0.0);
-  const LaneMask liquidTemperatures =
-      And(GreaterEqual(T, Splat(kMinimumTemperature)), LessEqual(T, Splat(kRegion13Temperature)));
-  const LaneMask upToMaximum = LessEqual(p, Splat(kMaximumPressure));
-  const LaneMask one = And(liquidTemperatures, And(GreaterEqual(p, saturation), upToMaximum));
-  if (AllLanes(one)) return {one, zero, zero};
-
-  const Lanes b23 = LaneB23Pressure(T);
-  const LaneMask positive = Greater(p, zero);
-  const LaneMask belowSaturation = And(liquidTemperatures, And(positive, LessEqual(p, saturation)));
-  const LaneMask belowB23 = And(And(GreaterEqual(T, Splat(kRegion13Temperature)),
-                                    LessEqual(T, Splat(kB23MaximumTemperature))),
-                                And(positive, LessEqual(p, b23)));
-  const LaneMask hot = And(
-      And(GreaterEqual(T, Splat(kB23MaximumTemperature)), LessEqual(T, Splat(kMaximumTemperature))),
-      And(positive, upToMaximum));
-  const LaneMask two = AndNot(Or(belowSaturation, Or(belowB23, hot)), one);
-  if (AllLanes(Or(one, two))) return {one, two, zero};
-
-  const LaneMask dense =
-      And(And(GreaterEqual(T, Splat(kRegion13Temperature)), LessEqual(T, LaneB23Temperature(p))),
-          And(GreaterEqual(p, b23), upToMaximum));
-  return {one, two, AndNot(dense, Or(one, two))};
-}
-
-#endif  // VAPOMATIC_HAVE_LANES
 
 double Region3StateDensity(double T, double p) {
   const double rho = Region3Density(T, p);

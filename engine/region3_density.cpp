@@ -24,17 +24,16 @@
 #include <cmath>
 
 #include "engine/region3.hpp"
-#include "engine/region_lanes.hpp"
 #include "engine/roots.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {
 
-constexpr double kTolerance = 5e-6;  // kg/m^3, bound on the last step
-constexpr int kNewtonCap = 1000;
+constexpr double kTolerance = detail::kRegion3DensityTolerance;
 constexpr int kSafeguardedCap = 200;
-constexpr double kNotFound = -2.0;
+constexpr double kNotFound = detail::kRegion3DensityNotFound;
 
 // Over the whole region 3 domain (623.15 K to 863.15 K, B23 line to
 // 1000 bar) the isotherms at 50 kg/m^3 stay below the B23 pressure and at
@@ -45,18 +44,10 @@ constexpr double kHighestDensity = 800.0;
 
 using detail::DensityBranch;
 
-struct PressurePoint {
-  double excess;  // p(rho) - p, in Pa
-  double slope;   // dp/drho, in Pa per kg/m^3
-};
+using PressurePoint = detail::Region3PressurePoint<double>;
 
 PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
-  const auto d = detail::Region3DensityDerivatives(tau, rho / kCriticalDensity);
-  const double rt = kGasConstantJoule * T / kCriticalDensity;  // pressures come out in Pa
-  const double pressure = d.phiDelta * rho * rho * rt;
-  const double slope =
-      rt * (2.0 * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / kCriticalDensity);
-  return {pressure - pressurePa, slope};
+  return detail::Region3PressureAt(tau, T, pressurePa, rho);
 }
 
 // The plain iteration's wrong ends lie on the falling part of an isotherm or
@@ -82,16 +73,8 @@ struct NewtonEnd {
 };
 
 NewtonEnd PlainNewton(double tau, double T, double pressurePa, double start) {
-  double rho = start;
-  for (int step = 1; step <= kNewtonCap; ++step) {
-    const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
-    const double next = rho - at.excess / at.slope;
-    // The slope of the last step stands for the slope at the result: the two
-    // densities are closer than the tolerance.
-    if (std::fabs(next - rho) < kTolerance) return {next, at.slope, step};
-    rho = next;
-  }
-  return {kNotFound, 0.0, kNewtonCap};
+  const auto end = detail::Region3PlainNewton(tau, T, pressurePa, start);
+  return {end.density, end.slope, end.steps};
 }
 
 // Newton steps that stay strictly inside the bracket and at least halve the
@@ -218,7 +201,9 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
   const double tau = kCriticalTemperature / T;
   const double pressurePa = kPascalPerBar * p;
 
-  const NewtonEnd first = PlainNewton(tau, T, pressurePa, belowSaturation ? 100.0 : 600.0);
+  const NewtonEnd first =
+      PlainNewton(tau, T, pressurePa,
+                  belowSaturation ? detail::kRegion3VapourStart : detail::kRegion3LiquidStart);
   if (OnBranch(branch, first.density, first.slope))
     return {first.density, first.evaluations, false, 0};
 
@@ -232,101 +217,6 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
 }
 
 }  // namespace detail
-
-#if VAPOMATIC_HAVE_LANES
-
-// Four states at once. The plain iteration runs on all four lanes together,
-// each lane with the steps it would take alone: a lane keeps the result of
-// the step at which it met the tolerance, and the iteration goes on until
-// every lane has. A lane whose result is off its branch is solved again on
-// its own, safeguard and all, exactly as SolveRegion3Density solves it.
-namespace {
-
-using detail::LaneMask;
-using detail::Lanes;
-using detail::Splat;
-
-struct LanePressurePoint {
-  Lanes excess;
-  Lanes slope;
-};
-
-VAPOMATIC_LANES_TARGET LanePressurePoint LaneEvaluate(Lanes tau, Lanes T, Lanes pressurePa,
-                                                      Lanes rho) {
-  const auto d = detail::Region3DensityDerivatives(tau, rho / Splat(kCriticalDensity));
-  const Lanes rt = Splat(kGasConstantJoule) * T / Splat(kCriticalDensity);
-  const Lanes pressure = d.phiDelta * rho * rho * rt;
-  const Lanes slope =
-      rt * (Splat(2.0) * rho * d.phiDelta + rho * rho * d.phiDeltaDelta / Splat(kCriticalDensity));
-  return {pressure - pressurePa, slope};
-}
-
-struct LaneNewtonEnd {
-  Lanes density;
-  Lanes slope;
-};
-
-VAPOMATIC_LANES_TARGET LaneNewtonEnd LanePlainNewton(Lanes tau, Lanes T, Lanes pressurePa,
-                                                     Lanes start) {
-  Lanes rho = start;
-  LaneNewtonEnd end{Splat(kNotFound), Splat(0.0)};
-  LaneMask done = Splat(0.0);
-  for (int step = 1; step <= kNewtonCap; ++step) {
-    const LanePressurePoint at = LaneEvaluate(tau, T, pressurePa, rho);
-    const Lanes next = rho - at.excess / at.slope;
-    const LaneMask met =
-        detail::AndNot(detail::Less(detail::Abs(next - rho), Splat(kTolerance)), done);
-    end.density = detail::Select(met, next, end.density);
-    end.slope = detail::Select(met, at.slope, end.slope);
-    done = detail::Or(done, met);
-    if (detail::AllLanes(done)) break;
-    rho = next;
-  }
-  return end;
-}
-
-// OnBranch on lanes.
-VAPOMATIC_LANES_TARGET LaneMask LaneOnBranch(LaneMask subcritical, LaneMask belowSaturation,
-                                             const LaneNewtonEnd& end) {
-  const LaneMask rising =
-      detail::And(detail::Greater(end.density, Splat(0.0)), detail::Greater(end.slope, Splat(0.0)));
-  const LaneMask vapourSide = detail::Less(end.density, Splat(kCriticalDensity));
-  const LaneMask liquidSide = detail::Greater(end.density, Splat(kCriticalDensity));
-  const LaneMask side = detail::Select(belowSaturation, vapourSide, liquidSide);
-  return detail::And(rising, detail::Select(subcritical, side, rising));
-}
-
-}  // namespace
-
-namespace detail {
-
-VAPOMATIC_LANES_TARGET Lanes LaneRegion3Density(Lanes T, Lanes p) {
-  const Lanes saturation = LaneSaturationPressure(T);
-  const LaneMask subcritical = Less(T, Splat(kCriticalTemperature));
-  const LaneMask belowSaturation = And(Less(p, saturation), subcritical);
-  const Lanes tau = Splat(kCriticalTemperature) / T;
-  const Lanes pressurePa = Splat(kPascalPerBar) * p;
-
-  const Lanes start = Select(belowSaturation, Splat(100.0), Splat(600.0));
-  const LaneNewtonEnd first = LanePlainNewton(tau, T, pressurePa, start);
-  const LaneMask onBranch = LaneOnBranch(subcritical, belowSaturation, first);
-  if (AllLanes(onBranch)) return first.density;
-
-  const auto temperatures = StoreLanes(T);
-  const auto pressures = StoreLanes(p);
-  auto density = StoreLanes(first.density);
-  const int kept = MaskBits(onBranch);
-  for (int k = 0; k < kLaneCount; ++k) {
-    if (!LaneSet(kept, k)) {
-      density[k] = SolveRegion3Density(temperatures[k], pressures[k]).density;
-    }
-  }
-  return LoadLanes(density);
-}
-
-}  // namespace detail
-
-#endif  // VAPOMATIC_HAVE_LANES
 
 double Region3Density(double T, double p) { return detail::SolveRegion3Density(T, p).density; }
 

@@ -1,7 +1,10 @@
 // The region 3 density solver, with the bookkeeping that tests and
-// benchmarks look at.
+// benchmarks look at, and its plain Newton iteration written once over the
+// number type (numbers.hpp) for a single state and for lanes.
 #pragma once
 
+#include "engine/numbers.hpp"
+#include "engine/region3.hpp"
 #include "engine/roots.hpp"
 
 namespace vapomatic::detail {
@@ -36,5 +39,50 @@ struct Region3DensitySolution {
 };
 
 Region3DensitySolution SolveRegion3Density(double T, double p);
+
+inline constexpr double kRegion3DensityTolerance = 5e-6;  // kg/m^3, bound on the last step
+inline constexpr int kRegion3NewtonCap = 1000;
+inline constexpr double kRegion3DensityNotFound = -2.0;
+
+// The plain iteration's start: on the vapour side below the saturation
+// pressure, else on the liquid side.
+inline constexpr double kRegion3VapourStart = 100.0;
+inline constexpr double kRegion3LiquidStart = 600.0;
+
+// Where the plain iteration ended: the density and the slope of its last
+// step (kRegion3DensityNotFound and 0 where it did not settle), and its steps.
+template <typename V>
+struct Region3NewtonEnd {
+  V density;
+  V slope;
+  int steps;
+};
+
+// Newton steps along the isotherm from `start` until a step is shorter than
+// the tolerance. On lanes each lane takes the steps it would take alone: it
+// keeps the result of the step at which it met the tolerance, and the
+// iteration goes on until every lane has.
+template <typename V>
+inline Region3NewtonEnd<V> Region3PlainNewton(V tau, V T, V pressurePa, V start) {
+  V rho = start;
+  Region3NewtonEnd<V> end{V(kRegion3DensityNotFound), V(0.0), kRegion3NewtonCap};
+  auto done = start < start;  // nothing is done yet, also for NaN
+  for (int step = 1; step <= kRegion3NewtonCap; ++step) {
+    const Region3PressurePoint<V> at = Region3PressureAt(tau, T, pressurePa, rho);
+    const V next = rho - at.excess / at.slope;
+    // The slope of the last step stands for the slope at the result: the two
+    // densities are closer than the tolerance.
+    const auto met = AndNot(Abs(next - rho) < V(kRegion3DensityTolerance), done);
+    end.density = Select(met, next, end.density);
+    end.slope = Select(met, at.slope, end.slope);
+    done = Or(done, met);
+    if (All(done)) {
+      end.steps = step;
+      break;
+    }
+    rho = next;
+  }
+  return end;
+}
 
 }  // namespace vapomatic::detail

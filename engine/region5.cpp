@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "engine/sums.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/region_equations.hpp"
 
 namespace vapomatic {
 namespace {
@@ -64,9 +64,9 @@ constexpr detail::Derivative kPiTau{1, 1};
 
 // One table of powers of tau serves both parts: J0 runs -3..2 and J 1..9,
 // lowered by up to 2 by the derivatives.
-using One = detail::PowerTable<0, 0>;
-using TauPowers = detail::PowerTable<-5, 9>;
-using PiPowers = detail::PowerTable<0, 3>;
+using One = detail::PowerTable<double, 0, 0>;
+using TauPowers = detail::PowerTable<double, -5, 9>;
+using PiPowers = detail::PowerTable<double, 0, 3>;
 
 constexpr One kOne{{1.0}};
 
@@ -80,7 +80,7 @@ double Ideal(const TauPowers& t, double start = 0.0) {
 
 template <detail::Derivative D>
 double Residual(const PiPowers& p, const TauPowers& t) {
-  return detail::DerivativeSum<Region5ResidualCoefficients, D>(p, t);
+  return detail::DerivativeSum<Region5ResidualCoefficients, D>(p, t, 0.0);
 }
 
 template <detail::Derivative D>

@@ -21,7 +21,7 @@
 #include "engine/region3_density.hpp"
 #include "engine/roots.hpp"
 #include "vapomatic/constants.hpp"
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic::detail {
 namespace {

@@ -7,7 +7,8 @@
 // and is used there too.
 #include <cmath>
 
-#include "vapomatic/vapomatic.hpp"
+#include "vapomatic/constants.hpp"
+#include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic {
 namespace {

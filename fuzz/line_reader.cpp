@@ -96,9 +96,9 @@ void CheckNumber(std::string_view field, double value) {
 
 // Only temperatures and pressures have units; with Kelvin and Bar, and for
 // enthalpies, entropies and qualities always, the value is the number read.
-bool IsReadAsWritten(app::InputQuantity quantity, bool identityUnits) {
-  return identityUnits ||
-         (quantity != app::InputQuantity::Temperature && quantity != app::InputQuantity::Pressure);
+bool IsReadAsWritten(vapomatic::units::Quantity quantity, bool identityUnits) {
+  return identityUnits || (quantity != vapomatic::units::Quantity::Temperature &&
+                           quantity != vapomatic::units::Quantity::Pressure);
 }
 
 // Where a line holds its delimiter outside double quotes. In a line whose
@@ -123,12 +123,14 @@ void CheckInputs(std::string_view line, const app::InputLine& input, const app::
   const std::vector<std::size_t> cuts = DelimitersOutsideQuotes(line, format.delimiter);
   Require(cuts.size() == 1, "an input line has two fields");
   const std::size_t cut = cuts.front();
-  const auto& quantities = app::InfoOf(format.pair).quantities;
+  const auto& pairFields = app::InfoOf(format.pair).fields;
   const std::string_view fields[] = {line.substr(0, cut), line.substr(cut + 1)};
   for (std::size_t i = 0; i < 2; ++i) {
-    Require(SameBits(input.given[i], input.values[i]) || !IsReadAsWritten(quantities[i], false),
+    Require(SameBits(input.given[i], input.values[i]) ||
+                !IsReadAsWritten(pairFields[i].quantity, false),
             "an input without a unit is the number given");
-    if (IsReadAsWritten(quantities[i], identityUnits)) CheckNumber(fields[i], input.values[i]);
+    if (IsReadAsWritten(pairFields[i].quantity, identityUnits))
+      CheckNumber(fields[i], input.values[i]);
   }
 }
 

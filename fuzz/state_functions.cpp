@@ -49,7 +49,8 @@ Regions RegionsOf(double T, double p) {
   const bool liquidRange = T >= 273.15 && T <= 623.15;
   const bool one = liquidRange && p >= SaturationPressure(T) && p <= 1000.0;
   const bool vapourBelowSaturation = liquidRange && p > 0.0 && p <= SaturationPressure(T);
-  const bool vapourBelowB23 = T >= 623.15 && T <= 863.15 && p > 0.0 && p <= B23Pressure(T);
+  const bool vapourBelowB23 =
+      T >= 623.15 && T <= 863.15 && p > 0.0 && p <= B23Pressure(T) && p <= 1000.0;
   const bool hotVapour = T >= 863.15 && T <= 1073.15 && p > 0.0 && p <= 1000.0;
   const bool two = !one && (vapourBelowSaturation || vapourBelowB23 || hotVapour);
   const bool three =

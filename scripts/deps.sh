@@ -4,9 +4,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make python3 libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-  qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core
+  qt6-svg-dev libgl-dev xvfb xauth fonts-dejavu-core poppler-utils
   pybind11-dev python3-dev python3-numpy python3-pytest python3-dask python3-distributed
-  python3-pandas python3-venv python3-pip python3-setuptools "$@")
+  python3-pandas python3-venv python3-pip python3-setuptools
+  libreoffice-calc-nogui libreoffice-dev python3-uno "$@")
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 # (fuzz/corpus/TARGET), so the committed corpus stays as it is.
 #
 #   VAPOMATIC_FUZZ_SECONDS  seconds per target (default 60)
-#   VAPOMATIC_FUZZ_TARGETS  targets to run (default: all five)
+#   VAPOMATIC_FUZZ_TARGETS  targets to run (default: all of them)
 #
 # A failed property check, a crash, a sanitizer report, a leak or an input
 # that hangs fails the run. The input that did it is kept as
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${VAPOMATIC_FUZZ_SECONDS:-60}
 build=${VAPOMATIC_FUZZ_BUILD_DIR:-build-fuzz}
-read -r -a targets <<<"${VAPOMATIC_FUZZ_TARGETS:-state_functions boundary_functions line_reader pair_solvers batch_functions}"
+read -r -a targets <<<"${VAPOMATIC_FUZZ_TARGETS:-state_functions boundary_functions line_reader pair_solvers batch_functions chart_reader}"
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$build" --parallel "$(nproc)"

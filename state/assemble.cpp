@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "state/derivatives.hpp"
 #include "vapomatic/constants.hpp"
 
 namespace vapomatic::detail {
@@ -72,6 +73,7 @@ WaterState StateOfPart(double T, double p, int region, Phase phase, const Region
 
   s.saturationPressure = IfServed(saturationPressure);
   s.saturationTemperature = IfServed(saturationTemperature);
+  SetSinglePhaseFlowDerivatives(s);
   return s;
 }
 

@@ -27,23 +27,21 @@ void EvaluatePlain(std::span<const double> T, std::span<const double> p,
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = EvaluateState(T[i], p[i]);
 }
 
-#if VAPOMATIC_HAVE_LANES
-
 // States whose region tests are taken together, before any is evaluated.
 constexpr std::size_t kChunk = 64;
 
-void EvaluateOnLanes(std::span<const double> T, std::span<const double> p,
-                     std::span<StateProperties> out) {
-  auto queues = detail::QueuesOfRegions(out);
+void EvaluateOnLanes(const detail::LaneKernel& kernel, std::span<const double> T,
+                     std::span<const double> p, std::span<StateProperties> out) {
+  auto queues = detail::QueuesOfRegions(kernel, out);
   for (std::size_t first = 0; first < out.size(); first += kChunk) {
     const std::size_t count = std::min(kChunk, out.size() - first);
     std::array<double, kChunk> saturationPressures;
     std::array<double, kChunk> saturationTemperatures;
     std::array<Region, kChunk> regions;
-    detail::TestRegions(T.subspan(first, count), p.subspan(first, count),
-                        std::span(saturationPressures).first(count),
-                        std::span(saturationTemperatures).first(count),
-                        std::span(regions).first(count));
+    kernel.testRegions(T.subspan(first, count), p.subspan(first, count),
+                       std::span(saturationPressures).first(count),
+                       std::span(saturationTemperatures).first(count),
+                       std::span(regions).first(count));
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = first + k;
       if (regions[k] == Region::None) {
@@ -57,24 +55,44 @@ void EvaluateOnLanes(std::span<const double> T, std::span<const double> p,
   for (auto& queue : queues) queue.Flush();
 }
 
-#endif  // VAPOMATIC_HAVE_LANES
-
 }  // namespace
 
 namespace detail {
 
-void EvaluateStatesWith([[maybe_unused]] BatchPath path, std::span<const double> T,
-                        std::span<const double> p, std::span<StateProperties> out) noexcept {
+// A kernel is asked for only once the CPU is known to run it.
+const LaneKernel* KernelOf(BatchPath path) noexcept {
+  switch (path) {
+    case BatchPath::Avx512:
+      return WideLanesSupported() ? Avx512Kernel() : nullptr;
+    case BatchPath::Avx2:
+      return LanesSupported() ? Avx2Kernel() : nullptr;
+    case BatchPath::Plain:
+      break;
+  }
+  return nullptr;
+}
+
+bool PathAvailable(BatchPath path) noexcept {
+  return path == BatchPath::Plain || KernelOf(path) != nullptr;
+}
+
+BatchPath FastestPath() noexcept {
+  static const BatchPath fastest = PathAvailable(BatchPath::Avx512) ? BatchPath::Avx512
+                                   : PathAvailable(BatchPath::Avx2) ? BatchPath::Avx2
+                                                                    : BatchPath::Plain;
+  return fastest;
+}
+
+void EvaluateStatesWith(BatchPath path, std::span<const double> T, std::span<const double> p,
+                        std::span<StateProperties> out) noexcept {
   if (T.size() != out.size() || p.size() != out.size()) {
     std::fill(out.begin(), out.end(), kNoState);
     return;
   }
-#if VAPOMATIC_HAVE_LANES
-  if (path == BatchPath::Lanes && LanesSupported()) {
-    EvaluateOnLanes(T, p, out);
+  if (const LaneKernel* kernel = KernelOf(path)) {
+    EvaluateOnLanes(*kernel, T, p, out);
     return;
   }
-#endif
   EvaluatePlain(T, p, out);
 }
 
@@ -82,7 +100,7 @@ void EvaluateStatesWith([[maybe_unused]] BatchPath path, std::span<const double>
 
 void EvaluateStates(std::span<const double> T, std::span<const double> p,
                     std::span<StateProperties> out) noexcept {
-  detail::EvaluateStatesWith(detail::BatchPath::Lanes, T, p, out);
+  detail::EvaluateStatesWith(detail::FastestPath(), T, p, out);
 }
 
 }  // namespace vapomatic

@@ -1,4 +1,4 @@
-// The two ways EvaluateStates and StatesFromTP can take, for the tests and
+// The ways EvaluateStates and StatesFromTP can take, for the tests and
 // benchmarks that compare them.
 #pragma once
 
@@ -9,12 +9,19 @@
 namespace vapomatic::detail {
 
 enum class BatchPath {
-  Plain,  // EvaluateState, state after state
-  Lanes,  // four states of one region at a time, where the CPU has AVX2
+  Plain,   // EvaluateState, state after state
+  Avx2,    // four states of one region at a time, where the CPU has AVX2
+  Avx512,  // eight at a time, where the CPU has AVX-512F and AVX-512DQ
 };
 
-// EvaluateStates along the path given. Lanes on a CPU without AVX2 takes the
-// plain path (LanesSupported() tells which a call gets).
+// Whether this CPU and build can take the path (the plain path always).
+bool PathAvailable(BatchPath path) noexcept;
+
+// The path that EvaluateStates and StatesFromTP take: the widest available.
+BatchPath FastestPath() noexcept;
+
+// EvaluateStates along the path given; a path that is not available takes
+// the plain one.
 void EvaluateStatesWith(BatchPath path, std::span<const double> T, std::span<const double> p,
                         std::span<StateProperties> out) noexcept;
 

@@ -1,6 +1,6 @@
 // The full state of many (T, p) at once. The states of regions 1, 2 and 3
-// take their region parts and transport properties from the lanes, four at a
-// time, and are then put together one by one as StateFromTP puts them
+// take their region parts and transport properties from the lanes, a group
+// at a time, and are then put together one by one as StateFromTP puts them
 // together (FromPart of water_state.cpp, step for step). Every other state
 // (an error, region 5, the sliver above B23 below 165.292 bar, a region 3
 // state without a density) is StateFromTP's own.
@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "engine/lanes.hpp"
 #include "engine/properties.hpp"
 #include "state/assemble.hpp"
 #include "state/batch_paths.hpp"
@@ -29,8 +28,6 @@ void StatesPlain(std::span<const double> T, std::span<const double> p, std::span
   for (std::size_t i = 0; i < out.size(); ++i) out[i] = StateFromTP(T[i], p[i]);
 }
 
-#if VAPOMATIC_HAVE_LANES
-
 using detail::FullParts;
 
 // The state of a region's parts, with the transport properties and the
@@ -47,19 +44,19 @@ constexpr std::size_t kChunk = 256;
 
 int NumberOf(Region region) { return region == Region::One ? 1 : region == Region::Two ? 2 : 3; }
 
-void StatesOnLanes(std::span<const double> T, std::span<const double> p,
-                   std::span<StateResult> out) {
+void StatesOnLanes(const detail::LaneKernel& kernel, std::span<const double> T,
+                   std::span<const double> p, std::span<StateResult> out) {
   std::array<FullParts, kChunk> parts;
-  auto queues = detail::QueuesOfRegions(std::span<FullParts>(parts));
+  auto queues = detail::QueuesOfRegions(kernel, std::span<FullParts>(parts));
   for (std::size_t first = 0; first < out.size(); first += kChunk) {
     const std::size_t count = std::min(kChunk, out.size() - first);
     std::array<double, kChunk> saturationPressures;
     std::array<double, kChunk> saturationTemperatures;
     std::array<Region, kChunk> regions;
-    detail::TestRegions(T.subspan(first, count), p.subspan(first, count),
-                        std::span(saturationPressures).first(count),
-                        std::span(saturationTemperatures).first(count),
-                        std::span(regions).first(count));
+    kernel.testRegions(T.subspan(first, count), p.subspan(first, count),
+                       std::span(saturationPressures).first(count),
+                       std::span(saturationTemperatures).first(count),
+                       std::span(regions).first(count));
     for (std::size_t k = 0; k < count; ++k) {
       if (regions[k] == Region::None) continue;
       queues[static_cast<std::size_t>(regions[k])].Add(
@@ -80,14 +77,12 @@ void StatesOnLanes(std::span<const double> T, std::span<const double> p,
   }
 }
 
-#endif  // VAPOMATIC_HAVE_LANES
-
 }  // namespace
 
 namespace detail {
 
-void StatesFromTPWith([[maybe_unused]] BatchPath path, std::span<const double> T,
-                      std::span<const double> p, std::span<StateResult> out) noexcept {
+void StatesFromTPWith(BatchPath path, std::span<const double> T, std::span<const double> p,
+                      std::span<StateResult> out) noexcept {
   if (T.size() != out.size() || p.size() != out.size()) {
     const StateResult mismatch =
         StateError(StateError::Kind::NoSolution, StateError::Input::Temperature,
@@ -95,12 +90,10 @@ void StatesFromTPWith([[maybe_unused]] BatchPath path, std::span<const double> T
     std::fill(out.begin(), out.end(), mismatch);
     return;
   }
-#if VAPOMATIC_HAVE_LANES
-  if (path == BatchPath::Lanes && LanesSupported()) {
-    StatesOnLanes(T, p, out);
+  if (const LaneKernel* kernel = KernelOf(path)) {
+    StatesOnLanes(*kernel, T, p, out);
     return;
   }
-#endif
   StatesPlain(T, p, out);
 }
 
@@ -108,7 +101,7 @@ void StatesFromTPWith([[maybe_unused]] BatchPath path, std::span<const double> T
 
 void StatesFromTP(std::span<const double> T, std::span<const double> p,
                   std::span<StateResult> out) noexcept {
-  detail::StatesFromTPWith(detail::BatchPath::Lanes, T, p, out);
+  detail::StatesFromTPWith(detail::FastestPath(), T, p, out);
 }
 
 }  // namespace vapomatic

@@ -30,6 +30,12 @@ std::string_view NameOf(Input input) noexcept {
       return "enthalpy";
     case Input::Entropy:
       return "entropy";
+    case Input::Density:
+      return "density";
+    case Input::Volume:
+      return "specific volume";
+    case Input::InternalEnergy:
+      return "internal energy";
   }
   return "input";
 }
@@ -46,6 +52,12 @@ std::string_view UnitOf(Input input) noexcept {
       return " kJ/kg";
     case Input::Entropy:
       return " kJ/(kg K)";
+    case Input::Density:
+      return " kg/m^3";
+    case Input::Volume:
+      return " m^3/kg";
+    case Input::InternalEnergy:
+      return " kJ/kg";
   }
   return "";
 }
@@ -60,8 +72,9 @@ Message& Message::operator<<(std::string_view text) noexcept {
 
 Message& Message::Number(double value, int digits) noexcept {
   std::array<char, 32> digitsText{};
-  const auto end = std::to_chars(digitsText.begin(), digitsText.end(), value,
-                                 std::chars_format::general, digits);
+  const auto end = digits > 0 ? std::to_chars(digitsText.begin(), digitsText.end(), value,
+                                              std::chars_format::general, digits)
+                              : std::to_chars(digitsText.begin(), digitsText.end(), value);
   return *this << std::string_view(digitsText.data(),
                                    static_cast<std::size_t>(end.ptr - digitsText.data()));
 }

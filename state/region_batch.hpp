@@ -1,16 +1,17 @@
-// EvaluateState for a batch of states of one region, four at a time on lanes.
+// EvaluateState for a batch of states of one region, several at a time on
+// lanes: one kernel (region_batch_kernel.hpp), compiled once for each
+// instruction set in a unit of its own (region_batch_avx2.cpp, ...), and
+// chosen at run time.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <span>
 
-#include "engine/lanes.hpp"
 #include "engine/properties.hpp"
+#include "state/batch_paths.hpp"
 #include "state/region_parts.hpp"
 #include "vapomatic/vapomatic.hpp"
-
-#if VAPOMATIC_HAVE_LANES
 
 namespace vapomatic::detail {
 
@@ -29,20 +30,6 @@ struct RegionBatch {
   std::size_t count = 0;
 };
 
-// For every state i, four at a time: SaturationPressure(T[i]),
-// SaturationTemperature(p[i]) and RegionOf(T[i], p[i]); the five spans
-// have one length.
-VAPOMATIC_LANES_TARGET void TestRegions(std::span<const double> T, std::span<const double> p,
-                                        std::span<double> saturationPressures,
-                                        std::span<double> saturationTemperatures,
-                                        std::span<Region> regions) noexcept;
-
-// out[batch.index[i]] = EvaluateState(T[i], p[i]), bit for bit, for the
-// batch's states, which the region test puts in `region` (One, Two or
-// Three). Only where LanesSupported().
-VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
-                                                std::span<StateProperties> out) noexcept;
-
 // What the full state takes of a state of regions 1 to 3: the region part in
 // full and the transport properties, InRegion<Extent::Full>(region, T, p)
 // and TransportOf(T, p, that part) of region_parts.hpp.
@@ -51,18 +38,49 @@ struct FullParts {
   Transport transport;
 };
 
-// The same for the full state: out[batch.index[i]] are the parts of state
-// i, bit for bit. A region 3 state without a density has kNoRegion's part.
-VAPOMATIC_LANES_TARGET void EvaluateRegionBatch(Region region, const RegionBatch& batch,
-                                                std::span<FullParts> out) noexcept;
+// The kernel of one instruction set.
+struct LaneKernel {
+  // For every state i: SaturationPressure(T[i]), SaturationTemperature(p[i])
+  // and RegionOf(T[i], p[i]); the five spans have one length.
+  void (*testRegions)(std::span<const double> T, std::span<const double> p,
+                      std::span<double> saturationPressures,
+                      std::span<double> saturationTemperatures, std::span<Region> regions) noexcept;
+  // out[batch.index[i]] = EvaluateState(T[i], p[i]), bit for bit, for the
+  // batch's states, which the region test puts in `region` (One, Two or
+  // Three).
+  void (*evaluate)(Region region, const RegionBatch& batch,
+                   std::span<StateProperties> out) noexcept;
+  // The same for the full state: out[batch.index[i]] are the parts of state
+  // i, bit for bit. A region 3 state without a density has kNoRegion's part.
+  void (*evaluateFull)(Region region, const RegionBatch& batch, std::span<FullParts> out) noexcept;
+};
+
+// The kernels that this build has, each to be called only where the CPU has
+// its instruction set (engine/lanes.hpp); null where the build has none.
+const LaneKernel* Avx2Kernel() noexcept;
+const LaneKernel* Avx512Kernel() noexcept;
+
+// The kernel of a path, or null for the plain path and for a path that this
+// CPU or build does not have.
+const LaneKernel* KernelOf(BatchPath path) noexcept;
+
+inline void EvaluateRegionBatch(const LaneKernel& kernel, Region region, const RegionBatch& batch,
+                                std::span<StateProperties> out) noexcept {
+  kernel.evaluate(region, batch, out);
+}
+inline void EvaluateRegionBatch(const LaneKernel& kernel, Region region, const RegionBatch& batch,
+                                std::span<FullParts> out) noexcept {
+  kernel.evaluateFull(region, batch, out);
+}
 
 // The states of one region that wait for their lanes. A full queue goes
-// through EvaluateRegionBatch at once, a part-full one when flushed; each
-// result goes to out at the index given with its state.
+// through the kernel at once, a part-full one when flushed; each result goes
+// to out at the index given with its state.
 template <typename Result>
 class RegionQueue {
  public:
-  RegionQueue(Region region, std::span<Result> out) : region_(region), out_(out) {}
+  RegionQueue(const LaneKernel& kernel, Region region, std::span<Result> out)
+      : kernel_(&kernel), region_(region), out_(out) {}
 
   void Add(std::size_t index, double T, double p, double saturationPressure,
            double saturationTemperature) {
@@ -76,11 +94,12 @@ class RegionQueue {
   }
 
   void Flush() {
-    EvaluateRegionBatch(region_, batch_, out_);
+    EvaluateRegionBatch(*kernel_, region_, batch_, out_);
     batch_.count = 0;
   }
 
  private:
+  const LaneKernel* kernel_;
   Region region_;
   std::span<Result> out_;
   RegionBatch batch_{};
@@ -88,11 +107,11 @@ class RegionQueue {
 
 // One queue for each of regions 1, 2 and 3, in that order.
 template <typename Result>
-std::array<RegionQueue<Result>, 3> QueuesOfRegions(std::span<Result> out) {
-  return {RegionQueue<Result>(Region::One, out), RegionQueue<Result>(Region::Two, out),
-          RegionQueue<Result>(Region::Three, out)};
+std::array<RegionQueue<Result>, 3> QueuesOfRegions(const LaneKernel& kernel,
+                                                   std::span<Result> out) {
+  return {RegionQueue<Result>(kernel, Region::One, out),
+          RegionQueue<Result>(kernel, Region::Two, out),
+          RegionQueue<Result>(kernel, Region::Three, out)};
 }
 
 }  // namespace vapomatic::detail
-
-#endif  // VAPOMATIC_HAVE_LANES

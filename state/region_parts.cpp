@@ -18,47 +18,8 @@ RegionPart InRegion1(double T, double p) {
   const auto g = Region1AllDerivatives(tau, pi);
   const double piC = ConductivityRegion1Pi(p);
   const auto gC = piC == pi ? g : Region1PressureDerivatives(tau, piC);
-  RegionPart part{
-      {Region1CpOf(tau, g.gammaTauTau),
-       Region1CvOf(tau, g.gammaTauTau, g.gammaPi, g.gammaPiTau, g.gammaPiPi),
-       1.0 / Region1VolumeOf(T, p, pi, g.gammaPi),
-       Region1InternalEnergyOf(T, tau, pi, g.gammaTau, g.gammaPi),
-       Region1EnthalpyOf(T, tau, g.gammaTau), Region1EntropyOf(tau, g.gammaTau, g.gamma)},
-      Region1Enhancement(T, gC),
-      {}};
-  if constexpr (E == Extent::Full) {
-    part.mechanics = {
-        Region1VolumeOf(T, p, pi, g.gammaPi),
-        Region1SpeedOfSoundOf(T, tau, g.gammaPi, g.gammaPiPi, g.gammaTauTau, g.gammaPiTau),
-        Region1ExpansionOf(T, tau, g.gammaPi, g.gammaPiTau),
-        Region1CompressibilityOf(g.gammaPi, g.gammaPiPi)};
-  }
-  return part;
+  return Region1Part<E>(T, p, tau, pi, g, Region1Enhancement(T, gC));
 }
-
-namespace {
-
-// The mechanics of a Gibbs equation in region 2's form (regions 2 and 5).
-Mechanics Region2FormMechanics(double T, double p, double tau, double pi,
-                               const Region2Derivatives& g) {
-  return {Region2VolumeOf(T, p, pi, g.residualPi),
-          Region2SpeedOfSoundOf(T, tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau,
-                                g.residualPiPi),
-          Region2ExpansionOf(T, tau, pi, g.residualPi, g.residualPiTau),
-          Region2CompressibilityOf(pi, g.residualPi, g.residualPiPi)};
-}
-
-Thermodynamics Region2FormThermodynamics(double T, double p, double tau, double pi,
-                                         const Region2Derivatives& g) {
-  return {Region2CpOf(tau, g.gammaTauTau),
-          Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
-          Region2DensityOf(T, p, pi, g.residualPi),
-          Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.residualPi),
-          Region2EnthalpyOf(T, tau, g.gammaTau),
-          Region2EntropyOf(tau, g.gammaTau, g.gamma)};
-}
-
-}  // namespace
 
 template <Extent E>
 RegionPart InRegion2(double T, double p) {
@@ -67,9 +28,7 @@ RegionPart InRegion2(double T, double p) {
   const auto g = Region2AllDerivatives(tau, pi, Region2LogPi(p, pi));
   const double piC = ConductivityRegion2Pi(p);
   const auto gC = piC == pi ? g : Region2PressureDerivatives(tau, piC);
-  RegionPart part{Region2FormThermodynamics(T, p, tau, pi, g), Region2Enhancement(T, piC, gC), {}};
-  if constexpr (E == Extent::Full) part.mechanics = Region2FormMechanics(T, p, tau, pi, g);
-  return part;
+  return Region2Part<E>(T, p, tau, pi, g, Region2Enhancement(T, piC, gC));
 }
 
 template <Extent E>
@@ -79,20 +38,7 @@ RegionPart InRegion3AtDensity(double T, double rho) {
   const auto f = Region3AllDerivatives(tau, delta);
   const double rhoC = ConductivityRegion3Density(TransportDelta(rho));
   const auto fC = rhoC == rho ? f : Region3PressureDerivatives(tau, Region3Delta(rhoC));
-  RegionPart part{{Region3CpOf(tau, delta, f.phiTauTau, f.phiDelta, f.phiDeltaTau, f.phiDeltaDelta),
-                   Region3CvOf(tau, f.phiTauTau), rho, Region3InternalEnergyOf(T, tau, f.phiTau),
-                   Region3EnthalpyOf(T, tau, delta, f.phiTau, f.phiDelta),
-                   Region3EntropyOf(tau, f.phiTau, f.phi)},
-                  Region3Enhancement(T, rhoC, fC),
-                  {}};
-  if constexpr (E == Extent::Full) {
-    part.mechanics = {1.0 / rho,
-                      Region3SpeedOfSoundOf(T, tau, delta, f.phiDelta, f.phiDeltaDelta, f.phiTauTau,
-                                            f.phiDeltaTau),
-                      Region3ExpansionOf(T, tau, delta, f.phiDelta, f.phiDeltaDelta, f.phiDeltaTau),
-                      Region3CompressibilityOf(T, rho, delta, f.phiDelta, f.phiDeltaDelta)};
-  }
-  return part;
+  return Region3Part<E>(T, rho, tau, delta, f, Region3Enhancement(T, rhoC, fC));
 }
 
 template <Extent E>
@@ -122,13 +68,7 @@ RegionPart InRegion5(double T, double p) {
 }
 
 Transport TransportOf(double T, double p, const RegionPart& part) {
-  const double rho = part.thermo.density;
-  if (!InTransportRange(T, p) || !(rho > 0.0)) return {-1.0, -1.0};
-  const double tau = TransportTau(T);
-  const double delta = TransportDelta(rho);
-  const double mu = ViscosityRatio(tau, delta);
-  const double ratio = ConductivityRatioOf(tau, delta, mu, part.enhancement);
-  return {ratio < 0.0 ? -1.0 : ratio * kReferenceConductivity, mu * kReferenceViscosity};
+  return TransportAt(T, p, part.thermo.density, part.enhancement);
 }
 
 template RegionPart InRegion1<Extent::TenOutputs>(double, double);

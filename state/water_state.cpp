@@ -6,6 +6,7 @@
 #include "engine/properties.hpp"
 #include "engine/saturation_density.hpp"
 #include "state/assemble.hpp"
+#include "state/derivatives.hpp"
 #include "state/errors.hpp"
 #include "state/region_parts.hpp"
 #include "vapomatic/state.hpp"
@@ -43,10 +44,7 @@ std::optional<StateError> CheckTemperatureAndPressure(double T, double p) {
     }
     return std::nullopt;
   }
-  // At 863.15 K region 2 reaches a hair above 1000 bar, up to the B23 line.
-  if (p > kMaximumPressure && RegionOf(T, p) == Region::None) {
-    return AboveLimit(Input::Pressure, p, kMaximumPressure);
-  }
+  if (p > kMaximumPressure) return AboveLimit(Input::Pressure, p, kMaximumPressure);
   return std::nullopt;
 }
 
@@ -99,6 +97,7 @@ StateResult Saturated(Side side, double T, double p, Input input) {
   const double ps = input == Input::Temperature ? p : SaturationPressure(T);
   WaterState s = FromPart(T, p, ps, region, liquid ? Phase::Liquid : Phase::Vapour, part);
   s.quality = liquid ? 0.0 : 1.0;
+  ClearFlowDerivatives(s);
   s.surfaceTension = IfServed(SurfaceTension(T));
   return s;
 }
@@ -137,6 +136,7 @@ StateResult Mixture(double x, const StateResult& liquid, const StateResult& vapo
   s.surfaceTension = l.surfaceTension;
   s.saturationPressure = l.saturationPressure;
   s.saturationTemperature = l.saturationTemperature;
+  SetMixtureFlowDerivatives(s, l, v);
   return s;
 }
 

@@ -26,18 +26,52 @@ void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
   batch.messageEnds.push_back(batch.messages.size());
   if (options.output.keepRejected) {
     prefix.Append(line, batch.rows);
-    AppendEmptyRow(prefix.columns, batch.rows);
+    // Empty kept fields too, so that every row has the header's columns.
+    batch.rows.append(options.output.keptNames.size(), options.output.delimiter);
+    AppendEmptyRow(prefix.columns, batch.rows, options.output.delimiter);
   }
 }
 
-// Reads every line of the batch into batch.read, and the temperatures and
-// pressures of its (T, p) lines into batch.temperatures and
-// batch.pressures, for the batch functions.
+// The line's fields other than its two inputs, for --keep-columns: their
+// text, quoted again where the output's delimiter needs it.
+void AppendKept(const Batch& batch, const LineRecord& line, const StreamOptions& options,
+                std::string& rows) {
+  if (!options.output.keepColumns) return;
+  const std::string_view bytes(batch.text.data() + line.offset, line.length);
+  const std::vector<std::string_view> fields = app::SplitFields(bytes, options.input.delimiter);
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k == options.input.columns[0] || k == options.input.columns[1]) continue;
+    AppendField(app::FieldText(fields[k]), rows, options.output.delimiter);
+    rows += options.output.delimiter;
+  }
+}
+
+// The first of the ten that is -1 (outside the range it serves), or
+// nullptr.
+const app::Output* FirstMinusOne(const StateProperties& properties) {
+  for (const app::Output& column : app::kOutputs) {
+    if (properties.*column.field == -1.0) return &column;
+  }
+  return nullptr;
+}
+
+// Why a row of the ten is refused under --strict: the state's own reason
+// where the state cannot be made, else the property without a value.
+std::string MinusOneReason(const app::InputLine& input, const app::Output& column) {
+  const StateResult state = StateFromTP(input.values[0], input.values[1]);
+  if (!state) return std::string(state.error().message());
+  return std::string(column.name) + " is outside the range it serves at this state (-1)";
+}
+
+// Reads every line of the batch into batch.read, and the two inputs of its
+// lines into batch.temperatures and batch.pressures (the first and the
+// second input, whatever the pair) where the pair has a function for many
+// states at once.
 void ReadLines(Batch& batch, const StreamOptions& options) {
   batch.read.clear();
   batch.temperatures.clear();
   batch.pressures.clear();
-  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  const bool manyAtOnce = app::InfoOf(options.input.pair).states != nullptr;
   for (const LineRecord& line : batch.lines) {
     if (line.tooLong) {
       batch.read.emplace_back(app::RejectedLine{std::string(app::kLongLineReason)});
@@ -47,7 +81,7 @@ void ReadLines(Batch& batch, const StreamOptions& options) {
     const app::LineResult& read =
         batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
     const auto* input = std::get_if<app::InputLine>(&read);
-    if (input != nullptr && temperatureAndPressure) {
+    if (input != nullptr && manyAtOnce) {
       batch.temperatures.push_back(input->values[0]);
       batch.pressures.push_back(input->values[1]);
     }
@@ -64,8 +98,17 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
     const LineRecord& line = batch.lines[i];
     if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+      const StateProperties& properties = batch.properties[state++];
+      if (const app::Output* missing = FirstMinusOne(properties)) {
+        if (options.output.strict) {
+          Reject(batch, line, MinusOneReason(*input, *missing), options, prefix);
+          continue;
+        }
+        if (batch.minusOneRows++ == 0) batch.firstMinusOne = line.number;
+      }
       prefix.Append(line, batch.rows);
-      AppendRow(*input, batch.properties[state++], options.input, options.output, batch.rows);
+      AppendKept(batch, line, options, batch.rows);
+      AppendRow(*input, properties, options.input, options.output, batch.rows);
     } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
@@ -73,26 +116,28 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
 }
 
 // The full state's outputs; a line whose state cannot be made is rejected
-// with the state's reason. The states of (T, p) lines come from the batch
-// function StatesFromTP, those of the other pairs one at a time.
+// with the state's reason. The states come from the pair's function for
+// many states where it has one (StatesFromTP), else one at a time.
 void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
   ReadLines(batch, options);
   // Any value will do before the call, which overwrites every element.
   static const StateResult unset = StateFromTP(0, 0);
+  const app::InputPairInfo& pair = app::InfoOf(options.input.pair);
   batch.states.assign(batch.temperatures.size(), unset);
-  StatesFromTP(batch.temperatures, batch.pressures, batch.states);
-  const bool temperatureAndPressure = options.input.pair == app::InputPair::TP;
+  if (pair.states != nullptr) pair.states(batch.temperatures, batch.pressures, batch.states);
   std::size_t next = 0;
   for (std::size_t i = 0; i < batch.lines.size(); ++i) {
     const LineRecord& line = batch.lines[i];
     if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
-      const StateResult state =
-          temperatureAndPressure ? batch.states[next++] : StateOfLine(options.input.pair, *input);
+      const StateResult state = pair.states != nullptr
+                                    ? batch.states[next++]
+                                    : pair.state(input->values[0], input->values[1]);
       if (!state) {
         Reject(batch, line, state.error().message(), options, prefix);
         continue;
       }
       prefix.Append(line, batch.rows);
+      AppendKept(batch, line, options, batch.rows);
       AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
     } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
       Reject(batch, line, rejection->reason, options, prefix);
@@ -109,20 +154,23 @@ void Batch::Clear() {
   messages.clear();
   messageEnds.clear();
   rejected = 0;
+  minusOneRows = 0;
+  firstMinusOne = 0;
 }
 
 void RowPrefix::Append(const LineRecord& line, std::string& rows) const {
   rows.append(fileField);
-  if (lineNumbers) rows.append(std::to_string(line.number)).append(",");
+  if (lineNumbers) rows.append(std::to_string(line.number)).append(1, delimiter);
 }
 
 RowPrefix MakeRowPrefix(const StreamOptions& options) {
   RowPrefix prefix;
   if (options.output.fileNames) {
-    AppendField(options.sourceName, prefix.fileField);
-    prefix.fileField += ',';
+    AppendField(options.sourceName, prefix.fileField, options.output.delimiter);
+    prefix.fileField += options.output.delimiter;
   }
   prefix.lineNumbers = options.output.lineNumbers;
+  prefix.delimiter = options.output.delimiter;
   prefix.outputs = StateOutputsOf(options.input.pair, options.output);
   prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
   return prefix;
@@ -169,6 +217,8 @@ void WorkerPool::Work(const std::stop_token& stop) {
 
 void Writer::Write(const Batch& batch) {
   rejected_ += batch.rejected;
+  if (minusOneRows_ == 0) firstMinusOne_ = batch.firstMinusOne;
+  minusOneRows_ += batch.minusOneRows;
   if (!out_) return;  // nothing more is written once the output failed
   out_.write(batch.rows.data(), std::ssize(batch.rows));
   WriteMessages(batch);
@@ -180,10 +230,18 @@ void Writer::Flush() {
 }
 
 void Writer::Finish() {
-  if (unreported_ == 0 || !out_) return;
-  errors_ << options_.sourceName << ": " << unreported_
-          << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
-          << options_.maxMessages << " are reported)\n";
+  if (!out_) return;
+  if (unreported_ != 0) {
+    errors_ << options_.sourceName << ": " << unreported_
+            << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
+            << options_.maxMessages << " are reported)\n";
+  }
+  if (minusOneRows_ != 0) {
+    errors_ << options_.sourceName << ": " << minusOneRows_
+            << (minusOneRows_ == 1 ? " row holds" : " rows hold")
+            << " -1 (outside the range of a property), "
+            << (minusOneRows_ == 1 ? "at line " : "the first at line ") << firstMinusOne_ << '\n';
+  }
 }
 
 void Writer::WriteMessages(const Batch& batch) {

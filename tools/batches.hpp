@@ -43,6 +43,9 @@ struct Batch {
   std::string messages;
   std::vector<std::size_t> messageEnds;  // one past each message's "\n"
   std::size_t rejected = 0;
+  // Rows of the window's ten that hold a -1, and the first one's line.
+  std::size_t minusOneRows = 0;
+  std::uint64_t firstMinusOne = 0;
 
   // Room for the evaluation, kept from batch to batch.
   std::vector<app::LineResult> read;
@@ -62,6 +65,7 @@ struct Batch {
 struct RowPrefix {
   std::string fileField;  // "NAME," or empty
   bool lineNumbers = false;
+  char delimiter = ',';
   std::vector<const app::StateOutput*> outputs;  // empty for the window's ten
   std::size_t columns = 0;                       // without the file and line columns
 
@@ -100,7 +104,7 @@ class Writer {
 
   void Write(const Batch& batch);
   void Flush();
-  // The line about the messages not written.
+  // The lines about the messages not written and the rows that hold -1.
   void Finish();
 
   [[nodiscard]] bool Failed() const { return !out_; }
@@ -115,6 +119,8 @@ class Writer {
   std::size_t rejected_ = 0;
   std::size_t reported_ = 0;
   std::size_t unreported_ = 0;
+  std::size_t minusOneRows_ = 0;
+  std::uint64_t firstMinusOne_ = 0;
 };
 
 // Batches handed to a pool of threads and written in the order they were

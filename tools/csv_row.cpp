@@ -12,37 +12,25 @@
 namespace vapomatic::table {
 namespace {
 
-// The saturation functions give -1 outside the line's range: a marker, not
-// a pressure or a temperature, so no unit applies to it.
+// The window's ten give -1 outside the range a property serves: a marker,
+// not a value, so no unit applies to it.
 constexpr double OutsideTheRange = -1.0;
 
-double InOutputUnit(double value, app::Quantity quantity, const OutputFormat& output) {
+double InOutputUnit(double value, units::Quantity quantity, const OutputFormat& output) {
   if (value == OutsideTheRange) return value;
-  switch (quantity) {
-    case app::Quantity::Temperature:
-      return units::FromKelvin(value, *output.temperature);
-    case app::Quantity::Pressure:
-      return units::FromBar(value, *output.pressure);
-    case app::Quantity::Phase:
-    case app::Quantity::Region:
-    case app::Quantity::Other:
-      break;
-  }
-  return value;
+  return output.units.FromBase(value, quantity);
 }
 
-std::string_view UnitOf(app::Quantity quantity, std::string_view unit, const OutputFormat& format) {
-  switch (quantity) {
-    case app::Quantity::Temperature:
-      return format.temperature->symbol;
-    case app::Quantity::Pressure:
-      return format.pressure->symbol;
-    case app::Quantity::Phase:
-    case app::Quantity::Region:
-    case app::Quantity::Other:
-      break;
-  }
-  return unit;
+// Whether a number given in an input's unit is in the output's unit too,
+// and so written as given: converted there and back ((25 + 273.15) - 273.15
+// is not 25 in doubles) it would lose its last digits.
+bool SameUnit(const app::LineFormat& input, const OutputFormat& output, units::Quantity quantity) {
+  return input.units != nullptr && &(*input.units)[quantity] == &output.units[quantity];
+}
+
+void AppendHeaderField(std::string_view name, std::string_view unit, std::string& header) {
+  header.append(name);
+  if (!unit.empty()) header.append(" [").append(unit).append("]");
 }
 
 // The twelve columns; a temperature or pressure "as given" is the number of
@@ -50,17 +38,21 @@ std::string_view UnitOf(app::Quantity quantity, std::string_view unit, const Out
 void AppendColumns(const app::InputLine& line, const StateProperties& properties,
                    bool temperatureAsGiven, bool pressureAsGiven, const OutputFormat& output,
                    std::string& row) {
-  const double temperature = line.values[0];
-  const double pressure = line.values[1];
-  app::AppendShortest(
-      temperatureAsGiven ? line.given[0] : units::FromKelvin(temperature, *output.temperature),
-      row);
-  row += ',';
-  app::AppendShortest(pressureAsGiven ? line.given[1] : units::FromBar(pressure, *output.pressure),
-                      row);
+  const app::NumberFormat& numbers = output.numbers;
+  const char delimiter = output.delimiter;
+  app::AppendNumber(temperatureAsGiven
+                        ? line.given[0]
+                        : output.units.FromBase(line.values[0], units::Quantity::Temperature),
+                    numbers, row);
+  row += delimiter;
+  app::AppendNumber(pressureAsGiven
+                        ? line.given[1]
+                        : output.units.FromBase(line.values[1], units::Quantity::Pressure),
+                    numbers, row);
   for (const app::Output& column : app::kOutputs) {
-    row += ',';
-    app::AppendShortest(InOutputUnit(properties.*column.field, column.quantity, output), row);
+    row += delimiter;
+    app::AppendNumber(InOutputUnit(properties.*column.field, column.quantity, output), numbers,
+                      row);
   }
   row += '\n';
 }
@@ -69,16 +61,18 @@ std::string StateHeader(const std::vector<const app::StateOutput*>& outputs,
                         const OutputFormat& format) {
   std::string header;
   for (const app::StateOutput* output : outputs) {
-    if (!header.empty()) header += ',';
-    header.append(output->name);
-    const std::string_view unit = UnitOf(output->quantity, output->unit, format);
-    if (!unit.empty()) header.append(" [").append(unit).append("]");
+    if (!header.empty()) header += format.delimiter;
+    AppendHeaderField(output->name,
+                      output->kind == app::OutputKind::Number
+                          ? format.units[output->quantity].symbol
+                          : std::string_view(),
+                      header);
   }
   return header;
 }
 
-// The temperature and the pressure of a line that gives them in the output
-// units, to be written as given.
+// The numbers of a line's fields that are written as given, by the output
+// that equals the field: the temperature and the pressure.
 struct GivenInputs {
   std::optional<double> temperature;
   std::optional<double> pressure;
@@ -87,15 +81,11 @@ struct GivenInputs {
 GivenInputs GivenInOutputUnits(const app::InputLine& line, const app::LineFormat& input,
                                const OutputFormat& output) {
   GivenInputs given;
-  const auto& quantities = app::InfoOf(input.pair).quantities;
-  for (std::size_t i = 0; i < quantities.size(); ++i) {
-    if (quantities[i] == app::InputQuantity::Temperature &&
-        input.temperature == output.temperature) {
-      given.temperature = line.given[i];
-    }
-    if (quantities[i] == app::InputQuantity::Pressure && input.pressure == output.pressure) {
-      given.pressure = line.given[i];
-    }
+  const auto& fields = app::InfoOf(input.pair).fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!SameUnit(input, output, fields[i].quantity)) continue;
+    if (fields[i].quantity == units::Quantity::Temperature) given.temperature = line.given[i];
+    if (fields[i].quantity == units::Quantity::Pressure) given.pressure = line.given[i];
   }
   return given;
 }
@@ -103,48 +93,35 @@ GivenInputs GivenInOutputUnits(const app::InputLine& line, const app::LineFormat
 void AppendStateField(const WaterState& state, const app::StateOutput& column,
                       const GivenInputs& given, const OutputFormat& output, std::string& row) {
   if (column.name == "T" && given.temperature) {
-    app::AppendShortest(*given.temperature, row);
+    app::AppendNumber(*given.temperature, output.numbers, row);
     return;
   }
   if (column.name == "p" && given.pressure) {
-    app::AppendShortest(*given.pressure, row);
+    app::AppendNumber(*given.pressure, output.numbers, row);
     return;
   }
-  switch (column.quantity) {
-    case app::Quantity::Temperature:
-      if (const std::optional<double> kelvin = column.read(state)) {
-        app::AppendShortest(units::FromKelvin(*kelvin, *output.temperature), row);
-      }
-      return;
-    case app::Quantity::Pressure:
-      if (const std::optional<double> bar = column.read(state)) {
-        app::AppendShortest(units::FromBar(*bar, *output.pressure), row);
-      }
-      return;
-    case app::Quantity::Phase:
-    case app::Quantity::Region:
-    case app::Quantity::Other:
-      break;
-  }
-  app::AppendStateOutput(state, column, row);
+  app::AppendStateOutput(state, column, output.units, output.numbers, row);
 }
 
 }  // namespace
 
 std::string HeaderLine(const OutputFormat& format, app::InputPair pair) {
   std::string header;
-  if (format.fileNames) header += "file,";
-  if (format.lineNumbers) header += "line,";
+  const char delimiter = format.delimiter;
+  if (format.fileNames) header.append("file").append(1, delimiter);
+  if (format.lineNumbers) header.append("line").append(1, delimiter);
+  for (const std::string& kept : format.keptNames) {
+    AppendField(kept, header, delimiter);
+    header += delimiter;
+  }
   const std::vector<const app::StateOutput*> outputs = StateOutputsOf(pair, format);
   if (!outputs.empty()) return header + StateHeader(outputs, format) + "\n";
-  header.append("temperature [").append(format.temperature->symbol).append("],");
-  header.append("pressure [").append(format.pressure->symbol).append("]");
+  AppendHeaderField("temperature", format.units[units::Quantity::Temperature].symbol, header);
+  header += delimiter;
+  AppendHeaderField("pressure", format.units[units::Quantity::Pressure].symbol, header);
   for (const app::Output& column : app::kOutputs) {
-    header.append(",")
-        .append(column.name)
-        .append(" [")
-        .append(UnitOf(column.quantity, column.unit, format))
-        .append("]");
+    header += delimiter;
+    AppendHeaderField(column.name, format.units[column.quantity].symbol, header);
   }
   return header + "\n";
 }
@@ -158,8 +135,8 @@ void AppendRow(const app::InputLine& line, const app::LineFormat& input, const O
 
 void AppendRow(const app::InputLine& line, const StateProperties& properties,
                const app::LineFormat& input, const OutputFormat& output, std::string& row) {
-  AppendColumns(line, properties, output.temperature == input.temperature,
-                output.pressure == input.pressure, output, row);
+  AppendColumns(line, properties, SameUnit(input, output, units::Quantity::Temperature),
+                SameUnit(input, output, units::Quantity::Pressure), output, row);
 }
 
 void AppendRow(const app::InputLine& line, std::string& row) {
@@ -182,22 +159,7 @@ std::vector<const app::StateOutput*> StateOutputsOf(app::InputPair pair,
 }
 
 StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcept {
-  const auto [a, b] = line.values;
-  switch (pair) {
-    case app::InputPair::TP:
-      return StateFromTP(a, b);
-    case app::InputPair::TX:
-      return StateFromTX(a, b);
-    case app::InputPair::PX:
-      return StateFromPX(a, b);
-    case app::InputPair::PH:
-      return StateFromPH(a, b);
-    case app::InputPair::PS:
-      return StateFromPS(a, b);
-    case app::InputPair::HS:
-      return StateFromHS(a, b);
-  }
-  return StateFromTP(a, b);
+  return app::StateOf(pair, line.values[0], line.values[1]);
 }
 
 void AppendStateRow(const WaterState& state, const app::InputLine& line,
@@ -206,19 +168,20 @@ void AppendStateRow(const WaterState& state, const app::InputLine& line,
   const GivenInputs given = GivenInOutputUnits(line, input, output);
   bool first = true;
   for (const app::StateOutput* column : outputs) {
-    if (!first) row += ',';
+    if (!first) row += output.delimiter;
     first = false;
     AppendStateField(state, *column, given, output, row);
   }
   row += '\n';
 }
 
-void AppendEmptyRow(std::size_t columns, std::string& row) {
-  row.append(columns > 0 ? columns - 1 : 0, ',').append("\n");
+void AppendEmptyRow(std::size_t columns, std::string& row, char delimiter) {
+  row.append(columns > 0 ? columns - 1 : 0, delimiter).append("\n");
 }
 
-void AppendField(std::string_view text, std::string& row) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+void AppendField(std::string_view text, std::string& row, char delimiter) {
+  const char special[] = {delimiter, '"', '\r', '\n', '\0'};
+  if (text.find_first_of(special) == std::string_view::npos) {
     row.append(text);
     return;
   }

@@ -38,7 +38,8 @@ constexpr std::size_t RangesPerJob = 4;
 constexpr std::size_t BlockBytes = std::size_t{64} << 10;
 
 // The bytes of a file from a position on, a block at a time. A read error
-// or a file that got shorter ends the bytes early; the error is kept.
+// or a file that got shorter ends the bytes early; the error is kept (a
+// shorter file as FileGotShorter: its rows would silently be fewer).
 class FileScanner {
  public:
   FileScanner(int descriptor, std::uint64_t size, std::uint64_t from, std::vector<char>& block,
@@ -69,8 +70,14 @@ class FileScanner {
     while (wanted > 0) {
       const ssize_t count =
           pread(descriptor_, block_.data(), wanted, static_cast<off_t>(position_));
-      if (count >= 0) {
+      if (count > 0) {
         end_ = static_cast<std::size_t>(count);
+        return;
+      }
+      if (count == 0) {
+        // The end of the file before the size it had when it was opened.
+        int none = 0;
+        error_.compare_exchange_strong(none, FileGotShorter, std::memory_order_relaxed);
         return;
       }
       if (errno == EINTR) continue;

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -17,6 +20,10 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/lines.hpp"
+#include "app/numbers.hpp"
+#include "app/outputs.hpp"
+#include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "descriptors.hpp"
 #include "table.hpp"
@@ -46,38 +53,57 @@ for "-"), and writes their properties as CSV to standard output.
 
 Options:
   --input PAIR             what each line holds, in this order:
-                             tp  temperature,pressure (the default)
-                             ph  pressure,enthalpy
-                             ps  pressure,entropy
-                             hs  enthalpy,entropy
-                             tx  temperature,quality
-                             px  pressure,quality
-                           temperatures and pressures in the units below,
-                           enthalpy in kJ/kg, entropy in kJ/(kg K), quality
-                           from 0 (saturated liquid) to 1 (saturated vapour)
-  --outputs LIST           the columns to write, comma-separated names of the
-                           full state's outputs (see "State outputs" below);
-                           without it, tp lines give the columns listed
-                           under "Output columns", and the other pairs
+@PAIRS@                           each in the unit of its quantity (see --units);
+                           the quality from 0 (saturated liquid) to 1
+                           (saturated vapour)
+  --outputs LIST           the columns to write, comma-separated names or
+                           symbols of the full state's outputs, in any
+                           letter case (see "State outputs" below); without
+                           it, tp lines give the columns listed under
+                           "Output columns", and the other pairs
                            T,p,phase,quality,density,volume,internal_energy,
                            enthalpy,entropy,cp,cv,speed_of_sound,viscosity,
                            conductivity
-  --temperature-unit NAME  unit of the input temperatures (default Kelvin):
-                           Kelvin (K), Celsius (C, °C), Fahrenheit (F, °F),
-                           Rankine (R, °R)
-  --pressure-unit NAME     unit of the input pressures (default Bar):
-                           Bar, atm, "mm Hg" (mmHg), kPa, psi, torrs (torr),
-                           MPa, Pa
-                           Unit names are taken in any letter case.
+  --units SYSTEM           the units of every input and output (default si):
+@SYSTEMS@  --unit QUANTITY=UNIT     the unit of one quantity, in the input and the
+                           output, over the system's: --unit enthalpy=Btu/lbm,
+                           --unit pressure=psig; QUANTITY is a quantity's key
+                           (see "Units" below) or the name of an output of it;
+                           may be given more than once
+  --atmosphere P           the atmosphere that gauge pressures (barg, kPag,
+                           psig) are measured from, in the pressure unit
+                           (absolute); default 1.01325 bar
+  --temperature-unit NAME  unit of the input temperatures only (default K)
+  --pressure-unit NAME     unit of the input pressures only (default bar)
   --output-temperature-unit NAME
-                           unit of every temperature column (T, saturation
-                           temperature; default Kelvin)
+                           unit of every temperature column only (T,
+                           saturation temperature; default K)
   --output-pressure-unit NAME
-                           unit of every pressure column (p, saturation
-                           pressure; default Bar)
-  --delimiter C            the character between the two fields (default ","),
-                           such as ";" or a tab (also given as "\t" or "tab");
-                           the output stays comma-separated
+                           unit of every pressure column only (p, saturation
+                           pressure; default bar)
+                           Unit names are taken in any letter case.
+  --digits N               write every number correctly rounded to N
+                           significant digits (1 to 17); without it, the
+                           shortest text that reads back to the same double
+  --delimiter C            the character between the input's fields (default
+                           ","), such as ";" or a tab (also given as "\t" or
+                           "tab")
+  --output-delimiter C     the character between the output's fields (default
+                           ",", or ";" with --decimal-comma)
+  --decimal-comma          read numbers with a decimal comma ("373,15") and
+                           write them with one; the input's delimiter must
+                           then be another character (";" by default), and
+                           the output's fields are separated by ";"
+  --columns A,B            take the two inputs from these fields of a wider
+                           line, by 1-based position ("2,3") or by the
+                           header's names ("T,p"; the first line is then the
+                           header)
+  --keep-columns           with --columns, write the line's other fields in
+                           front of its row (a tag column stays beside its
+                           state)
+  --strict                 without --outputs, a line whose row would hold -1
+                           (a property outside its range) is rejected, as
+                           with --outputs
   --line-numbers           first columns: the input line's number, after the
                            input's name when more than one input is read
   --keep-rejected          a row of empty values for each rejected line, so
@@ -88,6 +114,9 @@ Options:
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
+Units, by quantity (QUANTITY key: the units, each symbol followed by its
+other names; the first is the library's own):
+@UNITS@
 Input: numbers in the C locale ("1.5", "1e-3"), a field optionally in double
 quotes ("300","1"); spaces and tabs around a field are ignored; blank lines
 and lines starting with "#" are skipped, and so is a header: a first line of
@@ -99,37 +128,29 @@ are written as soon as the input pauses, so the tool can follow a terminal
 (end the input with one Ctrl-D) or a slow pipe.
 
 Output columns without --outputs and for tp lines, after one header line:
-  temperature             K    (or the output temperature unit)
-  pressure                bar  (or the output pressure unit)
-  isobaric heat capacity  kJ/(kg K)
-  isochoric heat capacity kJ/(kg K)
-  density                 kg/m^3
-  internal energy         kJ/kg
-  enthalpy                kJ/kg
-  entropy                 kJ/(kg K)
-  saturation pressure     bar  (at the temperature; or the output unit)
-  thermal conductivity    W/(m K)
-  saturation temperature  K    (at the pressure; or the output unit)
-  dynamic viscosity       Pa s
-The header names each column's unit. Numbers are written in the shortest form
-that reads back to the same double; a state outside the range a property
-serves gives -1, in the saturation columns whatever their unit.
+@TEN@in the library's units, or those chosen (--units, --unit, ...), the
+saturation pressure at the temperature and the saturation temperature at the
+pressure. The header names each column's unit. Numbers are written in the
+shortest form that reads back to the same double (or to --digits); a state
+outside the range a property serves gives -1, whatever the column's unit. At the end of each input, one
+line on standard error counts the rows that hold a -1 and names the first
+(the exit status stays 0 unless --strict).
 
 State outputs, with --outputs or another pair than tp (the state of each line
 from the state functions of IAPWS-IF97; a line whose state cannot be made is
-rejected with the reason, such as "pressure 1200 bar is above 1000 bar"):
+rejected with the reason, such as "pressure 1200 bar is above 1000 bar"),
+by name, symbol and unit in the library's units:
 )";
 
 // After the generated list of the state outputs.
 constexpr std::string_view UsageEnd =
     R"(phase is written as liquid, vapour, supercritical or two-phase, region as the
-IF97 region 1 to 5 (4 for a two-phase mixture). expansion is the isobaric
-expansion coefficient, compressibility the isothermal one, the saturation
-pressure is at the state's temperature and the saturation temperature at its
-pressure. A property the state does not have (cp of a two-phase mixture, a
-transport property above 1073.15 K, the surface tension off the saturation
-line) is an empty field. Temperatures and pressures are written in the output
-units (K and bar unless chosen otherwise).
+IF97 region 1 to 5 (4 for a two-phase mixture). A property the state does not
+have (cp of a two-phase mixture, a transport property above 1073.15 K, the
+surface tension off the saturation line) is an empty field. Where a symbol
+could mean two things it means one: k the thermal conductivity (kappa is the
+isentropic exponent), w the speed of sound, v the specific volume, nu the
+kinematic viscosity, x the quality.
 
 Exit status: 0 if every line was read, 1 if some line was rejected, 2 for a
 wrong command line, an input that cannot be read or an output that cannot be
@@ -142,18 +163,148 @@ Examples:
   vapomatic-table --line-numbers --keep-rejected --jobs 4 a.csv b.csv
   printf '373.15,0\n373.15,1\n' | vapomatic-table --input tx --outputs T,p,quality,enthalpy
   vapomatic-table --input ps --outputs T,quality,enthalpy expansion.csv
+  vapomatic-table --units us --input ph --outputs T,x,h,s --digits 6 plant.csv
+  vapomatic-table --unit pressure=psig --atmosphere 14.5 gauges.csv
+  vapomatic-table --decimal-comma --columns 2,3 --keep-columns export.csv
 )";
 
-// The help text, with the state outputs and their units from the one list.
+// Pads a help text's first column to width, or starts a new line when it
+// is longer.
+std::string Entry(std::string first, std::size_t width, std::string_view rest) {
+  if (first.size() + 1 > width) {
+    first.append("\n").append(width, ' ');
+  } else {
+    first.resize(width, ' ');
+  }
+  return first.append(rest).append("\n");
+}
+
+// Cuts a list at its ", " to lines of at most width characters, each
+// indented by indent.
+std::string Wrapped(std::string_view list, std::size_t indent, std::size_t width) {
+  std::string text(indent, ' ');
+  std::size_t lineStart = 0;
+  for (std::string_view rest = list; !rest.empty();) {
+    const auto comma = rest.find(", ");
+    std::string_view item =
+        rest.substr(0, comma == std::string_view::npos ? rest.size() : comma + 1);
+    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 2);
+    if (text.size() - lineStart > indent && text.size() - lineStart + item.size() + 1 > width) {
+      text.append("\n");
+      lineStart = text.size();
+      text.append(indent, ' ');
+    } else if (text.size() - lineStart > indent) {
+      text.append(" ");
+    }
+    text.append(item);
+  }
+  return text.append("\n");
+}
+
+void Replace(std::string& text, std::string_view mark, const std::string& by) {
+  text.replace(text.find(mark), mark.size(), by);
+}
+
+// The help text, with the pairs, units, systems and outputs from their
+// tables.
 std::string UsageText() {
+  namespace app = vapomatic::app;
+  namespace units = vapomatic::units;
   std::string text(UsageStart);
-  for (const vapomatic::app::StateOutput& output : vapomatic::app::kStateOutputs) {
-    std::string entry = "  " + std::string(output.name);
-    entry.resize(std::max<std::size_t>(entry.size() + 1, 26), ' ');
-    text.append(entry).append(output.unit.empty() ? "-" : output.unit).append("\n");
+  std::string pairs;
+  for (const app::InputPairInfo& pair : app::kInputPairs) {
+    pairs.append(29, ' ')
+        .append(pair.name)
+        .append("  ")
+        .append(app::PairFields(pair.pair))
+        .append(pair.pair == app::InputPair::TP ? " (the default)\n" : "\n");
+  }
+  Replace(text, "@PAIRS@", pairs);
+  std::string systems;
+  for (const units::UnitSystem& system : units::kUnitSystems) {
+    systems += std::string(29, ' ') + std::string(system.name) + ":\n" +
+               Wrapped(system.description, 31, 79);
+  }
+  Replace(text, "@SYSTEMS@", systems);
+  std::string list;
+  for (const units::QuantityInfo& quantity : units::kQuantities) {
+    if (quantity.quantity == units::Quantity::Dimensionless) continue;
+    list += "  " + std::string(quantity.key) +
+            (quantity.key == quantity.name ? "" : " (" + std::string(quantity.name) + ")") + ":\n";
+    list += Wrapped(units::UnitList(quantity.quantity), 4, 79);
+  }
+  Replace(text, "@UNITS@", list);
+  std::string ten = Entry("  temperature", 26, "K") + Entry("  pressure", 26, "bar");
+  for (const app::Output& output : app::kOutputs) {
+    ten += Entry("  " + std::string(output.name), 26, units::BaseUnit(output.quantity).symbol);
+  }
+  Replace(text, "@TEN@", ten);
+  for (const app::StateOutput& output : app::kStateOutputs) {
+    const std::string unit(output.Unit().empty() ? std::string_view("-") : output.Unit());
+    std::string first = "  " + std::string(output.name);
+    first.resize(std::max<std::size_t>(first.size() + 1, 26), ' ');
+    text += Entry(first.append(output.symbol), 36, unit);
   }
   return text.append(UsageEnd);
 }
+
+namespace units = vapomatic::units;
+
+std::string_view TrimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// --columns A,B: two 1-based positions, or two of the header's names.
+struct ColumnSpec {
+  std::array<std::size_t, 2> positions{};  // 0-based
+  std::array<std::string, 2> names;
+  bool byName = false;
+};
+
+ColumnSpec ParseColumns(std::string_view text) {
+  const auto comma = text.find(',');
+  const std::array<std::string_view, 2> items = {
+      TrimSpaces(text.substr(0, comma)),
+      comma == std::string_view::npos ? std::string_view() : TrimSpaces(text.substr(comma + 1))};
+  if (comma == std::string_view::npos || items[0].empty() || items[1].empty() ||
+      items[1].find(',') != std::string_view::npos) {
+    throw UsageError(
+        "--columns takes two fields, by position or by the header's name, such as "
+        "\"2,3\" or \"T,p\", not \"" +
+        std::string(text) + "\"");
+  }
+  ColumnSpec spec;
+  std::array<bool, 2> numbers{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::size_t position = 0;
+    const char* end = items[i].data() + items[i].size();
+    const auto [stop, error] = std::from_chars(items[i].data(), end, position);
+    numbers[i] = error == std::errc{} && stop == end;
+    if (numbers[i] && (position < 1 || position > vapomatic::app::kMaxLineBytes)) {
+      throw UsageError("--columns: a position counts from 1, not \"" + std::string(items[i]) +
+                       "\"");
+    }
+    spec.positions[i] = position - 1;
+    spec.names[i] = std::string(items[i]);
+  }
+  if (numbers[0] != numbers[1]) {
+    throw UsageError("--columns takes two positions or two names, not one of each");
+  }
+  if (numbers[0] && spec.positions[0] == spec.positions[1]) {
+    throw UsageError("--columns names one field twice");
+  }
+  spec.byName = !numbers[0];
+  return spec;
+}
+
+// A unit for one quantity, in the input, the output or both.
+struct UnitOverride {
+  const units::Unit* unit;
+  bool input;
+  bool output;
+};
 
 struct CommandLine {
   vapomatic::app::LineFormat input;
@@ -162,6 +313,13 @@ struct CommandLine {
   std::vector<std::string_view> files;
   bool help = false;
   bool version = false;
+  // The units: a system, then each override in the order given.
+  const units::UnitSystem* system = &units::kUnitSystems.front();
+  std::vector<UnitOverride> overrides;
+  std::optional<double> atmosphere;  // in the input's pressure unit, absolute
+  std::optional<char> outputDelimiter;
+  std::optional<ColumnSpec> columns;
+  bool delimiterGiven = false;
 };
 
 unsigned ParseJobs(std::string_view text) {
@@ -175,28 +333,66 @@ unsigned ParseJobs(std::string_view text) {
   return jobs;
 }
 
-const vapomatic::units::TemperatureUnit* TemperatureUnit(std::string_view option,
-                                                         std::string_view name) {
-  if (const auto* unit = vapomatic::units::FindTemperatureUnit(name)) return unit;
-  throw UsageError(
-      std::string(option) + ": unknown temperature unit \"" + std::string(name) +
-      "\"; valid names, in any letter case: " + vapomatic::units::AllTemperatureNames());
+int ParseDigits(std::string_view text) {
+  int digits = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, digits);
+  if (error != std::errc{} || stop != end || digits < 1 || digits > vapomatic::app::kMostDigits) {
+    throw UsageError("--digits takes a whole number from 1 to " +
+                     std::to_string(vapomatic::app::kMostDigits) + ", not \"" + std::string(text) +
+                     "\"");
+  }
+  return digits;
 }
 
-const vapomatic::units::PressureUnit* PressureUnit(std::string_view option, std::string_view name) {
-  if (const auto* unit = vapomatic::units::FindPressureUnit(name)) return unit;
-  throw UsageError(std::string(option) + ": unknown pressure unit \"" + std::string(name) +
-                   "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
+// The unit a name gives a quantity, or a usage error that lists that
+// quantity's units, and says which quantity the name's unit is of where it
+// names one of another.
+const units::Unit& UnitOf(std::string_view option, units::Quantity quantity,
+                          std::string_view name) {
+  if (const units::Unit* unit = units::FindUnit(quantity, name)) return *unit;
+  throw UsageError(std::string(option) + ": " + units::NoUnitMessage(quantity, name));
+}
+
+// "--unit enthalpy=Btu/lbm": the quantity by its key ("energy") or by the
+// name or symbol of an output of it ("enthalpy", "h").
+const units::Unit& ParseUnitOverride(std::string_view text) {
+  const auto equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    throw UsageError("--unit takes QUANTITY=UNIT, such as enthalpy=Btu/lbm, not \"" +
+                     std::string(text) + "\"");
+  }
+  units::UnitChoice choice;
+  const std::string problem =
+      vapomatic::app::ChooseUnit(text.substr(0, equals), text.substr(equals + 1), choice);
+  if (!problem.empty()) throw UsageError("--unit: " + problem);
+  const std::optional<units::Quantity> quantity =
+      vapomatic::app::QuantityNamed(text.substr(0, equals));
+  return choice[*quantity];
+}
+
+const units::UnitSystem* ParseSystem(std::string_view name) {
+  if (const units::UnitSystem* system = units::FindUnitSystem(name)) return system;
+  throw UsageError("--units: unknown unit system \"" + std::string(name) +
+                   "\"; the systems: " + units::UnitSystemNames());
+}
+
+double ParseAtmosphere(std::string_view text) {
+  const vapomatic::app::FieldNumber number = vapomatic::app::ReadNumber(text);
+  if (!number.problem.empty() || !(number.value > 0.0)) {
+    throw UsageError("--atmosphere takes a pressure above 0, not \"" + std::string(text) + "\"");
+  }
+  return number.value;
 }
 
 // A tab is hard to type as an argument: "\t" and "tab" name it too.
-char ParseDelimiter(std::string_view text) {
+char ParseDelimiter(std::string_view option, std::string_view text) {
   if (text == "\\t" || text == "tab") return '\t';
   if (text.size() == 1 && vapomatic::app::IsUsableDelimiter(text.front())) return text.front();
-  throw UsageError(
-      "--delimiter takes one character that cannot be part of a number or a quote, such as "
-      "\";\" or a tab, not \"" +
-      std::string(text) + "\"");
+  throw UsageError(std::string(option) +
+                   " takes one character that cannot be part of a number or a quote, such as "
+                   "\";\" or a tab, not \"" +
+                   std::string(text) + "\"");
 }
 
 vapomatic::app::InputPair ParseInputPair(std::string_view name) {
@@ -215,19 +411,20 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // "T,p,density" to its outputs, in that order; blanks around a name are
-// allowed ("T, p").
+// allowed ("T, p"), and names and symbols in any letter case ("H, Rho").
 std::vector<const vapomatic::app::StateOutput*> ParseOutputs(std::string_view list) {
   std::vector<const vapomatic::app::StateOutput*> outputs;
   for (std::string_view rest = list;;) {
     const auto comma = rest.find(',');
     const std::string_view name = TrimBlanks(rest.substr(0, comma));
-    const vapomatic::app::StateOutput* output = vapomatic::app::FindStateOutput(name);
+    const vapomatic::app::StateOutput* output = vapomatic::app::FindStateOutputByAnyName(name);
     if (output == nullptr) {
       throw UsageError("--outputs: " +
                        (name.empty() ? std::string("an empty name")
                                      : "unknown output \"" + std::string(name) + "\"") +
                        " in \"" + std::string(list) +
-                       "\"; valid names: " + vapomatic::app::StateOutputNames());
+                       "\"; valid names: " + vapomatic::app::StateOutputNames() +
+                       " (or their symbols, see --help), in any letter case");
     }
     outputs.push_back(output);
     if (comma == std::string_view::npos) return outputs;
@@ -241,6 +438,12 @@ bool TakeFlag(CommandLine& line, std::string_view option) {
     line.output.lineNumbers = true;
   } else if (option == "--keep-rejected") {
     line.output.keepRejected = true;
+  } else if (option == "--decimal-comma") {
+    line.input.decimalComma = true;
+  } else if (option == "--keep-columns") {
+    line.output.keepColumns = true;
+  } else if (option == "--strict") {
+    line.output.strict = true;
   } else if (option == "--help" || option == "-h") {
     line.help = true;
   } else if (option == "--version") {
@@ -251,29 +454,110 @@ bool TakeFlag(CommandLine& line, std::string_view option) {
   return true;
 }
 
-bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
-  const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
-  auto value = [&] { return cursor.Value(option, inlineValue); };
-  if (option == "--jobs") {
-    line.jobs = ParseJobs(value());
+bool TakeUnitOption(CommandLine& line, std::string_view option, std::string_view value) {
+  using units::Quantity;
+  if (option == "--units") {
+    line.system = ParseSystem(value);
+  } else if (option == "--unit") {
+    line.overrides.push_back({&ParseUnitOverride(value), true, true});
   } else if (option == "--temperature-unit") {
-    line.input.temperature = TemperatureUnit(option, value());
+    line.overrides.push_back({&UnitOf(option, Quantity::Temperature, value), true, false});
   } else if (option == "--pressure-unit") {
-    line.input.pressure = PressureUnit(option, value());
+    line.overrides.push_back({&UnitOf(option, Quantity::Pressure, value), true, false});
   } else if (option == "--output-temperature-unit") {
-    line.output.temperature = TemperatureUnit(option, value());
+    line.overrides.push_back({&UnitOf(option, Quantity::Temperature, value), false, true});
   } else if (option == "--output-pressure-unit") {
-    line.output.pressure = PressureUnit(option, value());
-  } else if (option == "--delimiter") {
-    line.input.delimiter = ParseDelimiter(value());
-  } else if (option == "--input") {
-    line.input.pair = ParseInputPair(value());
-  } else if (option == "--outputs") {
-    line.output.outputs = ParseOutputs(value());
+    line.overrides.push_back({&UnitOf(option, Quantity::Pressure, value), false, true});
+  } else if (option == "--atmosphere") {
+    line.atmosphere = ParseAtmosphere(value);
   } else {
-    return !inlineValue && TakeFlag(line, option);
+    return false;
   }
   return true;
+}
+
+bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
+  const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
+  static constexpr std::array<std::string_view, 14> kValued = {"--jobs",
+                                                               "--units",
+                                                               "--unit",
+                                                               "--temperature-unit",
+                                                               "--pressure-unit",
+                                                               "--output-temperature-unit",
+                                                               "--output-pressure-unit",
+                                                               "--atmosphere",
+                                                               "--delimiter",
+                                                               "--output-delimiter",
+                                                               "--input",
+                                                               "--outputs",
+                                                               "--digits",
+                                                               "--columns"};
+  if (option.empty() || std::ranges::find(kValued, option) == kValued.end()) {
+    return !inlineValue && TakeFlag(line, option);
+  }
+  const std::string_view value = cursor.Value(option, inlineValue);
+  if (TakeUnitOption(line, option, value)) return true;
+  if (option == "--jobs") {
+    line.jobs = ParseJobs(value);
+  } else if (option == "--delimiter") {
+    line.input.delimiter = ParseDelimiter(option, value);
+    line.delimiterGiven = true;
+  } else if (option == "--output-delimiter") {
+    line.outputDelimiter = ParseDelimiter(option, value);
+  } else if (option == "--input") {
+    line.input.pair = ParseInputPair(value);
+  } else if (option == "--outputs") {
+    line.output.outputs = ParseOutputs(value);
+  } else if (option == "--digits") {
+    line.output.numbers.digits = ParseDigits(value);
+  } else if (option == "--columns") {
+    line.columns = ParseColumns(value);
+  }
+  return true;
+}
+
+// The units of the input and the output: the system's, each override over
+// them, and the atmosphere of gauge pressures.
+void ChooseUnits(CommandLine& line, units::UnitChoice& input) {
+  input = units::ChoiceOf(*line.system);
+  units::UnitChoice output = input;
+  for (const UnitOverride& unit : line.overrides) {
+    if (unit.input) input.Set(*unit.unit);
+    if (unit.output) output.Set(*unit.unit);
+  }
+  if (line.atmosphere) {
+    // Given in the pressure unit, as an absolute pressure.
+    units::Unit absolute = input[units::Quantity::Pressure];
+    absolute.gauge = false;
+    const double bar = units::ToBase(*line.atmosphere, absolute);
+    if (!std::isfinite(bar)) throw UsageError("--atmosphere: the pressure is beyond a double");
+    input.SetAtmosphere(bar);
+    output.SetAtmosphere(bar);
+  }
+  line.output.units = output;
+}
+
+// The separators: a decimal comma asks another input delimiter (";" unless
+// one is given) and writes ";" between the output's fields unless another
+// is given.
+void ChooseDelimiters(CommandLine& line) {
+  if (line.input.decimalComma) {
+    if (!line.delimiterGiven) line.input.delimiter = ';';
+    if (line.input.delimiter == ',') {
+      throw UsageError("--decimal-comma takes another --delimiter than \",\"");
+    }
+    line.output.numbers.decimalSeparator = ',';
+    line.output.delimiter = ';';
+  }
+  if (line.outputDelimiter) {
+    if (line.input.decimalComma && *line.outputDelimiter == ',') {
+      throw UsageError("--decimal-comma takes another --output-delimiter than \",\"");
+    }
+    line.output.delimiter = *line.outputDelimiter;
+  }
+  if (line.output.keepColumns && !line.columns) {
+    throw UsageError("--keep-columns needs --columns");
+  }
 }
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -318,6 +602,11 @@ class Output {
   Output(const table::OutputFormat& format, vapomatic::app::InputPair pair)
       : format_(format), pair_(pair), stream_(&buffer_) {}
 
+  // The names of the kept columns, from the first input that has them.
+  void SetKeptNames(const std::vector<std::string>& names) {
+    if (!headerWritten_) format_.keptNames = names;
+  }
+
   std::ostream& Stream() {
     if (!headerWritten_) stream_ << table::HeaderLine(format_, pair_);
     headerWritten_ = true;
@@ -342,10 +631,140 @@ class Output {
   bool headerWritten_ = false;
 };
 
+// The bytes of an input before its rows are read: what a look at its first
+// line took, given back first.
+class PrefixedInput : public table::InputSource {
+ public:
+  PrefixedInput(std::string prefix, table::InputSource& rest)
+      : prefix_(std::move(prefix)), rest_(rest) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (position_ == prefix_.size()) return rest_.Read(buffer, size);
+    const std::size_t count = std::min(size, prefix_.size() - position_);
+    std::memcpy(buffer, prefix_.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+  bool WaitUntilReadable(std::chrono::milliseconds timeout) override {
+    return position_ < prefix_.size() || rest_.WaitUntilReadable(timeout);
+  }
+
+ private:
+  std::string prefix_;
+  std::size_t position_ = 0;
+  table::InputSource& rest_;
+};
+
+// An input's first line that is neither blank nor a comment, without its
+// byte order mark and line ending, and every byte read to find it; no line
+// when the input ends first or the line is longer than a line may be.
+struct FirstLine {
+  std::string bytes;
+  std::optional<std::string> line;
+};
+
+// Whether a line, with its final "\r" and (first in the input) its byte
+// order mark, is the first that counts.
+std::optional<std::string> CountingLine(std::string_view line, bool atStart) {
+  if (atStart && line.starts_with(vapomatic::app::kByteOrderMark)) {
+    line.remove_prefix(vapomatic::app::kByteOrderMark.size());
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (vapomatic::app::IsBlankOrComment(line)) return std::nullopt;
+  return std::string(line);
+}
+
+FirstLine ReadFirstLine(table::InputSource& in) {
+  FirstLine first;
+  std::size_t lineStart = 0;
+  std::vector<char> chunk(std::size_t{64} << 10);
+  for (;;) {
+    const auto newline = first.bytes.find('\n', lineStart);
+    if (newline != std::string::npos) {
+      first.line = CountingLine(
+          std::string_view(first.bytes).substr(lineStart, newline - lineStart), lineStart == 0);
+      if (first.line) return first;
+      lineStart = newline + 1;
+      continue;
+    }
+    if (first.bytes.size() - lineStart > vapomatic::app::kMaxLineBytes + 1) return first;
+    const std::size_t count = in.Read(chunk.data(), chunk.size());
+    if (count == 0) {
+      // A last line without a line ending.
+      if (lineStart < first.bytes.size()) {
+        first.line = CountingLine(std::string_view(first.bytes).substr(lineStart), lineStart == 0);
+      }
+      return first;
+    }
+    first.bytes.append(chunk.data(), count);
+  }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// A header field names a column "T" as "T", or as "T [°C]" with its unit.
+bool NamesColumn(std::string_view field, std::string_view name) {
+  if (SameName(field, name)) return true;
+  return field.size() > name.size() && SameName(field.substr(0, name.size()), name) &&
+         (field.substr(name.size()).starts_with(" [") ||
+          field.substr(name.size()).starts_with(" ("));
+}
+
+// Where --columns finds the two inputs in this input, and the names of the
+// other fields; an error message when it cannot.
+struct Columns {
+  std::array<std::size_t, 2> positions{};
+  std::size_t fieldCount = 0;
+  std::vector<std::string> keptNames;
+  std::string problem;
+};
+
+Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& firstLine,
+                    char delimiter, bool decimalComma, bool keepColumns) {
+  Columns found;
+  found.positions = spec.positions;
+  std::vector<std::string_view> fields;
+  if (firstLine) fields = vapomatic::app::SplitFields(*firstLine, delimiter);
+  if (spec.byName) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      const auto at = std::ranges::find_if(fields, [&](std::string_view field) {
+        return NamesColumn(vapomatic::app::FieldText(field), spec.names[i]);
+      });
+      if (at == fields.end()) {
+        found.problem = "--columns: no field of the first line is named \"" + spec.names[i] + "\"";
+        return found;
+      }
+      found.positions[i] = static_cast<std::size_t>(at - fields.begin());
+    }
+    if (found.positions[0] == found.positions[1]) {
+      found.problem = "--columns: both names are of one field";
+      return found;
+    }
+  }
+  if (!keepColumns) return found;
+  // The kept columns keep the first line's count, so that the rows stay
+  // under their header.
+  found.fieldCount = fields.size();
+  const bool header = found.positions[0] < fields.size() && found.positions[1] < fields.size() &&
+                      vapomatic::app::IsFieldName(fields[found.positions[0]], decimalComma) &&
+                      vapomatic::app::IsFieldName(fields[found.positions[1]], decimalComma);
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k == found.positions[0] || k == found.positions[1]) continue;
+    found.keptNames.push_back(header ? std::string(vapomatic::app::FieldText(fields[k]))
+                                     : "column " + std::to_string(k + 1));
+  }
+  return found;
+}
+
 // Processes one input, "-" for standard input; false when it could not be
 // opened or read.
-bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output& output,
-                 std::size_t& rejected) {
+bool ProcessFile(std::string_view file, const table::StreamOptions& base,
+                 const std::optional<ColumnSpec>& columns, Output& output, std::size_t& rejected) {
   table::StreamOptions options = base;
   options.sourceName = file == "-" ? std::string_view("<stdin>") : file;
   int descriptor = STDIN_FILENO;
@@ -363,6 +782,29 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output
     ReportInputError(options.sourceName, "is a directory");
     return false;
   }
+  table::DescriptorInput input(descriptor);
+  std::string prefix;
+  if (columns) {
+    // The first line tells where the columns are (and their names): a look
+    // at it before the rows, which the stream then reads again.
+    FirstLine first = ReadFirstLine(input);
+    if (input.Error() != 0) {
+      ReportInputError(options.sourceName,
+                       std::string("read error: ") + std::strerror(input.Error()));
+      return false;
+    }
+    const Columns found = FindColumns(*columns, first.line, options.input.delimiter,
+                                      options.input.decimalComma, options.output.keepColumns);
+    if (!found.problem.empty()) {
+      ReportInputError(options.sourceName, found.problem);
+      return false;
+    }
+    options.input.wideLines = true;
+    options.input.columns = found.positions;
+    options.input.fieldCount = found.fieldCount;
+    output.SetKeptNames(found.keptNames);
+    prefix = std::move(first.bytes);
+  }
   int error = 0;
   // A named regular file is read in parallel; standard input, pipes,
   // terminals and files that tell no size (such as those in /proc) as a
@@ -374,22 +816,29 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base, Output
     rejected += read.rejected;
     error = read.error;
   } else {
-    table::DescriptorInput input(descriptor);
-    rejected += table::ProcessStream(input, output.Stream(), std::cerr, options);
+    PrefixedInput source(std::move(prefix), input);
+    rejected += table::ProcessStream(source, output.Stream(), std::cerr, options);
     error = input.Error();
   }
   if (error != 0) {
-    ReportInputError(options.sourceName, std::string("read error: ") + std::strerror(error));
+    ReportInputError(options.sourceName, error == table::FileGotShorter
+                                             ? std::string("the file got shorter while it was read")
+                                             : std::string("read error: ") + std::strerror(error));
     return false;
   }
   return true;
 }
 
-int Run(const CommandLine& line) {
+int Run(CommandLine line) {
   std::vector<std::string_view> files = line.files;
   if (files.empty()) files.emplace_back("-");
+  units::UnitChoice inputUnits;
+  ChooseUnits(line, inputUnits);
+  ChooseDelimiters(line);
   table::StreamOptions options;
   options.input = line.input;
+  options.input.units = &inputUnits;
+  options.input.wideLineHint = "; --columns takes two fields of a wider line";
   options.output = line.output;
   options.output.fileNames = line.output.lineNumbers && files.size() > 1;
   options.jobs = line.jobs;
@@ -398,7 +847,7 @@ int Run(const CommandLine& line) {
   std::size_t rejected = 0;
   bool inputsRead = true;
   for (const std::string_view file : files) {
-    inputsRead = ProcessFile(file, options, output, rejected) && inputsRead;
+    inputsRead = ProcessFile(file, options, line.columns, output, rejected) && inputsRead;
     if (output.Failed()) break;
   }
   if (std::string problem; !output.Close(problem)) {
@@ -415,14 +864,19 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-      std::cout << UsageText();
-      return ExitSuccess;
-    }
-    if (line.version) {
-      std::cout << Program << ' ' << VAPOMATIC_VERSION << '\n';
-      return ExitSuccess;
-    }
+    // The text is all that --help and --version do: if it cannot be written
+    // (a full disk, a closed standard output), they failed.
+    const auto answer = [](const std::string& text) {
+      errno = 0;
+      std::cout << text << std::flush;
+      if (std::cout) return ExitSuccess;
+      std::cerr << Program
+                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
+                << '\n';
+      return ExitTrouble;
+    };
+    if (line.help) return answer(std::string(UsageText()));
+    if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');
     return Run(line);
   } catch (const UsageError& error) {
     std::cerr << Program << ": " << error.Message() << "\nTry \"" << Program << " --help\".\n";

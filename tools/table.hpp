@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/lines.hpp"
+#include "app/numbers.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -39,15 +40,26 @@ namespace vapomatic::table {
 // the columns that point back to the input line, and whether a rejected line
 // gets a row.
 struct OutputFormat {
-  const units::TemperatureUnit* temperature = &units::Kelvin;
-  const units::PressureUnit* pressure = &units::Bar;
+  // The unit of every column's quantity (the base units, K, bar, kJ/kg ...,
+  // unless chosen otherwise).
+  units::UnitChoice units;
   // The full state's outputs, in the order written. Empty: the window's ten
   // after the temperature and the pressure for the pair tp, and
   // DefaultStateOutputs() for every other pair.
   std::vector<const app::StateOutput*> outputs;
+  app::NumberFormat numbers;  // digits and decimal separator
+  char delimiter = ',';       // between the output's fields
   bool fileNames = false;     // a first column with the input's name
   bool lineNumbers = false;   // a column with the line number, counted from 1
   bool keepRejected = false;  // a row with empty values for a rejected line
+  // Rows of the window's ten that would hold a -1 are rejected lines.
+  bool strict = false;
+  // The line's fields other than its two inputs written in front of its
+  // row (app::LineFormat::columns), as the line has them.
+  bool keepColumns = false;
+  // The header's names of the input's other fields, written in front of
+  // each row (--keep-columns); empty when none are kept.
+  std::vector<std::string> keptNames;
 };
 
 // The names of the outputs written for a pair other than tp when none are
@@ -87,11 +99,11 @@ void AppendStateRow(const WaterState& state, const app::InputLine& line,
                     const std::vector<const app::StateOutput*>& outputs, std::string& row);
 
 // Appends the empty columns of a rejected line, columns of them, and "\n".
-void AppendEmptyRow(std::size_t columns, std::string& row);
+void AppendEmptyRow(std::size_t columns, std::string& row, char delimiter = ',');
 
-// Appends a CSV field, in double quotes (doubled inside) when it holds a
-// comma, a quote or a line break.
-void AppendField(std::string_view text, std::string& row);
+// Appends a CSV field, in double quotes (doubled inside) when it holds the
+// delimiter, a quote or a line break.
+void AppendField(std::string_view text, std::string& row, char delimiter = ',');
 
 struct StreamOptions {
   app::LineFormat input;
@@ -147,9 +159,13 @@ std::size_t ProcessStream(InputSource& in, std::ostream& out, std::ostream& erro
 
 // What ProcessFile did: the number of rejected lines, and errno of a read
 // that failed (0 if none did).
+// The error of a file that ended before the size it had when it was opened
+// (it was cut while being read).
+inline constexpr int FileGotShorter = -1;
+
 struct FileResult {
   std::size_t rejected = 0;
-  int error = 0;
+  int error = 0;  // an errno, or FileGotShorter
 };
 
 // The same for a regular file of size bytes (its size when opened; bytes

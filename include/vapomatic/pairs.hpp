@@ -51,4 +51,64 @@ namespace vapomatic {
 // The state with enthalpy h and entropy s.
 [[nodiscard]] StateResult StateFromHS(double h, double s) noexcept;
 
+// ---------------------------------------------------------------------------
+// The state from a temperature or a pressure and a density, from a density
+// and an internal energy, and from a temperature and an entropy or an
+// enthalpy.
+//
+//   // A closed vessel of 1 m^3 holding 100 kg of water at 20 C is heated
+//   // to 300 C: (T, rho) before and after, rho = 100 kg/m^3 throughout.
+//   const vapomatic::StateResult cold = vapomatic::StateFromTRho(293.15, 100.0);
+//   const vapomatic::StateResult hot = vapomatic::StateFromTRho(573.15, 100.0);
+//   if (cold && hot) {
+//     double x = *hot->quality;                                  // 0.4243: still wet
+//     double p = hot->pressure;                                  // 85.88 bar
+//     double heat = hot->internalEnergy - cold->internalEnergy;  // 1770.7 kJ/kg
+//   }
+//
+// Units as above, density in kg/m^3, v in m^3/kg, u in kJ/kg. The range is
+// that of StateFromTP: 273.15 K to 2273.15 K, above 0 up to 1000 bar (500
+// bar above 1073.15 K), with the states of pressures down to 1e-300 bar.
+//
+// (T, rho): in region 3 the state is that of the Helmholtz equation at
+// (T, rho) itself; in regions 1, 2 and 5 it lies at the pressure whose
+// density is rho on the isotherm. Below the critical temperature a density
+// between the saturated vapour's and liquid's is the mixture, of quality
+// by mass from the volume, x = (v - v') / (v'' - v'). (p, rho) takes the
+// temperature on the isobar, and the mixture inside the dome. (rho, u)
+// searches the isochore, on which u rises with T through every region and
+// the dome.
+//
+// (T, s) and (T, h): on an isotherm s falls with p, except in liquid below
+// about 277 K, where alpha_v < 0 and s rises with p up to a turning point;
+// h falls with p through the vapour, the dome and warm liquid, and may rise
+// again at high pressure. Where two states share the inputs (so can two
+// states of (p, rho) in liquid below 277 K, on either side of the density
+// maximum) the error names both, unless a hint picks one: Liquid takes the
+// denser state (on an isotherm the one at the higher pressure, on an
+// isobar the colder one), Vapour the less dense.
+//
+// As for the pairs above, the answer is the root of the forward equations,
+// held against the inputs before it is returned: T or p exactly, and the
+// other input to 1e-12 relative (1e-9 kJ/kg and 1e-12 kJ/(kg K) near 0).
+// Inputs that no state has are errors naming the limit that they cross,
+// with the state at the limit (such as "density 1100 kg/m^3 is above
+// 1037.19 kg/m^3, its value at 300 K and 1000 bar"); a value in the gap that
+// two regions' equations leave at their boundary is an error of kind
+// NoSolution.
+enum class PhaseHint { None, Liquid, Vapour };
+
+[[nodiscard]] StateResult StateFromTRho(double T, double rho) noexcept;
+[[nodiscard]] StateResult StateFromTV(double T, double v) noexcept;
+[[nodiscard]] StateResult StateFromPRho(double p, double rho) noexcept;
+[[nodiscard]] StateResult StateFromPRho(double p, double rho, PhaseHint hint) noexcept;
+[[nodiscard]] StateResult StateFromPV(double p, double v) noexcept;
+[[nodiscard]] StateResult StateFromPV(double p, double v, PhaseHint hint) noexcept;
+[[nodiscard]] StateResult StateFromRhoU(double rho, double u) noexcept;
+[[nodiscard]] StateResult StateFromUV(double u, double v) noexcept;
+[[nodiscard]] StateResult StateFromTS(double T, double s) noexcept;
+[[nodiscard]] StateResult StateFromTS(double T, double s, PhaseHint hint) noexcept;
+[[nodiscard]] StateResult StateFromTH(double T, double h) noexcept;
+[[nodiscard]] StateResult StateFromTH(double T, double h, PhaseHint hint) noexcept;
+
 }  // namespace vapomatic

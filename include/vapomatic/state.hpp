@@ -2,14 +2,16 @@
 // value instead of the -1 of the single functions.
 //
 //   #include <vapomatic/state.hpp>
+//   #include <iostream>
 //
 //   const vapomatic::StateResult state = vapomatic::StateFromTP(373.15, 1.01325);
 //   if (state) {
-//     double h = state->enthalpy;                  // kJ/kg
-//     if (state->speedOfSound) use(*state->speedOfSound);  // m/s
-//   } else {
-//     report(state.error().message());  // "pressure 1200 bar is above 1000 bar"
+//     const double h = state->enthalpy;                // 2675.6 kJ/kg
+//     if (state->speedOfSound) std::cout << *state->speedOfSound << " m/s\n";
 //   }
+//   const vapomatic::StateResult tooHigh = vapomatic::StateFromTP(373.15, 1200.0);
+//   if (!tooHigh) std::cout << tooHigh.error().message() << '\n';
+//   // "pressure 1200 bar is above 1000 bar"
 //
 // Units as everywhere in Vapomatic: T in K, p in bar, density in kg/m^3,
 // specific volume in m^3/kg, u and h in kJ/kg, s, cp and cv in kJ/(kg K),
@@ -30,6 +32,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -83,13 +87,31 @@ struct WaterState {
   std::optional<double> surfaceTension;         // N/m, saturation states only
   std::optional<double> saturationPressure;     // bar, at T (273.15 K to 647.096 K)
   std::optional<double> saturationTemperature;  // K, at p (0.00611213 bar to 220.64 bar)
+
+  // Throttling and flow derivatives (see Derivative below), where they
+  // exist: in one phase wherever cp, alpha_v and kappa_T are finite, in a
+  // mixture from its tie line. The saturated liquid and vapour have none of
+  // them: each differs on the two sides of the saturation line.
+  std::optional<double> jouleThomson;          // (dT/dp)_h, K/bar
+  std::optional<double> isothermalThrottling;  // (dh/dp)_T, kJ/(kg bar); none in a mixture
+  std::optional<double> densityByPressure;     // (drho/dp)_h, kg/(m^3 bar)
+  std::optional<double> densityByEnthalpy;     // (drho/dh)_p, kg^2/(m^3 kJ)
 };
 
 // Why a state could not be made: which input, which limit. The message is
 // the system's own text, such as "pressure 1200 bar is above 1000 bar".
 class StateError {
  public:
-  enum class Input { Temperature, Pressure, Quality, Enthalpy, Entropy };
+  enum class Input {
+    Temperature,
+    Pressure,
+    Quality,
+    Enthalpy,
+    Entropy,
+    Density,
+    Volume,
+    InternalEnergy,
+  };
   enum class Kind {
     NotANumber,  // the input is NaN
     BelowRange,  // below (or, for a limit that is excluded, at) the lowest value served
@@ -108,15 +130,38 @@ class StateError {
   [[nodiscard]] std::string_view message() const noexcept { return {text_.data(), length_}; }
 
  private:
-  static constexpr std::size_t kCapacity = 120;
+  // Room for the longest message: two inputs of seventeen digits, a sign and
+  // a three-digit exponent each, a limit and the longest words; the buffer
+  // stays smaller than a WaterState, so a result is no larger for it.
+  static constexpr std::size_t kCapacity = 240;
   Kind kind_;
   Input input_;
   std::size_t length_;
   std::array<char, kCapacity> text_{};
 };
 
+namespace detail {
+
+// Reading the value of a result that holds an error (or the error of one
+// that holds a value) is a mistake in the calling program, which no value
+// could repair: it stops there, with what the result held, instead of
+// reading memory that holds no such object.
+[[noreturn]] inline void ValueOfError(std::string_view message) noexcept {
+  std::fprintf(stderr, "vapomatic: the value of a result that holds the error \"%.*s\"\n",
+               static_cast<int>(message.size()), message.data());
+  std::abort();
+}
+
+[[noreturn]] inline void ErrorOfValue() noexcept {
+  std::fputs("vapomatic: the error of a result that holds a value\n", stderr);
+  std::abort();
+}
+
+}  // namespace detail
+
 // A value or the error that took its place. value(), operator* and
-// operator-> require has_value(); error() requires !has_value().
+// operator-> require has_value(), error() requires !has_value(); otherwise
+// they write what the result holds to stderr and abort the program.
 template <class T>
 class Result {
   static_assert(std::is_nothrow_copy_constructible_v<T>);
@@ -129,10 +174,18 @@ class Result {
   [[nodiscard]] bool has_value() const noexcept { return content_.index() == 0; }
   [[nodiscard]] explicit operator bool() const noexcept { return has_value(); }
 
-  [[nodiscard]] const T& value() const noexcept { return *std::get_if<0>(&content_); }
+  [[nodiscard]] const T& value() const noexcept {
+    const T* value = std::get_if<0>(&content_);
+    if (value == nullptr) detail::ValueOfError(std::get_if<1>(&content_)->message());
+    return *value;
+  }
   [[nodiscard]] const T& operator*() const noexcept { return value(); }
-  [[nodiscard]] const T* operator->() const noexcept { return std::get_if<0>(&content_); }
-  [[nodiscard]] const StateError& error() const noexcept { return *std::get_if<1>(&content_); }
+  [[nodiscard]] const T* operator->() const noexcept { return &value(); }
+  [[nodiscard]] const StateError& error() const noexcept {
+    const StateError* error = std::get_if<1>(&content_);
+    if (error == nullptr) detail::ErrorOfValue();
+    return *error;
+  }
 
  private:
   std::variant<T, StateError> content_;
@@ -164,5 +217,59 @@ using StateResult = Result<WaterState>;
 // properties.
 [[nodiscard]] StateResult StateFromTX(double T, double x) noexcept;
 [[nodiscard]] StateResult StateFromPX(double p, double x) noexcept;
+
+// ---------------------------------------------------------------------------
+// Partial derivatives of a state.
+//
+//   // How much a flow's density changes with its enthalpy at constant p:
+//   using vapomatic::Variable;
+//   const vapomatic::Result<double> d = vapomatic::Derivative(
+//       *state, Variable::Density, Variable::Enthalpy, Variable::Pressure);
+//
+// Any of the nine variables, by any other, at any third held constant,
+// in the units of <vapomatic/state.hpp> with p in bar (so (dT/dp)_h in
+// K/bar, (dh/dp)_T in kJ/(kg bar)). In one phase they come from the state's
+// cp, alpha_v and kappa_T by the Jacobians of Bridgman's table; in a
+// mixture from the tie line: the saturated liquid and vapour at T, the
+// slope of the saturation line by Clapeyron's relation, dps/dT =
+// (s'' - s') / (v'' - v'), and the mixing of v, u, h and s by mass. There
+// a derivative at constant p or T runs along the tie line, as (drho/dh)_p
+// = -rho^2 (v'' - v') / (h'' - h'); one that moves T at constant p (or p at
+// constant T) does not exist.
+//
+// Errors, as values: a derivative at a state without cp and kappa_T (the
+// critical point, where the isotherm is flat), one with no finite value
+// (such as (dT/dv)_p where alpha_v = 0, near 277 K), one whose variable
+// does not move at what is held ((dh/dp)_p, or (dh/dT)_p in a mixture),
+// and at the saturated liquid or vapour one that differs on the two sides
+// of the saturation line: there the state belongs to both, and a move from
+// it enters the dome on one side and the single phase on the other (as
+// (dp/dT)_v, the liquid's alpha_v / kappa_T on one side and the slope of the
+// saturation line on the other). The single-phase state at the same (T, p)
+// (StateFromTP) and a mixture have theirs.
+enum class Variable {
+  Temperature,      // T, K
+  Pressure,         // p, bar
+  Density,          // rho, kg/m^3
+  Volume,           // v, m^3/kg
+  InternalEnergy,   // u, kJ/kg
+  Enthalpy,         // h, kJ/kg
+  Entropy,          // s, kJ/(kg K)
+  GibbsEnergy,      // g = h - T s, kJ/kg
+  HelmholtzEnergy,  // f = u - T s, kJ/kg
+};
+
+inline constexpr std::array<Variable, 9> kVariables{
+    Variable::Temperature, Variable::Pressure,       Variable::Density,
+    Variable::Volume,      Variable::InternalEnergy, Variable::Enthalpy,
+    Variable::Entropy,     Variable::GibbsEnergy,    Variable::HelmholtzEnergy};
+
+// "T", "p", "rho", "v", "u", "h", "s", "g", "f": the variable as a derivative's
+// written name has it, as in "d(rho)/d(h)@p".
+[[nodiscard]] std::string_view SymbolOf(Variable variable) noexcept;
+
+// (d of / d wrt) at constant held.
+[[nodiscard]] Result<double> Derivative(const WaterState& state, Variable of, Variable wrt,
+                                        Variable held) noexcept;
 
 }  // namespace vapomatic

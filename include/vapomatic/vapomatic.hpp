@@ -1,15 +1,17 @@
-// Vapomatic: the properties of water and steam.
+// Vapomatic: the properties of water and steam, every public header at once.
 //
-// IAPWS-IF97 (regions 1, 2 and 3, the saturation line and the region 2-3
+// IAPWS-IF97 (regions 1, 2, 3 and 5, the saturation line and the region 2-3
 // boundary) with the IAPS 1985 viscosity and thermal conductivity in their
 // industrial form, over 273.15 K to 1073.15 K and pressures above 0 up to
-// 1000 bar.
+// 1000 bar (region 5 to 2273.15 K up to 500 bar in the full state).
 //
 //   #include <vapomatic/vapomatic.hpp>
 //
-//   double rho = vapomatic::Density(300.0, 30.0);          // 997.85 kg/m^3
-//   vapomatic::StateProperties s = vapomatic::EvaluateState(373.15, 1.0);
-//   double h = s.enthalpy;                                 // 2675.8 kJ/kg
+//   const double rho = vapomatic::Density(300.0, 30.0);                     // 997.85 kg/m^3
+//   const vapomatic::StateProperties s = vapomatic::EvaluateState(373.15, 1.0);
+//   const double h = s.enthalpy;                                            // 2675.8 kJ/kg
+//   const vapomatic::StateResult state = vapomatic::StateFromPH(1.0, 2675.8);
+//   const double T = state->temperature;                                    // 373.166 K
 //
 // Units at every function boundary: temperature in K, pressure in bar,
 // density in kg/m^3, specific energies in kJ/kg, specific entropy and heat
@@ -17,68 +19,26 @@
 // viscosity in Pa s. Every function is pure and safe to call from any
 // number of threads at once. Nothing throws.
 //
-// The functions of this header test their range: a state (or argument)
-// outside the range a function serves gives -1, which is never a valid
-// value; a region 3 state whose density cannot be found gives -1 too, and
-// Density passes on the solver's -2. The region-level building blocks, which
-// test nothing, are declared apart in <vapomatic/building_blocks.hpp>.
-//
-// The full state of water (region 5 up to 2273.15 K, saturated liquid and
-// vapour, the speed of sound and every derived and transport property, with
-// errors as values instead of -1) is in <vapomatic/state.hpp>, and the same
-// state from (p, h), (p, s) and (h, s) in <vapomatic/pairs.hpp>, both
-// included here; EvaluateStates and StatesFromTP, for many states at once,
-// are in <vapomatic/batch.hpp>.
+// Each header stands alone and may be included by itself:
+// - constants.hpp: the constants of water and the limits of the range;
+// - thermodynamics.hpp: Density, Enthalpy, ..., the saturation line, B23, SurfaceTension;
+// - functions.hpp: the above and DynamicViscosity, ThermalConductivity;
+// - region_equations.hpp: the region-level equations, which test no range;
+// - building_blocks.hpp: the above and the reduced transport correlations;
+// - state_properties.hpp: StateProperties and EvaluateState, the ten outputs at once;
+// - state.hpp: the full state, with errors as values instead of -1;
+// - pairs.hpp: the full state from (p, h), (p, s) and (h, s);
+// - batch.hpp: EvaluateStates and StatesFromTP, for many states at once;
+// - version.hpp: the release of the library.
 #pragma once
 
 #include "vapomatic/batch.hpp"
 #include "vapomatic/building_blocks.hpp"
 #include "vapomatic/constants.hpp"
+#include "vapomatic/functions.hpp"
 #include "vapomatic/pairs.hpp"
+#include "vapomatic/region_equations.hpp"
 #include "vapomatic/state.hpp"
+#include "vapomatic/state_properties.hpp"
+#include "vapomatic/thermodynamics.hpp"
 #include "vapomatic/version.hpp"
-
-namespace vapomatic {
-
-// Functions of state (T, p): region 1, 2 or 3 as the state lies, else -1.
-double Density(double T, double p);                // kg/m^3
-double InternalEnergy(double T, double p);         // kJ/kg
-double Entropy(double T, double p);                // kJ/(kg K)
-double Enthalpy(double T, double p);               // kJ/kg
-double IsobaricHeatCapacity(double T, double p);   // kJ/(kg K)
-double IsochoricHeatCapacity(double T, double p);  // kJ/(kg K)
-
-// The saturation line (region 4) and the region 2-3 boundary, each -1
-// outside the range given.
-double SaturationPressure(double T);     // bar, 273.15 K <= T <= 647.096 K
-double SaturationTemperature(double p);  // K, 0.00611213 bar <= p <= 220.64 bar
-double B23Pressure(double T);            // bar, 623.15 K <= T <= 863.15 K
-double B23Temperature(double p);         // K, 165.292 bar <= p <= 1000 bar
-
-// Surface tension of water against its vapour (IAPWS 1994, revised 2014),
-// N/m: 273.15 K <= T <= 647.096 K, 0 at the critical point, else -1.
-double SurfaceTension(double T);
-
-// Transport properties, 273.15 K to 1073.15 K, above 0 up to 1000 bar.
-double DynamicViscosity(double T, double p);     // Pa s
-double ThermalConductivity(double T, double p);  // W/(m K)
-
-// All ten outputs of one state, in the window's order. Each field equals, bit
-// for bit, the function of the same name called on its own.
-struct StateProperties {
-  double isobaricHeatCapacity;   // kJ/(kg K)
-  double isochoricHeatCapacity;  // kJ/(kg K)
-  double density;                // kg/m^3
-  double internalEnergy;         // kJ/kg
-  double enthalpy;               // kJ/kg
-  double entropy;                // kJ/(kg K)
-  double saturationPressure;     // bar, at T
-  double thermalConductivity;    // W/(m K)
-  double saturationTemperature;  // K, at p
-  double dynamicViscosity;       // Pa s
-};
-
-// One region test, one region 3 density and each derivative sum once.
-StateProperties EvaluateState(double T, double p);
-
-}  // namespace vapomatic

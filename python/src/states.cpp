@@ -12,17 +12,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// A pair is one row here, by the batch tool's names, its two inputs in the
-// name's order.
-constexpr InputPair kInputPairs[] = {
-    {"tp", StateFromTP, StatesFromTP},
-    {"ph", StateFromPH},
-    {"ps", StateFromPS},
-    {"hs", StateFromHS},
-    {"tx", StateFromTX},
-    {"px", StateFromPX},
-};
-
 static_assert(std::string_view("supercritical").size() == kPhaseWidth, "the longest phase name");
 
 void WritePhase(char32_t* at, std::string_view name) {
@@ -31,17 +20,15 @@ void WritePhase(char32_t* at, std::string_view name) {
 }
 
 void Write(const Output& output, void* buffer, std::size_t i, const StateResult& state) {
-  switch (output.quantity) {
-    case app::Quantity::Phase:
+  switch (output.kind) {
+    case app::OutputKind::Phase:
       WritePhase(static_cast<char32_t*>(buffer) + i * kPhaseWidth,
                  state ? app::PhaseName(state->phase) : std::string_view());
       return;
-    case app::Quantity::Region:
+    case app::OutputKind::Region:
       static_cast<std::int64_t*>(buffer)[i] = state ? state->region : 0;
       return;
-    case app::Quantity::Temperature:
-    case app::Quantity::Pressure:
-    case app::Quantity::Other:
+    case app::OutputKind::Number:
       break;
   }
   static_cast<double*>(buffer)[i] = state ? output.read(*state).value_or(kNaN) : kNaN;
@@ -55,13 +42,13 @@ void WriteState(const OutputBuffers& out, std::size_t i, const StateResult& stat
 
 void EvaluateRange(const InputPair& pair, std::span<const double> a, std::span<const double> b,
                    const OutputBuffers& out, std::size_t begin, std::size_t end) {
-  if (pair.makeMany == nullptr) {
-    for (std::size_t i = begin; i < end; ++i) WriteState(out, i, pair.make(a[i], b[i]));
+  if (pair.states == nullptr) {
+    for (std::size_t i = begin; i < end; ++i) WriteState(out, i, pair.state(a[i], b[i]));
     return;
   }
   // The results have no empty value: the placeholder is overwritten.
   std::vector<StateResult> states(end - begin, StateResult(WaterState{}));
-  pair.makeMany(a.subspan(begin, end - begin), b.subspan(begin, end - begin), states);
+  pair.states(a.subspan(begin, end - begin), b.subspan(begin, end - begin), states);
   for (std::size_t i = begin; i < end; ++i) WriteState(out, i, states[i - begin]);
 }
 
@@ -84,7 +71,7 @@ unsigned ThreadsFor(std::size_t states, unsigned requested) {
 
 }  // namespace
 
-std::span<const InputPair> InputPairs() { return kInputPairs; }
+std::span<const InputPair> InputPairs() { return app::kInputPairs; }
 std::span<const Output> Outputs() { return app::kStateOutputs; }
 
 void EvaluateStates(const InputPair& pair, std::span<const double> a, std::span<const double> b,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/input_pairs.hpp"
 #include "app/state_outputs.hpp"
 #include "vapomatic/batch.hpp"
 #include "vapomatic/pairs.hpp"
@@ -16,16 +17,8 @@
 
 namespace vapomatic::python {
 
-// One input pair: its name as the batch tool takes it ("tp"), and the
-// function that makes the state from its two inputs in that order.
-struct InputPair {
-  std::string_view name;
-  StateResult (*make)(double, double) noexcept;
-  // The same for many states at once, where the library has it (the same
-  // results, four states of a region at a time); nullptr elsewhere.
-  void (*makeMany)(std::span<const double>, std::span<const double>,
-                   std::span<StateResult>) noexcept = nullptr;
-};
+// The input pairs are the front ends' one table (app/input_pairs.hpp).
+using InputPair = app::InputPairInfo;
 
 // The outputs are the front ends' one list, by the batch tool's names. Each
 // is stored as a double (NaN where the state lacks it), except the phase

@@ -292,4 +292,10 @@ void AddUfuncs(py::module_& module) {
   }
 }
 
+std::vector<std::string> UfuncNames() {
+  std::vector<std::string> names;
+  for (const Ufunc& ufunc : ufuncs) names.emplace_back(ufunc.name);
+  return names;
+}
+
 }  // namespace vapomatic::python

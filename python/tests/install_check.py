@@ -3,11 +3,12 @@
     install_check.py pip   SOURCE_ROOT WORK_DIR [PYTEST_ARGS...]
     install_check.py cmake BUILD_DIR   WORK_DIR
 
-pip: copies the sources a checkout holds into WORK_DIR (so that the build
-leaves nothing in the source tree), makes a virtual environment with
---system-site-packages, runs `python -m pip install --no-build-isolation
---no-index ./python` in it, and runs the Python tests with the installed
-package (the tests compare it bit for bit with the C++ batch tool).
+pip: makes the source package as a maintainer does (`setup.py sdist`, its
+by-products kept in WORK_DIR), builds a wheel from it alone in an empty
+folder, offline, with a virtual environment made with --system-site-packages
+(`pip wheel --no-build-isolation --no-index`), installs the wheel, and runs
+the Python tests with the installed package (the tests compare it bit for
+bit with the C++ batch tool).
 
 cmake: runs `cmake --install BUILD_DIR --component python` into a fresh
 virtual environment and checks that it imports from its site-packages.
@@ -21,13 +22,10 @@ import os
 import shutil
 import subprocess
 import sys
+import tarfile
 from pathlib import Path
 
 SKIPPED = 77
-
-# What the pip build compiles, beside python/ itself; a folder that the
-# checkout does not have is left out.
-SOURCE_ITEMS = ["CMakeLists.txt", "cmake", "include", "engine", "transport", "state", "app"]
 
 
 def run(command, **kwargs):
@@ -61,30 +59,57 @@ def check_import(python, venv, cwd):
     run([python, "-c", script], cwd=cwd, env=environment_without_pythonpath())
 
 
-def stage_sources(root, stage):
-    shutil.rmtree(stage, ignore_errors=True)
-    stage.mkdir(parents=True)
-    for item in SOURCE_ITEMS:
-        source = root / item
-        if source.is_dir():
-            shutil.copytree(source, stage / item)
-        elif source.is_file():
-            shutil.copy2(source, stage / item)
-    ignore = shutil.ignore_patterns("build", "*.egg-info", "__pycache__", ".pytest_cache")
-    shutil.copytree(root / "python", stage / "python", ignore=ignore)
+def make_source_package(root, work):
+    """setup.py sdist into WORK/dist, with its egg-info in WORK: the checkout is left as it was."""
+    dist = work / "dist"
+    shutil.rmtree(dist, ignore_errors=True)
+    run(
+        [sys.executable, "setup.py", "-q", "egg_info", "--egg-base", work,
+         "sdist", "--dist-dir", dist],
+        cwd=root / "python",
+        env=environment_without_pythonpath(),
+    )
+    packages = list(dist.glob("vapomatic-*.tar.gz"))
+    if len(packages) != 1:
+        raise SystemExit(f"setup.py sdist made {len(packages)} source packages in {dist}")
+    return packages[0]
 
 
 def check_pip(root, work, pytest_args):
     if importlib.util.find_spec("ensurepip") is None:
         print("SKIPPED: no ensurepip, so no virtual environment with pip (python3-venv)")
         return SKIPPED
-    stage = work / "source"
-    stage_sources(root, stage)
+    package = make_source_package(root, work)
+    with tarfile.open(package) as archive:
+        names = archive.getnames()
+    top = package.name[: -len(".tar.gz")]
+    for needed in ["setup.py", "CMakeLists.txt", "src", "library/CMakeLists.txt",
+                   "library/cmake/version.hpp.in", "library/engine", "library/include/vapomatic"]:
+        if f"{top}/{needed}" not in names:
+            raise SystemExit(f"the source package {package.name} lacks {needed}")
+
     venv = work / "venv"
     python = make_venv(venv, with_pip=True)
+    # In a folder of its own, which holds nothing but the source package: the
+    # build finds everything it needs in the package, or fails.
+    empty = work / "empty"
+    shutil.rmtree(empty, ignore_errors=True)
+    empty.mkdir()
+    shutil.copy2(package, empty / package.name)
+    wheels = work / "wheels"
+    shutil.rmtree(wheels, ignore_errors=True)
     run(
-        [python, "-m", "pip", "install", "--no-build-isolation", "--no-index", "./python"],
-        cwd=stage,
+        [python, "-m", "pip", "wheel", "--no-build-isolation", "--no-index", "--no-deps",
+         "--wheel-dir", wheels, package.name],
+        cwd=empty,
+        env=environment_without_pythonpath(),
+    )
+    wheel = list(wheels.glob("vapomatic-*.whl"))
+    if len(wheel) != 1:
+        raise SystemExit(f"pip wheel made {len(wheel)} wheels in {wheels}")
+    run(
+        [python, "-m", "pip", "install", "--no-index", "--no-deps", wheel[0]],
+        cwd=work,
         env=environment_without_pythonpath(),
     )
     check_import(python, venv, work)

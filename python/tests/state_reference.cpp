@@ -2,7 +2,7 @@
 // compare vapomatic.props with: the library called directly, with none of
 // the package's code in between.
 //
-// Reads lines "PAIR,A,B" (PAIR tp, ph, ps, hs, tx or px) from standard input and writes
+// Reads lines "PAIR,A,B" (PAIR a name of app/input_pairs.hpp) from standard input and writes
 // CSV: a header of the output names, then one row per line. Numbers are
 // written in the shortest form that reads back to the same double; a
 // property that the state lacks, and every field of a state that cannot be
@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/input_pairs.hpp"
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
 
@@ -21,13 +22,12 @@ namespace {
 using vapomatic::StateResult;
 using vapomatic::WaterState;
 
+// The pair's state function from the front ends' one table; an unknown
+// pair makes no state.
 StateResult Make(std::string_view pair, double a, double b) {
-  if (pair == "tx") return vapomatic::StateFromTX(a, b);
-  if (pair == "px") return vapomatic::StateFromPX(a, b);
-  if (pair == "ph") return vapomatic::StateFromPH(a, b);
-  if (pair == "ps") return vapomatic::StateFromPS(a, b);
-  if (pair == "hs") return vapomatic::StateFromHS(a, b);
-  return vapomatic::StateFromTP(a, b);
+  const vapomatic::app::InputPairInfo* info = vapomatic::app::FindInputPair(pair);
+  if (info == nullptr) return vapomatic::StateFromTP(-1.0, -1.0);
+  return info->state(a, b);
 }
 
 std::string_view PhaseName(vapomatic::Phase phase) {

@@ -14,7 +14,7 @@ OUTPUTS = ["density", "enthalpy", "speed_of_sound", "quality"]
 
 
 def props_block(T, p):
-    """The README's map_blocks example: the outputs of one chunk, stacked on
+    """By hand through map_blocks: the outputs of one chunk, stacked on
     a last axis. One thread each: Dask gives every worker its own chunks."""
     result = vapomatic.props("tp", T, p, outputs=OUTPUTS, threads=1)
     return np.stack([result[name] for name in OUTPUTS], axis=-1)

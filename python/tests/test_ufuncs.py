@@ -26,6 +26,12 @@ STATE_UFUNCS = [
 ]
 ALL_UFUNCS = STATE_UFUNCS + ["saturation_pressure", "saturation_temperature"]
 
+
+def test_the_package_exports_the_extensions_ufuncs_and_these_tests_cover_them():
+    names = vapomatic._core.ufunc_names()
+    assert sorted(names) == sorted(ALL_UFUNCS)
+    assert {name for name in vapomatic.__all__ if isinstance(getattr(vapomatic, name), np.ufunc)} == set(names)
+
 # The unit each docstring must name for its result.
 RESULT_UNITS = {
     "density": "kg/m^3",
@@ -260,7 +266,7 @@ class TestDocumentation:
             for node in stub.body
             if isinstance(node, ast.AnnAssign) and ast.unparse(node.annotation) == "np.ufunc"
         }
-        assert ufuncs == {name for name in vapomatic.__all__ if name in ALL_UFUNCS}
+        assert ufuncs == set(vapomatic._core.ufunc_names())
 
 
 @pytest.mark.parametrize(

@@ -15,39 +15,16 @@ import numbers
 
 import numpy as _np
 
-from . import _core
-from ._core import (
-    __version__,
-    conductivity,
-    cp,
-    cv,
-    density,
-    enthalpy,
-    entropy,
-    internal_energy,
-    saturation_pressure,
-    saturation_temperature,
-    speed_of_sound,
-    viscosity,
-)
+from . import _arrays, _core
+from ._core import __version__
 
-__all__ = [
-    "PAIRS",
-    "OUTPUTS",
-    "UNITS",
-    "conductivity",
-    "cp",
-    "cv",
-    "density",
-    "enthalpy",
-    "entropy",
-    "internal_energy",
-    "props",
-    "saturation_pressure",
-    "saturation_temperature",
-    "speed_of_sound",
-    "viscosity",
-]
+#: The names of the functions of state: NumPy ufuncs, as the extension has them.
+_UFUNCS = tuple(_core.ufunc_names())
+globals().update({name: getattr(_core, name) for name in _UFUNCS})
+
+__all__ = sorted(
+    ["PAIRS", "OUTPUTS", "UNITS", "UNIT_SYSTEMS", "convert", "output_units", "props", *_UFUNCS]
+)
 
 #: The input pairs that props() takes, as the batch tool names them.
 PAIRS = tuple(_core.pair_names())
@@ -58,9 +35,44 @@ OUTPUTS = tuple(_core.output_names())
 #: The unit of each output: "" for a pure number, the phase and the region.
 UNITS = dict(_core.output_units())
 
-# The inputs of each pair, for messages and docs: T in K, p in bar, x from 0 to 1,
-# h in kJ/kg, s in kJ/(kg K).
-_INPUT_NAMES = {"t": "T", "p": "p", "x": "x", "h": "h", "s": "s"}
+#: The unit systems that props() and output_units() take by name.
+UNIT_SYSTEMS = tuple(_core.unit_systems())
+
+
+def output_units(units=None):
+    """The unit of each output of props(pair, a, b, units=units).
+
+    >>> vapomatic.output_units("us")["enthalpy"]
+    'Btu/lbm'
+    """
+    return dict(_core.output_units(units))
+
+
+def convert(value, from_unit, to_unit):
+    """value (array_like) from one unit to another of the same quantity.
+
+    Units are those of props() and the batch tool, in any letter case
+    ("degF", "psia", "Btu/lbm", "kJ/(kg K)", ...), converted through the
+    quantity's base unit with the factors of the units' exact definitions; a
+    gauge pressure (barg, kPag, psig) is taken against 1.01325 bar. Returns a
+    float64 array of value's shape, or a float for a scalar.
+
+    >>> vapomatic.convert(100.0, "degC", "K")
+    373.15
+    >>> vapomatic.convert([1.0, 2.0], "Btu/lbm", "kJ/kg")
+    array([2.326, 4.652])
+    """
+    for unit in (from_unit, to_unit):
+        if not isinstance(unit, str):
+            raise TypeError(f"vapomatic.convert: a unit must be a str, not {unit!r}")
+    array = _np.asarray(value)
+    if array.dtype.kind not in "biuf":
+        raise TypeError(f"vapomatic.convert: value holds {array.dtype} values, not real numbers")
+    result = _core.convert(array.astype(_np.float64, copy=False), from_unit, to_unit)
+    return float(result[()]) if result.shape == () else result
+
+# The symbols of each pair's two inputs ("T", "p"), for messages.
+_PAIR_INPUTS = dict(_core.pair_inputs())
 
 
 def _pair_name(pair):
@@ -109,7 +121,7 @@ def _thread_count(threads):
 def _real_numbers(pair, position, values):
     array = _np.asarray(values)
     if array.dtype.kind not in "biuf":
-        name = _INPUT_NAMES[pair[position]]
+        name = _PAIR_INPUTS[pair][position]
         raise TypeError(
             f"vapomatic.props: input {'ab'[position]} ({name} of pair {pair!r}) holds "
             f"{array.dtype} values, not real numbers"
@@ -117,7 +129,7 @@ def _real_numbers(pair, position, values):
     return array.astype(_np.float64, copy=False)
 
 
-def props(pair, a, b, outputs=None, threads=None):
+def props(pair, a, b, outputs=None, threads=None, units=None):
     """Every property of the states given by an input pair, at once.
 
     Parameters
@@ -137,6 +149,14 @@ def props(pair, a, b, outputs=None, threads=None):
         Threads to evaluate on (at most 1024). By default one for small arrays
         and every core for large ones. The results are the same bit for bit
         for every value.
+    units : str or dict, optional
+        The units of the inputs and the outputs: a unit system ("si", the
+        default; "si-celsius"; "us": °F, psia, Btu/lbm, ...; see
+        vapomatic.UNIT_SYSTEMS), or a dict from quantities or outputs to
+        units over si, such as {"temperature": "degC", "enthalpy": "Btu/lbm"}
+        (its key "system" names another system to start from). A pair's
+        inputs are read in them too: ("ph", psia, Btu/lbm) with units="us".
+        vapomatic.output_units(units) names each output's unit.
 
     Returns
     -------
@@ -151,7 +171,11 @@ def props(pair, a, b, outputs=None, threads=None):
         phase "" and the region 0. Units: vapomatic.UNITS (K, bar, kg/m^3,
         m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, 1/K, 1/MPa, N/m).
 
-    Each state is made once for all the outputs asked for.
+    Each state is made once for all the outputs asked for. NumPy masked
+    arrays give masked arrays, masked where either input is (the masked
+    states are not evaluated); Dask arrays give Dask arrays with their
+    chunks, evaluated when they are computed, each chunk once for all the
+    outputs computed together.
 
     Raises
     ------
@@ -169,7 +193,12 @@ def props(pair, a, b, outputs=None, threads=None):
     (array(['liquid', 'vapour'], dtype='<U13'), array([ 113.49230208, 3321.63421019]))
     >>> vapomatic.props("tx", 373.15, 1.0)["enthalpy"]        # h'' at 100 °C, kJ/kg
     2675.5720292208343
+    >>> round(vapomatic.props("tx", 212.0, 1.0, units="us")["enthalpy"], 3)  # Btu/lbm
+    1150.289
     """
+    special = _arrays.special_inputs(a, b)
+    if special is not None:
+        return special(lambda x, y: props(pair, x, y, outputs, threads, units))
     pair = _pair_name(pair)
     names = _output_names(outputs)
     count = _thread_count(threads)
@@ -177,7 +206,7 @@ def props(pair, a, b, outputs=None, threads=None):
     second = _real_numbers(pair, 1, b)
     shape = _np.broadcast_shapes(first.shape, second.shape)
     flat = [_np.ascontiguousarray(_np.broadcast_to(x, shape)).reshape(-1) for x in (first, second)]
-    arrays = _core.evaluate(pair, flat[0], flat[1], names, count)
+    arrays = _core.evaluate(pair, flat[0], flat[1], names, count, units)
     result = {}
     for name, array in zip(names, arrays):
         array = array.reshape(shape)

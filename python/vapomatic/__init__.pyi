@@ -23,6 +23,13 @@ saturation_temperature: np.ufunc
 PAIRS: Final[tuple[str, ...]]
 OUTPUTS: Final[tuple[str, ...]]
 UNITS: Final[Mapping[str, str]]
+UNIT_SYSTEMS: Final[tuple[str, ...]]
+
+def output_units(units: str | Mapping[str, str] | None = ...) -> dict[str, str]:
+    """The unit of each output of props with these units."""
+
+def convert(value: ArrayLike, from_unit: str, to_unit: str) -> Any:
+    """value from one unit to another of the same quantity; see vapomatic.convert.__doc__."""
 
 def props(
     pair: str,
@@ -30,6 +37,7 @@ def props(
     b: ArrayLike,
     outputs: str | Iterable[str] | None = ...,
     threads: int | None = ...,
+    units: str | Mapping[str, str] | None = ...,
 ) -> dict[str, Any]:
     """Every property of the states of an input pair; see vapomatic.props.__doc__.
 

@@ -36,6 +36,56 @@ TEST(StateOutputs, EveryNameIsFoundOnceAndUnknownNamesAreNot) {
   EXPECT_EQ(FindStateOutput("density "), nullptr);
 }
 
+// A person's names: the name or the short symbol, in any letter case; each
+// ambiguous letter has its one documented meaning.
+TEST(StateOutputs, NamesAndSymbolsInAnyLetterCase) {
+  const std::pair<const char*, const char*> names[] = {{"Enthalpy", "enthalpy"},
+                                                       {"H", "enthalpy"},
+                                                       {"rho", "density"},
+                                                       {"RHO", "density"},
+                                                       {"v", "volume"},
+                                                       {"u", "internal_energy"},
+                                                       {"s", "entropy"},
+                                                       {"CP", "cp"},
+                                                       {"w", "speed_of_sound"},
+                                                       {"x", "quality"},
+                                                       {"mu", "viscosity"},
+                                                       {"k", "conductivity"},
+                                                       {"nu", "kinematic_viscosity"},
+                                                       {"Pr", "prandtl"},
+                                                       {"sigma", "surface_tension"},
+                                                       {"kappa", "isentropic_exponent"},
+                                                       {"T", "T"},
+                                                       {"t", "T"},
+                                                       {"P", "p"},
+                                                       {"Speed_Of_Sound", "speed_of_sound"}};
+  for (const auto& [text, name] : names) {
+    const StateOutput* output = FindStateOutputByAnyName(text);
+    ASSERT_NE(output, nullptr) << text;
+    EXPECT_EQ(output->name, name) << text;
+  }
+  EXPECT_EQ(FindStateOutputByAnyName("dens"), nullptr);
+  EXPECT_EQ(FindStateOutputByAnyName(""), nullptr);
+  // Every output's unit is its quantity's base unit; the count is the table's.
+  EXPECT_EQ(FindStateOutput("density")->Unit(), "kg/m^3");
+  EXPECT_EQ(FindStateOutput("compressibility")->Unit(), "1/MPa");
+  EXPECT_EQ(FindStateOutput("phase")->Unit(), "");
+  EXPECT_EQ(kStateOutputCount, kStateOutputs.size());
+}
+
+// In the chosen units, the same value the base unit has, converted once.
+TEST(StateOutputs, WrittenInTheChosenUnits) {
+  const StateResult state = StateFromTP(373.15, 1.0);
+  ASSERT_TRUE(state);
+  const units::UnitChoice us = units::ChoiceOf(*units::FindUnitSystem("us"));
+  std::string text;
+  AppendStateOutput(*state, *FindStateOutput("enthalpy"), us, NumberFormat{}, text);
+  EXPECT_EQ(ReadBack(text), state->enthalpy / 2.326);
+  text.clear();
+  AppendStateOutput(*state, *FindStateOutput("T"), us, NumberFormat{6, ','}, text);
+  EXPECT_EQ(text, "212");
+}
+
 TEST(StateOutputs, ASingleStateIsWrittenWithEveryBit) {
   const StateResult state = StateFromTP(300.0, 30.0);
   ASSERT_TRUE(state);

@@ -21,7 +21,8 @@ int WaitForExit(pid_t child) {
 }
 
 // The child's standard streams go to files, so that nothing can block.
-int Spawn(const std::vector<std::string>& arguments, const ScratchDirectory& files) {
+int Spawn(std::string program, const std::vector<std::string>& arguments,
+          const ScratchDirectory& files) {
   const std::string in = (files.Path() / "stdin").string();
   const std::string out = (files.Path() / "stdout").string();
   const std::string err = (files.Path() / "stderr").string();
@@ -31,14 +32,13 @@ int Spawn(const std::vector<std::string>& arguments, const ScratchDirectory& fil
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-  std::string program = VAPOMATIC_CHART_EXECUTABLE;
   std::vector<char*> argv{program.data()};
   std::vector<std::string> copies = arguments;
   for (std::string& argument : copies) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   pid_t child = 0;
-  const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int failed = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   return failed == 0 ? WaitForExit(child) : -1;
 }
@@ -70,10 +70,15 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 ChartRun RunChart(const std::vector<std::string>& arguments, const std::string& input) {
+  return RunProgram(VAPOMATIC_CHART_EXECUTABLE, arguments, input);
+}
+
+ChartRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& input) {
   const ScratchDirectory files;
   files.Write("stdin", input);
   ChartRun run;
-  run.status = Spawn(arguments, files);
+  run.status = Spawn(program, arguments, files);
   run.out = ReadFile(files.Path() / "stdout");
   run.err = ReadFile(files.Path() / "stderr");
   return run;

@@ -31,6 +31,10 @@ class ScratchDirectory {
 // Runs the program with the arguments and input as its standard input.
 ChartRun RunChart(const std::vector<std::string>& arguments, const std::string& input = {});
 
+// Runs another program (looked up on PATH) the same way.
+ChartRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& input = {});
+
 std::string ReadFile(const std::filesystem::path& path);
 
 }  // namespace vapomatic::charttest

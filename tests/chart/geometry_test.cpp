@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "chart/axis.hpp"
-#include "chart/diagram.hpp"
-#include "chart/isolines.hpp"
-#include "chart/scene.hpp"
+#include "drawing/axis.hpp"
+#include "drawing/diagram.hpp"
+#include "drawing/isolines.hpp"
+#include "drawing/scene.hpp"
 #include "vapomatic/vapomatic.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 const Curve& CurveOf(const Scene& scene, Family family, double value = 0.0) {
@@ -47,6 +47,32 @@ TEST(ChartAxes, TicksAreRoundAndCoverTheAxis) {
   EXPECT_EQ(Axis(0.001, 1000.0, Scale::Logarithmic).Ticks().size(), 6u * 8u + 7u);
 }
 
+// A line that leaves the plot and comes back is two runs, each ending
+// exactly on the edge it crosses; a break in the line (an infinite pixel, a
+// pressure of 0 on a logarithmic axis) ends a run too.
+TEST(ChartAxes, LinesAreCutAtThePlotsEdges) {
+  const Rect plot{10.0, 20.0, 100.0, 50.0};  // x 10 to 110, y 20 to 70
+  using Runs = std::vector<std::vector<Point>>;
+  const auto same = [](const Runs& a, const Runs& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].size() != b[i].size()) return false;
+      for (std::size_t j = 0; j < a[i].size(); ++j) {
+        if (std::fabs(a[i][j].x - b[i][j].x) > 1e-12 || std::fabs(a[i][j].y - b[i][j].y) > 1e-12)
+          return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(same(ClipPolyline({{0, 30}, {50, 30}, {50, 100}, {80, 40}, {200, 40}}, plot),
+                   (Runs{{{10, 30}, {50, 30}, {50, 70}}, {{65, 70}, {80, 40}, {110, 40}}})));
+  EXPECT_TRUE(same(ClipPolyline({{0, 0}, {200, 0}, {200, 100}}, plot), Runs{}));
+  EXPECT_TRUE(same(ClipPolyline({{20, 30}, {30, 40}, {40, 50}}, plot),
+                   (Runs{{{20, 30}, {30, 40}, {40, 50}}})));
+  EXPECT_TRUE(same(ClipPolyline({{20, 30}, {-HUGE_VAL, 40}, {30, 40}, {40, 50}}, plot),
+                   (Runs{{{30, 40}, {40, 50}}})));
+}
+
 TEST(ChartAxes, LogarithmicAxisGivesEachDecadeTheSameLength) {
   const Axis axis(0.001, 1000.0, Scale::Logarithmic);
   for (int decade = -3; decade <= 3; ++decade) {
@@ -72,9 +98,7 @@ TEST(ChartAxes, FrameSpansThePlotFromTheLowerLeftCorner) {
 
 class TemperatureEntropyScene : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    scene_ = new Scene(BuildScene(DiagramOf(DiagramKind::TS), {}, ChartOptions{}));
-  }
+  static void SetUpTestSuite() { scene_ = new Scene(BuildScene(View{}, 1200, 800)); }
   static void TearDownTestSuite() {
     delete scene_;
     scene_ = nullptr;
@@ -139,7 +163,7 @@ TEST_F(TemperatureEntropyScene, IsobarCrossesTheDomeAtItsSaturationTemperature) 
 // within a line's width of them: the line has no gap there.
 TEST_F(TemperatureEntropyScene, IsobarsAreContinuousAcrossTheDomeEdges) {
   const double lineWidth = 1.2;  // pixels, the isobars' pen at 1200 x 800
-  for (const double p : DefaultLineSets(DiagramKind::TS).isobars) {
+  for (const double p : LineValues(DiagramKind::TS).isobars) {
     SCOPED_TRACE(p);
     const Curve& isobar = CurveOf(TS(), Family::Isobar, p);
     ASSERT_EQ(isobar.pieces.size(), 1u);
@@ -177,7 +201,7 @@ TEST_F(TemperatureEntropyScene, LinesStopAtTheRangeLimits) {
   const Point end = CurveOf(TS(), Family::Isobar, 1000.0).pieces.back().back();
   EXPECT_EQ(end.y, kMaximumTemperature);
   EXPECT_NEAR(end.x, Entropy(kMaximumTemperature, 1000.0), 1e-12);
-  for (const double x : DefaultLineSets(DiagramKind::TS).qualities) {
+  for (const double x : LineValues(DiagramKind::TS).qualities) {
     const Curve& line = CurveOf(TS(), Family::Quality, x);
     ASSERT_EQ(line.pieces.size(), 1u);
     EXPECT_EQ(line.pieces.front().front().y, kMinimumTemperature);
@@ -186,4 +210,4 @@ TEST_F(TemperatureEntropyScene, LinesStopAtTheRangeLimits) {
 }
 
 }  // namespace
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -1,5 +1,6 @@
 #include "image_probe.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,6 +63,27 @@ std::optional<QPointF> CentreOfColour(const QImage& image, QPointF near, double 
   }
   if (count == 0) return std::nullopt;
   return QPointF(sumX / count, sumY / count);
+}
+
+int ColouredOutside(const QImage& image, const FoundFrame& frame, double margin, QPoint* where) {
+  // Antialiased lines blend towards the white ground, so that a faint tint
+  // is a colour too.
+  constexpr int kLeastChroma = 24;
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const bool inside = x + 1 >= frame.left - margin && x <= frame.right + margin &&
+                          y + 1 >= frame.top - margin && y <= frame.bottom + margin;
+      if (inside) continue;
+      const QRgb pixel = image.pixel(x, y);
+      const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+      const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+      if (high - low < kLeastChroma) continue;
+      if (count == 0 && where != nullptr) *where = QPoint(x, y);
+      ++count;
+    }
+  }
+  return count;
 }
 
 bool Inked(const QImage& image, QPointF point) {

@@ -22,6 +22,12 @@ std::optional<FoundFrame> FindFrame(const QImage& image);
 std::optional<QPointF> CentreOfColour(const QImage& image, QPointF near, double radius,
                                       QRgb colour);
 
+// The pixels with a colour (not white, grey or black: the text and the frame
+// are grey to black) more than margin pixels outside the found frame; the
+// first of them in where, if any.
+int ColouredOutside(const QImage& image, const FoundFrame& frame, double margin,
+                    QPoint* where = nullptr);
+
 // Whether the pixel that holds the point has any ink (is not the white
 // background).
 bool Inked(const QImage& image, QPointF point);

@@ -67,7 +67,8 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
       {{"--diagram", "xy"}, "vapomatic-chart: unknown diagram \"xy\"; valid names: ts, hs, ph, pt"},
       {{"--diagram"}, "vapomatic-chart: --diagram needs a value"},
       {{"--output", "chart.jpg"},
-       "vapomatic-chart: --output \"chart.jpg\" names no image format; end it in .png or .svg"},
+       "vapomatic-chart: --output \"chart.jpg\" names no image format; end it in .png, .svg or "
+       ".pdf"},
       {{"--width", "12x"},
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
@@ -82,6 +83,24 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
       {{"--output", "@/plain.txt/chart.svg"},
        "vapomatic-chart: cannot write @/plain.txt/chart.svg: Not a directory"},
       {{"--output", "@/folder.png"}, "vapomatic-chart: cannot write @/folder.png: Is a directory"},
+      {{"--range", "x=5:9,y=4000:1800"},
+       "vapomatic-chart: --range: the y range 4000:1800 is empty: its low end is not below its "
+       "high end"},
+      {{"--diagram", "ph", "--range", "y=0:100"},
+       "vapomatic-chart: --range: the y range 0:100 must lie above 0 on a logarithmic axis"},
+      {{"--range", "x=5"},
+       "vapomatic-chart: --range takes x=LO:HI,y=LO:HI (either alone), not "
+       "\"x=5\""},
+      {{"--range", "z=1:2"},
+       "vapomatic-chart: --range takes x=LO:HI,y=LO:HI (either alone), not "
+       "\"z=1:2\""},
+      {{"--range", "x=a:2"}, "vapomatic-chart: --range: \"x=a:2\" is not LO:HI with two numbers"},
+      {{"--view", "mollier", "--diagram", "ts"},
+       "vapomatic-chart: --view mollier is a view of the hs diagram, not of ts"},
+      {{"--view", "wide"}, "vapomatic-chart: unknown view \"wide\"; valid names: mollier, dome"},
+      {{"--isolines", "isobars,isotopes"},
+       "vapomatic-chart: unknown family of lines \"isotopes\" in --isolines; valid names: "
+       "isobars, isotherms, isochores, isenthalps, isentropes, qualities, boundaries, or none"},
   };
   for (const BadCommand& bad : cases) {
     std::vector<std::string> arguments = bad.arguments;
@@ -127,6 +146,36 @@ TEST(ChartProgram, DrawsTheGoodLinesAndReportsTheBadOnes) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "vapomatic-chart: " + (files.Path() / "none.csv").string() +
                              ": No such file or directory\n");
+}
+
+// The help lists the pairs and the units from the tables the reader takes
+// them from.
+TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
+  const ChartRun run = RunChart({"--help"});
+  ASSERT_EQ(run.status, 0);
+  for (const std::string line :
+       {"tp  temperature,pressure", "tx  temperature,quality", "px  pressure,quality",
+        "ph  pressure,enthalpy", "ps  pressure,entropy", "hs  enthalpy,entropy"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  }
+  for (const std::string unit : {"\"MPa\"", "\"Pa\"", "\"kPa\"", "\"Rankine\""}) {
+    EXPECT_NE(run.out.find(unit), std::string::npos) << unit;
+  }
+}
+
+// A line of hundreds of megabytes (here of NUL bytes, as from /dev/zero) is
+// read past in bounded memory: under a data limit far below its size the
+// chart is still drawn and the line reported.
+TEST(ChartProgram, ReadsAHugeLineInBoundedMemory) {
+  const ScratchDirectory files;
+  const auto png = files.Path() / "chart.png";
+  const std::string command = "ulimit -d 250000 && head -c 400000000 /dev/zero | \"" +
+                              std::string(VAPOMATIC_CHART_EXECUTABLE) + "\" --output \"" +
+                              png.string() + "\" -";
+  const ChartRun run = RunProgram("bash", {"-c", command});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "<stdin>:1: line longer than 1 MiB\n");
+  EXPECT_EQ(LoadPng(png).size(), QSize(1200, 800));
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 namespace vapomatic::chart {
 namespace {
 
-ReadStates Read(const std::string& text, const InputOptions& options = {}) {
+ReadStates Read(const std::string& text, const InputOptions& options = {},
+                std::string_view labelColumn = {}) {
   std::istringstream in(text);
-  return ReadUserStates(in, "cycle.csv", options);
+  return ReadUserStates(in, "cycle.csv", options, labelColumn);
 }
 
 struct ExpectedState {
@@ -130,6 +131,60 @@ TEST(ChartReader, OutputRowsWithAQualityAreSaturationStates) {
   EXPECT_EQ(read.states[2].state.phase, Phase::Vapour);
   EXPECT_FALSE(read.states[2].state.quality.has_value());
   EXPECT_TRUE(read.problems.empty());
+}
+
+// A line far past the limit is read past, not held, and rejected; the
+// lines after it are read as ever (it still counts as the input's first
+// line, so no header may follow it).
+TEST(ChartReader, OverlongLinesAreRejectedAndReadPast) {
+  const std::string longLine(3 * app::kMaxLineBytes, '7');
+  const ReadStates read = Read(longLine + "\nT,p\n300,1\n" + longLine);
+  ASSERT_EQ(read.states.size(), 1u);
+  EXPECT_EQ(read.states[0].line, 3);
+  EXPECT_EQ(read.problems, (std::vector<std::string>{"cycle.csv:1: line longer than 1 MiB",
+                                                     "cycle.csv:2: temperature is not a number",
+                                                     "cycle.csv:4: line longer than 1 MiB"}));
+  // At the limit a line is read whole: 1 MiB of blanks and a comment.
+  const std::string atLimit = std::string(app::kMaxLineBytes - 1, ' ') + "#";
+  EXPECT_TRUE(Read(atLimit + "\n300,1\n").problems.empty());
+}
+
+// As the batch tool: 100 messages for one input, then one line counting the
+// others.
+TEST(ChartReader, ReportsAHundredProblemsAndCountsTheRest) {
+  std::string text = "300,1\n";
+  for (int i = 0; i < 150; ++i) text += "x,1\n";
+  const ReadStates read = Read(text);
+  ASSERT_EQ(read.problems.size(), kMaxMessages + 1);
+  EXPECT_EQ(read.problems[0], "cycle.csv:2: temperature is not a number");
+  EXPECT_EQ(read.problems[99], "cycle.csv:101: temperature is not a number");
+  EXPECT_EQ(read.problems[100],
+            "cycle.csv: 50 more lines rejected (only the first 100 are reported)");
+  EXPECT_EQ(read.states.size(), 1u);
+}
+
+// States are named by their number among the data lines, or by a column of
+// the user's own.
+TEST(ChartReader, NamesStatesByDataLineOrByALabelColumn) {
+  const auto names = [](const ReadStates& read) {
+    std::vector<std::string> result;
+    for (const UserState& user : read.states) result.push_back(user.name);
+    return result;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(Read("T,p\n# pump inlet\n\n300,1\nx,1\n400,1\n")), (Names{"1", "3"}));
+  const std::string named = "tag,T,p\npump, 300,1\n\"boiler\",400,100\n,500,1\n";
+  EXPECT_EQ(names(Read(named, {}, "tag")), (Names{"pump", "boiler", "3"}));
+  EXPECT_EQ(names(Read(named, {}, "1")), (Names{"pump", "boiler", "3"}));
+  const ReadStates last = Read("300,1,in\n400,1,out\n", {}, "3");
+  EXPECT_EQ(names(last), (Names{"in", "out"}));
+  EXPECT_NEAR(last.states[1].state.temperature, 400.0, 1e-12);
+  const ReadStates missing = Read("T,p\n300,1\n", {}, "tag");
+  EXPECT_TRUE(missing.states.empty());
+  EXPECT_EQ(missing.problems.front(),
+            "cycle.csv:1: the header has no column \"tag\" for --label-column");
+  EXPECT_EQ(Read("300,1\n", {}, "4").problems,
+            (std::vector<std::string>{"cycle.csv:1: no field 4 for the label"}));
 }
 
 }  // namespace

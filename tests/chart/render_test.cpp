@@ -1,6 +1,6 @@
 // The painted chart read back pixel by pixel: the user's states land where
 // the axes put their properties, and the isobars are drawn without gaps.
-#include "chart/render.hpp"
+#include "drawing/render.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/diagram.hpp"
-#include "chart/scene.hpp"
-#include "chart/water.hpp"
+#include "drawing/diagram.hpp"
+#include "drawing/scene.hpp"
+#include "drawing/water.hpp"
 #include "image_probe.hpp"
 #include "vapomatic/vapomatic.hpp"
 
-namespace vapomatic::chart {
+namespace vapomatic::drawing {
 namespace {
 
 using charttest::CentreOfColour;
@@ -62,7 +62,7 @@ std::vector<UserState> StatesOf() {
   long line = 1;
   for (const KnownState& known : kKnownStates) {
     const StateResult state = water::StateFromTP(known.T, known.p);
-    if (state) states.push_back({*state, line++});
+    if (state) states.push_back({*state, line++, {}});
   }
   return states;
 }
@@ -73,7 +73,10 @@ TEST_P(EveryDiagram, StatesLandAtThePixelsTheAxesGiveThem) {
   const Diagram& diagram = DiagramOf(GetParam());
   const std::vector<UserState> states = StatesOf();
   ASSERT_EQ(states.size(), std::size(kKnownStates));
-  const QImage image = RenderImage(BuildScene(diagram, states, ChartOptions{}));
+  View view;
+  view.kind = diagram.kind;
+  view.states = states;
+  const QImage image = RenderImage(BuildScene(view, 1200, 800));
   const std::optional<FoundFrame> frame = FindFrame(image);
   ASSERT_TRUE(frame.has_value()) << "no frame found in the image";
   for (const KnownState& known : kKnownStates) {
@@ -113,7 +116,9 @@ Point SaturatedPoint(const Diagram& diagram, double p, bool liquid) {
 TEST(ChartImage, IsobarsAreDrawnWithoutGapsAtTheDome) {
   for (const DiagramKind kind : {DiagramKind::TS, DiagramKind::HS}) {
     const Diagram& diagram = DiagramOf(kind);
-    const Scene scene = BuildScene(diagram, {}, ChartOptions{});
+    View view;
+    view.kind = diagram.kind;
+    const Scene scene = BuildScene(view, 1200, 800);
     const QImage image = RenderImage(scene);
     int checked = 0;
     for (const Curve& curve : scene.curves) {
@@ -155,4 +160,4 @@ INSTANTIATE_TEST_SUITE_P(Chart, EveryDiagram,
                          });
 
 }  // namespace
-}  // namespace vapomatic::chart
+}  // namespace vapomatic::drawing

@@ -58,8 +58,7 @@ TEST(BoundaryFunctions, CheckValuesAndRangeEnds) {
   }
 }
 
-// Region 2 owns the pressures up to B23Pressure(863.15 K), which lies a hair
-// above 1000 bar.
+// B23Pressure(863.15 K) lies a hair above 1000 bar, where the range ends.
 TEST(BoundaryFunctions, B23PressureAtItsUpperEndExceeds1000Bar) {
   EXPECT_GT(B23Pressure(863.15), 1000.0);
 }

@@ -39,7 +39,10 @@ const Case kCases[] = {
      kAny},
     {"623.15 K at 1000 bar", 623.15, 1000.0, Region::One, kAny, kAny},
     {"623.15 K below saturation", 623.15, 100.0, Region::Two, kAny, kAny},
-    {"863.15 K at B23p(863.15 K)", 863.15, B23Pressure(863.15), Region::Two, kAny, kAny},
+    {"863.15 K at 1000 bar", 863.15, 1000.0, Region::Two, kAny, kAny},
+    // B23Pressure(863.15 K) is 1000.00000000027 bar: above the range.
+    {"863.15 K at B23p(863.15 K)", 863.15, B23Pressure(863.15), Region::None, kNone, kNone},
+    {"863.15 K one ulp above 1000 bar", 863.15, 1000.0000000000001, Region::None, kNone, kNone},
     {"hottest and densest", 1073.15, 1000.0, Region::Two, 230.653497, kAny},
     {"critical point", 647.096, 220.64, Region::Three, kAny, kAny},
     {"too hot", 1073.16, 1000.0, Region::None, kNone, kNone},

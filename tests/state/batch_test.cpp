@@ -1,5 +1,6 @@
 // EvaluateStates against EvaluateState and StatesFromTP against StateFromTP,
-// bit for bit, each on both of its paths.
+// bit for bit, each on every one of its paths: state after state, four lanes
+// (AVX2) and eight (AVX-512).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/lanes.hpp"
 #include "state/batch_paths.hpp"
 #include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -122,9 +122,19 @@ bool IsSentinel(const StateProperties& s) {
 
 namespace vapomatic::detail {
 
-void PrintTo(BatchPath path, std::ostream* os) {
-  *os << (path == BatchPath::Plain ? "the plain path" : "the lanes");
+const char* NameOf(BatchPath path) {
+  switch (path) {
+    case BatchPath::Plain:
+      return "Plain";
+    case BatchPath::Avx2:
+      return "Avx2";
+    case BatchPath::Avx512:
+      return "Avx512";
+  }
+  return "?";
 }
+
+void PrintTo(BatchPath path, std::ostream* os) { *os << NameOf(path); }
 
 }  // namespace vapomatic::detail
 
@@ -134,8 +144,11 @@ namespace {
 class EvaluateStatesOnPath : public testing::TestWithParam<BatchPath> {
  protected:
   void SetUp() override {
-    if (GetParam() == BatchPath::Lanes && !detail::LanesSupported()) {
-      GTEST_SKIP() << "this CPU has no AVX2: the lanes path would be the plain one";
+    if (GetParam() == BatchPath::Avx2 && !detail::PathAvailable(BatchPath::Avx2)) {
+      GTEST_SKIP() << "this CPU (or build) has no AVX2: its path would be the plain one";
+    }
+    if (GetParam() == BatchPath::Avx512 && !detail::PathAvailable(BatchPath::Avx512)) {
+      GTEST_SKIP() << "this CPU (or build) has no AVX-512F/DQ: its path would be the plain one";
     }
   }
 
@@ -211,10 +224,27 @@ TEST_P(EvaluateStatesOnPath, SetsEveryFieldToMinusOneWhenTheLengthsDiffer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, EvaluateStatesOnPath,
-                         testing::Values(BatchPath::Plain, BatchPath::Lanes),
+// No region reaches above 1000 bar, not even where the B23 line ends a hair
+// above it: every output there is -1, as each single function gives it.
+TEST_P(EvaluateStatesOnPath, ServesNoStateAbove1000Bar) {
+  const std::array<double, 4> T = {863.15, 863.15, 863.15, 700.0};
+  const std::array<double, 4> p = {B23Pressure(863.15), 1000.0000000000002, 1000.0,
+                                   1000.0000000000002};
+  std::array<StateProperties, 4> out{};
+  Evaluate(T, p, out);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!(p[i] > 1000.0)) continue;
+    for (const auto field : kFields) {
+      EXPECT_EQ(out[i].*field, -1.0) << T[i] << " K, " << p[i] << " bar";
+    }
+  }
+  EXPECT_GT(out[2].density, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, EvaluateStatesOnPath,
+                         testing::Values(BatchPath::Plain, BatchPath::Avx2, BatchPath::Avx512),
                          [](const testing::TestParamInfo<BatchPath>& info) {
-                           return std::string(info.param == BatchPath::Plain ? "Plain" : "Lanes");
+                           return std::string(detail::NameOf(info.param));
                          });
 
 // What users call takes the fastest path this CPU has, with the same results.
@@ -356,10 +386,10 @@ TEST_P(StatesFromTPOnPath, MakesEveryResultAnErrorWhenTheLengthsDiffer) {
   EvaluateFull({}, {}, {});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, StatesFromTPOnPath,
-                         testing::Values(BatchPath::Plain, BatchPath::Lanes),
+INSTANTIATE_TEST_SUITE_P(EveryPath, StatesFromTPOnPath,
+                         testing::Values(BatchPath::Plain, BatchPath::Avx2, BatchPath::Avx512),
                          [](const testing::TestParamInfo<BatchPath>& info) {
-                           return std::string(info.param == BatchPath::Plain ? "Plain" : "Lanes");
+                           return std::string(detail::NameOf(info.param));
                          });
 
 }  // namespace

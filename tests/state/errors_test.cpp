@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "state/pairs_errors.hpp"
@@ -34,6 +35,10 @@ const ErrorCase kCases[] = {
      Input::Pressure, "pressure 1200 bar is above 1000 bar"},
     {"T,p a hair above 1000 bar", [] { return StateFromTP(400.0, 1000.0001); }, Kind::AboveRange,
      Input::Pressure, "pressure 1000.0001 bar is above 1000 bar"},
+    // B23Pressure(863.15 K) = 1000.00000000027 bar ends no region above 1000 bar.
+    {"T,p at 863.15 K a hair above 1000 bar",
+     [] { return StateFromTP(863.15, 1000.0000000000002); }, Kind::AboveRange, Input::Pressure,
+     "pressure 1000.0000000000002 bar is above 1000 bar"},
     {"T,p above 500 bar in region 5", [] { return StateFromTP(1500.0, 600.0); }, Kind::AboveRange,
      Input::Pressure, "pressure 600 bar is above 500 bar at temperatures above 1073.15 K"},
     {"T,p at 0 bar", [] { return StateFromTP(400.0, 0.0); }, Kind::BelowRange, Input::Pressure,
@@ -87,7 +92,7 @@ TEST(StateErrors, RangeEndsAreStates) {
       StateFromTP(1073.15, 1000.0),
       StateFromTP(2273.15, 500.0),
       StateFromTP(2273.15, 1e-300),
-      StateFromTP(863.15, B23Pressure(863.15)),  // region 2 reaches a hair above 1000 bar
+      StateFromTP(863.15, 1000.0),
       SaturatedLiquidAtTemperature(273.15),
       SaturatedVapourAtTemperature(647.096),
       SaturatedLiquidAtPressure(0.00611213),
@@ -102,8 +107,8 @@ TEST(StateErrors, RangeEndsAreStates) {
 
 // No message is cut: with the longest numbers an input can have (seventeen
 // digits, a sign and a three-digit exponent), every message of the state
-// and the pairs ends with its own last words. Inputs are written to ten
-// significant digits, limits to six.
+// and the pairs ends with its own last words. Inputs are written as given,
+// limits to six significant digits.
 TEST(StateErrors, NoMessageIsCut) {
   const double longest[] = {-1.2345678901234567e-300, -1.7976931348623157e308,
                             -2.2250738585072014e-308, 2.9210568339892822, -4.9406564584124654e-324};
@@ -136,23 +141,23 @@ TEST(StateErrors, NoMessageIsCut) {
         const std::string_view message = c.error.message();
         ASSERT_GE(message.size(), c.ending.size()) << message;
         EXPECT_EQ(message.substr(message.size() - c.ending.size()), c.ending) << message;
-        EXPECT_LT(message.size(), 120u) << message;
+        EXPECT_LT(message.size(), 240u) << message;
       }
     }
   }
-  // The digits: an input to ten, as typed where typed with fewer.
+  // The digits: an input as typed, never rounded onto the limit it crossed.
   EXPECT_EQ(StateFromPH(1200.0, 1.0).error().message(), "pressure 1200 bar is above 1000 bar");
   EXPECT_EQ(StateFromPH(1000.0001, 1.0).error().message(),
             "pressure 1000.0001 bar is above 1000 bar");
   EXPECT_EQ(StateFromPS(1234.5678901234567, 1.0).error().message(),
-            "pressure 1234.56789 bar is above 1000 bar");
+            "pressure 1234.5678901234567 bar is above 1000 bar");
 }
 
 // A message longer than the error's buffer is cut, never overrun.
 TEST(StateErrors, LongMessagesAreCut) {
-  const std::string_view text(
-      "0123456789012345678901234567890123456789012345678901234567890123456789"
-      "0123456789012345678901234567890123456789012345678901234567890123456789");
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "0123456789";
+  const std::string_view text(longText);
   const StateError error(Kind::NoSolution, Input::Pressure, text);
   EXPECT_EQ(error.message(), text.substr(0, error.message().size()));
   EXPECT_LT(error.message().size(), text.size());

@@ -97,8 +97,21 @@ struct Columns {
   double (*pressure)(double bar) = [](double bar) { return bar; };
 };
 
-constexpr double kAtm = 1.0132500000164;      // the window's bar per atm
-constexpr double kMmHg = 0.0013332236845521;  // the window's bar per mm Hg, and per torr
+// A number in a unit of the one table, in K or bar, and back: the tool
+// converts by the table, whose factors tests/app/units_test.cpp holds
+// against the units' definitions.
+double ToKelvin(double value, std::string_view unit) {
+  return units::ToBase(value, *units::FindUnit(units::Quantity::Temperature, unit));
+}
+double ToBar(double value, std::string_view unit) {
+  return units::ToBase(value, *units::FindUnit(units::Quantity::Pressure, unit));
+}
+double FromKelvin(double kelvin, std::string_view unit) {
+  return units::FromBase(kelvin, *units::FindUnit(units::Quantity::Temperature, unit));
+}
+double FromBar(double bar, std::string_view unit) {
+  return units::FromBase(bar, *units::FindUnit(units::Quantity::Pressure, unit));
+}
 
 std::string HeaderWith(std::string_view prefix, std::string_view kelvin, std::string_view bar) {
   std::string header(prefix);
@@ -116,14 +129,15 @@ const Columns kKelvinAndBar{};
 const Columns kLineColumns{HeaderWith("line,", "K", "bar")};
 const Columns kFileAndLineColumns{HeaderWith("file,line,", "K", "bar")};
 const Columns kNoOutput{""};
-const Columns kCelsiusAndAtm{HeaderWith("", "°C", "atm"), [](double k) { return k - 273.15; },
-                             [](double bar) { return bar / kAtm; }};
+const Columns kCelsiusAndAtm{HeaderWith("", "°C", "atm"),
+                             [](double k) { return FromKelvin(k, "°C"); },
+                             [](double bar) { return FromBar(bar, "atm"); }};
 const Columns kFahrenheitAndPsi{HeaderWith("", "°F", "psi"),
-                                [](double k) { return (k - 273.15) / (5.0 / 9.0) + 32.0; },
-                                [](double bar) { return bar / 0.068947572932926; }};
+                                [](double k) { return FromKelvin(k, "°F"); },
+                                [](double bar) { return FromBar(bar, "psi"); }};
 const Columns kRankineAndMmHg{HeaderWith("", "°R", "mmHg"),
-                              [](double k) { return k / 0.55555555555554; },
-                              [](double bar) { return bar / kMmHg; }};
+                              [](double k) { return FromKelvin(k, "°R"); },
+                              [](double bar) { return FromBar(bar, "mmHg"); }};
 const Columns kKelvinAndPa{HeaderWith("", "K", "Pa"), [](double k) { return k; },
                            [](double bar) { return bar * 1e5; }};
 const Columns kCelsiusAndBar{HeaderWith("", "°C", "bar"), [](double k) { return k - 273.15; }};
@@ -233,6 +247,10 @@ std::string Messages(std::string_view name, std::size_t first, std::size_t last,
 constexpr std::size_t MiB = std::size_t{1} << 20;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 const std::string kOneField = "expected 2 fields (temperature,pressure), found 1";
+const std::string kThreeFields =
+    "expected 2 fields (temperature,pressure), found 3; --columns takes two fields of a wider "
+    "line";
+const std::string kOneMinusOne = "1 row holds -1 (outside the range of a property), ";
 const std::string kLineNumbered = "T,p\n300,1\n\n# note\nsteam\n400,2\n";
 
 std::vector<LineCase> LineCases() {
@@ -242,12 +260,32 @@ std::vector<LineCase> LineCases() {
       {"LastLineWithoutNewline", "300,1", {{300, 1}}, ""},
       {"CrLf", "300,1\r\n400,2\r\n", {{300, 1}, {400, 2}}, ""},
       {"BlanksAroundFields", " \t300 \t,\t 1 \r\n", {{300, 1}}, ""},
-      {"PlusSignExponentAndBareFraction", "+6.5e2,.5\n", {{650, 0.5}}, ""},
-      {"Region3State", "650,250\n", {{650, 250}}, ""},
+      // Above the critical temperature the saturation pressure is -1: the
+      // row is written, and one line at the end counts such rows.
+      {"PlusSignExponentAndBareFraction",
+       "+6.5e2,.5\n",
+       {{650, 0.5}},
+       "<stdin>: " + kOneMinusOne + "at line 1\n",
+       {},
+       {},
+       {},
+       0},
+      {"Region3State",
+       "650,250\n",
+       {{650, 250}},
+       "<stdin>: " + kOneMinusOne + "at line 1\n",
+       {},
+       {},
+       {},
+       0},
       {"StatesOutsideTheRange",
        "0,0\n-1,-1\n2000,1\n300,1001\n",
        {{0, 0}, {-1, -1}, {2000, 1}, {300, 1001}},
-       ""},
+       "<stdin>: 4 rows hold -1 (outside the range of a property), the first at line 1\n",
+       {},
+       {},
+       {},
+       0},
       {"HeaderSkipped", "temperature,pressure\r\n450,10\n", {{450, 10}}, ""},
       {"CommentsAndBlanksBeforeHeader",
        "# plant data\n\n  \t\n  # more\nT [K],p [bar]\n450,10\n",
@@ -260,10 +298,7 @@ std::vector<LineCase> LineCases() {
        "<stdin>:2: temperature is not a number\n"},
       {"FirstLineWithANumberIsNoHeader", "T,300\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"OneField", "300\n", {}, "<stdin>:1: " + kOneField + "\n"},
-      {"ThreeFields",
-       "300,1,2\n",
-       {},
-       "<stdin>:1: expected 2 fields (temperature,pressure), found 3\n"},
+      {"ThreeFields", "300,1,2\n", {}, "<stdin>:1: " + kThreeFields + "\n"},
       {"SemicolonIsNoSeparator", "300,1\n400;1\n", {{300, 1}}, "<stdin>:2: " + kOneField + "\n"},
       {"JunkAfterNumber", "300,1x\n", {}, "<stdin>:1: pressure is not a number\n"},
       {"BlankInsideNumber", "300,1 2\n", {}, "<stdin>:1: pressure is not a number\n"},
@@ -305,16 +340,23 @@ std::vector<LineCase> LineCases() {
       // header.
       {"SemicolonLineIsNoHeader", "300;1", {}, "<stdin>:1: " + kOneField + "\n"},
       {"TabLineIsNoHeader", "300\t1\n", {}, "<stdin>:1: " + kOneField + "\n"},
-      {"ThreeNamesAreNoHeader",
-       "T,p,x\n300,1\n",
-       {{300, 1}},
-       "<stdin>:1: expected 2 fields (temperature,pressure), found 3\n"},
+      {"ThreeNamesAreNoHeader", "T,p,x\n300,1\n", {{300, 1}}, "<stdin>:1: " + kThreeFields + "\n"},
       {"EmptyNameIsNoHeader",
        "T,\n300,1\n",
        {{300, 1}},
        "<stdin>:1: temperature is not a number\n"},
       {"HeaderAfterLongFirstLine",
        Padded("300,1", MiB + 1) + "\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      // Longer still, the stream drops the line's bytes as it reads them:
+      // the line is still the input's first, and "T,p" after it is data.
+      {"HeaderAfterDroppedLongFirstLine",
+       Padded("300,1", 2 * MiB + 7) + "\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      {"HeaderAfterDroppedLongFirstLineWithByteOrderMark",
+       std::string(kBom) + Padded("300,1", MiB + 2) + "\r\nT,p\n400,2\n",
        {{400, 2}},
        "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
       {"HeaderAfterLongBlankFirstLine",
@@ -334,6 +376,16 @@ std::vector<LineCase> LineCases() {
       {"UnclosedQuote", "\"300,1\n", {}, "<stdin>:1: " + kOneField + "\n"},
       {"TextAfterClosingQuote", "\"300\"x,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"EscapedQuoteIsNoNumber", "\"3\"\"00\",1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      // A quote inside a field, not at its start, opens nothing: it is a
+      // character of the field, and the delimiter after it still cuts.
+      {"QuoteInsideAField",
+       "30\"0,1\n300,1\"0\n300,1\n",
+       {{300, 1}},
+       "<stdin>:1: temperature is not a number\n<stdin>:2: pressure is not a number\n"},
+      {"QuoteInsideAFieldThenAQuotedOne",
+       "30\"0,\"1\"\n",
+       {},
+       "<stdin>:1: temperature is not a number\n"},
       {"SemicolonDelimiter",
        "T;p\n300;1\n\"400\";2\n",
        {{300, 1}, {400, 2}},
@@ -399,7 +451,7 @@ std::vector<LineCase> LineCases() {
        {"--temperature-unit", "celsius", "--pressure-unit", "bar"}},
       {"FahrenheitAndMPaSymbols",
        "212,0.5\n",
-       {{373.15, 5}},
+       {{ToKelvin(212, "°F"), 5}},
        "",
        {"--temperature-unit=F", "--pressure-unit=MPa"}},
       {"DegreeSymbolAndPascal",
@@ -407,17 +459,23 @@ std::vector<LineCase> LineCases() {
        {{25 + 273.15, 1}},
        "",
        {"--temperature-unit", "°C", "--pressure-unit", "pa"}},
-      {"MmHgWithoutBlank", "300,760\n", {{300, 760 * kMmHg}}, "", {"--pressure-unit", "mmHg"}},
-      {"Torr", "300,760\n", {{300, 760 * kMmHg}}, "", {"--pressure-unit", "TORR"}},
-      {"RankineSymbol", "540,1\n", {{540 * 0.55555555555554, 1}}, "", {"--temperature-unit", "R"}},
+      {"MmHgWithoutBlank",
+       "300,760\n",
+       {{300, ToBar(760, "mm Hg")}},
+       "",
+       {"--pressure-unit", "mmHg"}},
+      {"Torr", "300,760\n", {{300, ToBar(760, "torr")}}, "", {"--pressure-unit", "TORR"}},
+      {"RankineSymbol", "540,1\n", {{ToKelvin(540, "°R"), 1}}, "", {"--temperature-unit", "R"}},
       // Every temperature and pressure column in the output units; -1
       // (outside the saturation line) stays -1.
       {"OutputInCelsiusAndAtm",
        "373.15,1\n700,1\n300,2000\n",
        {{373.15, 1}, {700, 1}, {300, 2000}},
-       "",
+       "<stdin>: 2 rows hold -1 (outside the range of a property), the first at line 2\n",
        {"--output-temperature-unit", "Celsius", "--output-pressure-unit", "atm"},
-       kCelsiusAndAtm},
+       kCelsiusAndAtm,
+       {},
+       0},
       {"OutputInFahrenheitAndPsi",
        "300,10\n",
        {{300, 10}},
@@ -754,7 +812,7 @@ std::vector<StateCase> StateCases() {
        {"T", "p", "saturation_pressure", "saturation_temperature", "enthalpy"},
        {Of(StateFromTX(373.15, 1))},
        "",
-       {[](double k) { return k - 273.15; }, [](double bar) { return bar / 0.01; }}},
+       {[](double k) { return k - 273.15; }, [](double bar) { return bar * 100; }}},
       {"TemperatureGivenInTheOutputUnit",
        {"--temperature-unit", "C", "--output-temperature-unit", "Celsius", "--outputs",
         "T,p,phase"},
@@ -846,7 +904,7 @@ TEST(StateOptions, UnknownNamesExitWith2AndListTheValidOnes) {
       {{"--outputs", "T,dens,p"}, "unknown output \"dens\"", everyOutput},
       {{"--outputs=T,,p"}, "an empty name", everyOutput},
       {{"--outputs", ""}, "an empty name", everyOutput},
-      {{"--outputs", "Density"}, "unknown output \"Density\"", everyOutput},
+      {{"--outputs", "Dens"}, "unknown output \"Dens\"", everyOutput},
       {{"--input", "pt"}, "unknown input pair \"pt\"", {"tp, ph, ps, hs, tx, px"}},
       {{"--input", "TP"}, "unknown input pair \"TP\"", {"tp, ph, ps, hs, tx, px"}},
       {{"--input"}, "--input needs a value", {}},
@@ -873,35 +931,36 @@ std::string LinesOf(const std::vector<State>& values) {
   return text;
 }
 
-TEST(UnitOptions, TemperatureConvertsAsTheWindowDoes) {
-  const std::vector<double> numbers = {0, 100, 212, 491.67, 373.15, -40, 1000, 671.67, 1.5e-3};
-  for (const std::string_view unit : units::TemperatureUnits) {
-    SCOPED_TRACE(unit);
-    std::vector<State> inputs;
-    std::vector<State> converted;
-    for (const double number : numbers) {
-      inputs.push_back({number, 10});
-      converted.push_back({units::ToKelvin(number, *units::FindTemperatureUnit(unit)), 10});
+// Every unit of the table, by its symbol, converts as the table has it
+// (the factors themselves are held against their definitions in
+// tests/app/units_test.cpp); a gauge pressure from 1.01325 bar.
+TEST(UnitOptions, EveryTemperatureAndPressureUnitConvertsByTheTable) {
+  struct Quantity {
+    units::Quantity quantity;
+    std::string option;
+    std::vector<double> numbers;
+  };
+  const Quantity quantities[] = {
+      {units::Quantity::Temperature,
+       "--temperature-unit",
+       {0, 100, 212, 491.67, 373.15, -40, 1000, 671.67, 1.5e-3}},
+      {units::Quantity::Pressure, "--pressure-unit", {1, 760, 14.5, 100, 1e5, 0.25, 3000, 1e-3}}};
+  for (const Quantity& quantity : quantities) {
+    for (const units::Unit& unit : units::UnitsOf(quantity.quantity)) {
+      SCOPED_TRACE(unit.symbol);
+      std::vector<State> inputs;
+      std::vector<State> converted;
+      for (const double number : quantity.numbers) {
+        const bool temperature = quantity.quantity == units::Quantity::Temperature;
+        inputs.push_back(temperature ? State{number, 10} : State{450, number});
+        const double base = units::ToBase(number, unit);
+        converted.push_back(temperature ? State{base, 10} : State{450, base});
+      }
+      const ToolRun run =
+          RunTool({quantity.option + "=" + std::string(unit.symbol)}, LinesOf(inputs));
+      EXPECT_EQ(run.status, 0) << run.err;
+      ExpectRowsOfStates(run.out, converted);
     }
-    const ToolRun run = RunTool({"--temperature-unit", std::string(unit)}, LinesOf(inputs));
-    EXPECT_EQ(run.status, 0) << run.err;
-    ExpectRowsOfStates(run.out, converted);
-  }
-}
-
-TEST(UnitOptions, PressureConvertsAsTheWindowDoes) {
-  const std::vector<double> numbers = {1, 760, 14.5, 100, 1e5, 0.25, 3000, 1e-3};
-  for (const std::string_view unit : units::PressureUnits) {
-    SCOPED_TRACE(unit);
-    std::vector<State> inputs;
-    std::vector<State> converted;
-    for (const double number : numbers) {
-      inputs.push_back({450, number});
-      converted.push_back({450, units::ToBar(number, *units::FindPressureUnit(unit))});
-    }
-    const ToolRun run = RunTool({"--pressure-unit=" + std::string(unit)}, LinesOf(inputs));
-    EXPECT_EQ(run.status, 0) << run.err;
-    ExpectRowsOfStates(run.out, converted);
   }
 }
 
@@ -918,10 +977,13 @@ struct UnknownUnit {
 };
 
 TEST(UnitOptions, UnknownNameListsValidNamesAndExitsWith2) {
-  const std::vector<std::string_view> temperatures(units::TemperatureUnits.begin(),
-                                                   units::TemperatureUnits.end());
-  std::vector<std::string_view> pressures(units::PressureUnits.begin(), units::PressureUnits.end());
-  pressures.insert(pressures.end(), {"MPa", "Pa"});
+  auto symbols = [](units::Quantity quantity) {
+    std::vector<std::string_view> names;
+    for (const units::Unit& unit : units::UnitsOf(quantity)) names.push_back(unit.symbol);
+    return names;
+  };
+  const std::vector<std::string_view> temperatures = symbols(units::Quantity::Temperature);
+  const std::vector<std::string_view> pressures = symbols(units::Quantity::Pressure);
   // Names in other letter case ("kelvin", "bar") or with blanks around them
   // are units now; these name none, or one that is not served ("mPa", the
   // millipascal, is not the megapascal).
@@ -931,7 +993,7 @@ TEST(UnitOptions, UnknownNameListsValidNamesAndExitsWith2) {
                                           {"--pressure-unit", "bars", pressures},
                                           {"--pressure-unit", "mPa", pressures},
                                           {"--pressure-unit", "", pressures},
-                                          {"--output-pressure-unit", "hPa", pressures}};
+                                          {"--output-pressure-unit", "hPas", pressures}};
   for (const UnknownUnit& unknown : cases) {
     SCOPED_TRACE(unknown.option + " \"" + unknown.name + "\"");
     const ToolRun run = RunTool({unknown.option, unknown.name}, "300,1\n");
@@ -1033,19 +1095,29 @@ MixedInput MakeMixedInput(std::size_t stateCount) {
   MixedInput input;
   input.text = "T,p\n";
   std::size_t lineNumber = 1;
+  std::size_t minusOneRows = 0;
+  std::size_t firstMinusOne = 0;
   Fractions random;
   for (std::size_t i = 0; i < stateCount; ++i) {
     if (i % 997 == 0) input.text += "# batch " + std::to_string(i) + "\n", ++lineNumber;
     if (i % 1009 == 0) input.text += "\r\n", ++lineNumber;
     if (i % 1013 == 0) {
       input.text += "300,1,2\n";
-      input.messages += "<stdin>:" + std::to_string(++lineNumber) +
-                        ": expected 2 fields (temperature,pressure), found 3\n";
+      input.messages += "<stdin>:" + std::to_string(++lineNumber) + ": " + kThreeFields + "\n";
     }
     const State state = MixedState(i, random);
     input.states.push_back(state);
     input.text += Exact(state.temperature) + "," + Exact(state.pressure) + "\n";
     ++lineNumber;
+    const auto outputs = test::TenFunctions(state.temperature, state.pressure);
+    if (std::ranges::find(outputs, -1.0) != outputs.end() && minusOneRows++ == 0) {
+      firstMinusOne = lineNumber;
+    }
+  }
+  if (minusOneRows > 0) {
+    input.messages += "<stdin>: " + std::to_string(minusOneRows) +
+                      " rows hold -1 (outside the range of a property), the first at line " +
+                      std::to_string(firstMinusOne) + "\n";
   }
   return input;
 }

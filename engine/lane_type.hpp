@@ -1,0 +1,195 @@
+// Several doubles side by side: the number type of the relations for many
+// states at once, with the operations of numbers.hpp.
+//
+// A lane holds one state. Every operation works on each lane alone and is
+// the same IEEE operation that the code for a double performs: +, -, *, /
+// and sqrt round correctly in the vector units just as in the scalar ones,
+// so a relation written once over the number type gives on every lane the
+// double it gives alone, bit for bit. Fused multiply-add would round once
+// where a double rounds twice: the units that include this header are
+// compiled without FMA and with -ffp-contract=off. Logarithms, exponentials
+// and powers have no correctly rounded vector form; they are taken lane by
+// lane from the libm functions that a double uses.
+//
+// Only a translation unit compiled for one instruction set includes this
+// header (four lanes with AVX2, eight with AVX-512F/DQ), and its functions
+// run only where the CPU has that set (lanes.hpp). Everything here is in an
+// anonymous namespace, and with it every template instantiated on Lanes:
+// the vector code is the unit's own and is never merged with an inline
+// function of the same name from a unit of another instruction set.
+#pragma once
+
+// The unit says how many lanes it is compiled for: 4 (AVX2) or 8
+// (AVX-512F/DQ).
+#if !defined(VAPOMATIC_LANE_WIDTH) || (VAPOMATIC_LANE_WIDTH != 4 && VAPOMATIC_LANE_WIDTH != 8)
+#error "engine/lane_type.hpp is for the units compiled for AVX2 or AVX-512"
+#endif
+
+#include <immintrin.h>
+
+#include <cmath>
+
+#include "engine/numbers.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+#if VAPOMATIC_LANE_WIDTH == 8
+
+inline constexpr int kLaneCount = 8;
+using RawLanes = __m512d;
+using RawMask = __mmask8;
+
+inline RawLanes Splat(double x) { return _mm512_set1_pd(x); }
+inline RawMask Compare(RawLanes a, RawLanes b, auto predicate) {
+  return _mm512_cmp_pd_mask(a, b, decltype(predicate)::value);
+}
+inline RawMask MaskAnd(RawMask a, RawMask b) { return static_cast<RawMask>(a & b); }
+inline RawMask MaskOr(RawMask a, RawMask b) { return static_cast<RawMask>(a | b); }
+inline RawMask MaskAndNot(RawMask a, RawMask b) { return static_cast<RawMask>(a & ~b); }
+inline int MaskBits(RawMask m) { return m; }
+inline RawLanes Blend(RawMask m, RawLanes ifTrue, RawLanes ifFalse) {
+  return _mm512_mask_blend_pd(m, ifFalse, ifTrue);
+}
+// (The masked form with every lane set: GCC 12 warns of an uninitialized
+// operand inside the plain one.)
+inline RawLanes RawSqrt(RawLanes x) { return _mm512_mask_sqrt_pd(x, 0xFF, x); }
+inline RawLanes RawAbs(RawLanes x) { return _mm512_abs_pd(x); }
+inline RawLanes RawLoad(const double* from) { return _mm512_loadu_pd(from); }
+inline void RawStore(double* to, RawLanes x) { _mm512_storeu_pd(to, x); }
+// The empty statement of KeepInStep names a register of any of the 32.
+#define VAPOMATIC_LANE_REGISTER "+v"
+
+#else
+
+inline constexpr int kLaneCount = 4;
+using RawLanes = __m256d;
+using RawMask = __m256d;
+
+inline RawLanes Splat(double x) { return _mm256_set1_pd(x); }
+inline RawMask Compare(RawLanes a, RawLanes b, auto predicate) {
+  return _mm256_cmp_pd(a, b, decltype(predicate)::value);
+}
+inline RawMask MaskAnd(RawMask a, RawMask b) { return _mm256_and_pd(a, b); }
+inline RawMask MaskOr(RawMask a, RawMask b) { return _mm256_or_pd(a, b); }
+inline RawMask MaskAndNot(RawMask a, RawMask b) { return _mm256_andnot_pd(b, a); }
+inline int MaskBits(RawMask m) { return _mm256_movemask_pd(m); }
+inline RawLanes Blend(RawMask m, RawLanes ifTrue, RawLanes ifFalse) {
+  return _mm256_blendv_pd(ifFalse, ifTrue, m);
+}
+inline RawLanes RawSqrt(RawLanes x) { return _mm256_sqrt_pd(x); }
+inline RawLanes RawAbs(RawLanes x) { return _mm256_andnot_pd(Splat(-0.0), x); }
+inline RawLanes RawLoad(const double* from) { return _mm256_loadu_pd(from); }
+inline void RawStore(double* to, RawLanes x) { _mm256_storeu_pd(to, x); }
+#define VAPOMATIC_LANE_REGISTER "+x"
+
+#endif
+
+template <int P>
+struct Predicate {
+  static constexpr int value = P;
+};
+
+inline constexpr int kAllLanes = (1 << kLaneCount) - 1;
+
+// The result of a comparison: set in a lane where it holds (NaN compares
+// false, as for a double; != holds where either side is NaN, as for a double).
+struct LaneMask {
+  RawMask m;
+};
+
+struct Lanes {
+  RawLanes v;
+  Lanes() = default;
+  // A constant of a relation stands for itself on every lane.
+  Lanes(double x) : v(Splat(x)) {}  // NOLINT(google-explicit-constructor)
+  explicit Lanes(RawLanes raw) : v(raw) {}
+
+  friend Lanes operator+(Lanes a, Lanes b) { return Lanes(a.v + b.v); }
+  friend Lanes operator-(Lanes a, Lanes b) { return Lanes(a.v - b.v); }
+  friend Lanes operator*(Lanes a, Lanes b) { return Lanes(a.v * b.v); }
+  friend Lanes operator/(Lanes a, Lanes b) { return Lanes(a.v / b.v); }
+  friend Lanes operator-(Lanes a) { return Lanes(-a.v); }
+  Lanes& operator+=(Lanes b) {
+    v = v + b.v;
+    return *this;
+  }
+
+  friend LaneMask operator<(Lanes a, Lanes b) {
+    return {Compare(a.v, b.v, Predicate<_CMP_LT_OQ>{})};
+  }
+  friend LaneMask operator<=(Lanes a, Lanes b) {
+    return {Compare(a.v, b.v, Predicate<_CMP_LE_OQ>{})};
+  }
+  friend LaneMask operator>(Lanes a, Lanes b) {
+    return {Compare(a.v, b.v, Predicate<_CMP_GT_OQ>{})};
+  }
+  friend LaneMask operator>=(Lanes a, Lanes b) {
+    return {Compare(a.v, b.v, Predicate<_CMP_GE_OQ>{})};
+  }
+  friend LaneMask operator==(Lanes a, Lanes b) {
+    return {Compare(a.v, b.v, Predicate<_CMP_EQ_OQ>{})};
+  }
+  friend LaneMask operator!=(Lanes a, Lanes b) {
+    return {Compare(a.v, b.v, Predicate<_CMP_NEQ_UQ>{})};
+  }
+};
+
+inline LaneMask And(LaneMask a, LaneMask b) { return {MaskAnd(a.m, b.m)}; }
+inline LaneMask Or(LaneMask a, LaneMask b) { return {MaskOr(a.m, b.m)}; }
+// a and not b.
+inline LaneMask AndNot(LaneMask a, LaneMask b) { return {MaskAndNot(a.m, b.m)}; }
+// Bit k set where lane k of the mask is.
+inline int Bits(LaneMask m) { return MaskBits(m.m); }
+inline bool LaneSet(int bits, int k) { return ((bits >> k) & 1) != 0; }
+inline bool Any(LaneMask m) { return Bits(m) != 0; }
+inline bool All(LaneMask m) { return Bits(m) == kAllLanes; }
+inline LaneMask NoLanes() { return Lanes(0.0) != Lanes(0.0); }
+
+inline Lanes Select(LaneMask m, Lanes ifTrue, Lanes ifFalse) {
+  return Lanes(Blend(m.m, ifTrue.v, ifFalse.v));
+}
+
+inline Lanes Sqrt(Lanes x) { return Lanes(RawSqrt(x.v)); }
+inline Lanes Abs(Lanes x) { return Lanes(RawAbs(x.v)); }
+inline LaneMask IsFinite(Lanes x) { return Abs(x) < Lanes(HUGE_VAL); }
+
+inline Lanes LoadLanes(const double* from) { return Lanes(RawLoad(from)); }
+inline void StoreLanes(double* to, Lanes x) { RawStore(to, x.v); }
+
+// The doubles of the lanes, one by one.
+struct LaneValues {
+  alignas(64) double x[kLaneCount];
+  double& operator[](int k) { return x[k]; }
+  double operator[](int k) const { return x[k]; }
+};
+inline LaneValues ValuesOf(Lanes a) {
+  LaneValues values;
+  StoreLanes(values.x, a);
+  return values;
+}
+inline Lanes LanesOf(const LaneValues& values) { return LoadLanes(values.x); }
+
+// The libm functions of a double, lane by lane: the very calls of numbers.hpp.
+inline Lanes Log(Lanes a) {
+  LaneValues values = ValuesOf(a);
+  for (double& e : values.x) e = std::log(e);
+  return LanesOf(values);
+}
+inline Lanes Exp(Lanes a) {
+  LaneValues values = ValuesOf(a);
+  for (double& e : values.x) e = std::exp(e);
+  return LanesOf(values);
+}
+inline Lanes Pow(Lanes a, double y) {
+  LaneValues values = ValuesOf(a);
+  for (double& e : values.x) e = std::pow(e, y);
+  return LanesOf(values);
+}
+
+// An empty statement that claims to read and write the sum: it keeps the
+// additions of one row of several sums in step (sums.hpp) and emits nothing.
+inline void KeepInStep(Lanes& sum) { asm volatile("" : VAPOMATIC_LANE_REGISTER(sum.v)); }
+
+}  // namespace
+}  // namespace vapomatic::detail

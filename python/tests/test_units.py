@@ -1,0 +1,130 @@
+"""Units in Python: vapomatic.convert and props(..., units=...) read the C++
+table through the extension; here they are held against the units' exact
+definitions (1 lbm = 0.45359237 kg, 1 ft = 0.3048 m, 1 Btu = 1055.05585262 J,
+1 lbf = 0.45359237 kg x 9.80665 m/s^2, °R = K x 9/5, °F = °R - 459.67)."""
+
+import numpy as np
+import pytest
+
+import vapomatic
+
+LB = 0.45359237
+FT = 0.3048
+BTU = 1055.05585262
+LBF = LB * 9.80665
+PSI = LBF / 0.0254**2  # Pa
+
+# From each output's SI value to its us value, by the definitions.
+US_FROM_SI = {
+    "T": lambda k: k * 9 / 5 - 459.67,
+    "p": lambda bar: bar * 1e5 / PSI,
+    "density": lambda rho: rho * FT**3 / LB,
+    "volume": lambda v: v * LB / FT**3,
+    "enthalpy": lambda h: h * 1000 * LB / BTU,
+    "internal_energy": lambda u: u * 1000 * LB / BTU,
+    "entropy": lambda s: s * 1000 * LB * 5 / 9 / BTU,
+    "cp": lambda c: c * 1000 * LB * 5 / 9 / BTU,
+    "speed_of_sound": lambda w: w / FT,
+    "viscosity": lambda mu: mu * FT * 3600 / LB,
+    "conductivity": lambda k: k * 3600 * FT * 5 / 9 / BTU,
+    "kinematic_viscosity": lambda nu: nu * 3600 / FT**2,
+    "surface_tension": lambda sigma: sigma * FT / LBF,
+    "expansion": lambda beta: beta * 5 / 9,
+    "compressibility": lambda kappa: kappa * PSI / 1e6,
+    "quality": lambda x: x,
+}
+
+
+@pytest.mark.parametrize(
+    "pair, a, b",
+    [("tp", 300.0, 10.0), ("tp", 700.0, 100.0), ("tx", 373.15, 0.3), ("tp", 650.0, 300.0)],
+)
+def test_us_states_are_the_si_states_converted_by_the_exact_factors(pair, a, b):
+    si = vapomatic.props(pair, a, b, outputs=list(US_FROM_SI))
+    # The same state given in us units: T in °F, p in psia.
+    a_us = US_FROM_SI["T"](a)
+    b_us = US_FROM_SI["p"](b) if pair == "tp" else b
+    us = vapomatic.props(pair, a_us, b_us, outputs=list(US_FROM_SI), units="us")
+    for name, to_us in US_FROM_SI.items():
+        if np.isnan(si[name]):
+            assert np.isnan(us[name]), name
+            continue
+        # Two conversions (in and out) and the state's own sensitivity to
+        # an input a few ulps off.
+        assert us[name] == pytest.approx(to_us(si[name]), rel=1e-12, abs=1e-13), name
+
+
+def test_a_pair_reads_its_inputs_in_the_chosen_units():
+    h = vapomatic.props("tp", 500.0, 10.0, outputs="enthalpy", units="us")["enthalpy"]
+    back = vapomatic.props("ph", 10.0, h, outputs="T", units="us")["T"]
+    assert back == pytest.approx(500.0, rel=1e-12)
+
+
+def test_a_mapping_sets_single_quantities_and_keeps_the_rest_si():
+    result = vapomatic.props(
+        "tp",
+        100.0,
+        0.1,
+        outputs="T,p,enthalpy,density",
+        units={"temperature": "degC", "pressure": "MPa", "h": "Btu/lbm"},
+    )
+    si = vapomatic.props("tp", 373.15, 1.0, outputs="enthalpy,density")
+    assert result["T"] == 100.0 and result["p"] == 0.1
+    assert result["density"] == si["density"]
+    assert result["enthalpy"] == pytest.approx(si["enthalpy"] / 2.326, rel=1e-15)
+    assert vapomatic.output_units({"system": "us", "pressure": "psig"})["p"] == "psig"
+    assert vapomatic.output_units()["enthalpy"] == "kJ/kg" == vapomatic.UNITS["enthalpy"]
+
+
+def test_si_by_name_is_bit_for_bit_the_default():
+    T = np.linspace(300.0, 900.0, 7)
+    default = vapomatic.props("tp", T, 50.0)
+    si = vapomatic.props("tp", T, 50.0, units="SI")
+    for name in vapomatic.OUTPUTS:
+        assert np.array_equal(default[name], si[name], equal_nan=name not in ("phase", "region"))
+
+
+@pytest.mark.parametrize(
+    "value, source, target, expected",
+    [
+        (100.0, "degC", "K", 373.15),
+        (1.0, "Btu/lbm", "kJ/kg", 2.326),
+        (1.0, "Btu/(lbm R)", "kJ/(kg K)", 4.1868),
+        (1.0, "psi", "Pa", PSI),
+        (0.0, "psig", "bar", 1.01325),
+        (1.0, "cP", "Pa s", 1e-3),
+        (1.0, "ft^3/lbm", "m^3/kg", FT**3 / LB),
+        (491.67, "°R", "K", 273.15),
+    ],
+)
+def test_convert_by_the_definitions(value, source, target, expected):
+    assert vapomatic.convert(value, source, target) == pytest.approx(expected, rel=2e-16)
+    assert vapomatic.convert(vapomatic.convert(value, source, target), target, source) == (
+        pytest.approx(value, rel=1e-15)
+    )
+
+
+def test_convert_takes_arrays_of_any_shape():
+    values = np.arange(6.0).reshape(2, 3)
+    result = vapomatic.convert(values, "kJ/kg", "J/kg")
+    assert result.shape == (2, 3) and result.dtype == np.float64
+    assert np.array_equal(result, values * 1000)
+    assert isinstance(vapomatic.convert(1, "bar", "kPa"), float)
+
+
+@pytest.mark.parametrize(
+    "call, error, text",
+    [
+        (lambda: vapomatic.convert(1.0, "psi", "kJ/kg"), ValueError, "unit of pressure"),
+        (lambda: vapomatic.convert(1.0, "furlong", "m"), ValueError, "no unit"),
+        (lambda: vapomatic.convert(1.0, 3, "m"), TypeError, "must be a str"),
+        (lambda: vapomatic.convert("a", "bar", "Pa"), TypeError, "not real numbers"),
+        (lambda: vapomatic.props("tp", 1, 1, units="imperial"), ValueError, "si, si-celsius, us"),
+        (lambda: vapomatic.props("tp", 1, 1, units={"h": "psi"}), ValueError, "not of specific"),
+        (lambda: vapomatic.props("tp", 1, 1, units={"wobble": "K"}), ValueError, "unknown quantity"),
+        (lambda: vapomatic.props("tp", 1, 1, units=5), TypeError, "units must be"),
+    ],
+)
+def test_wrong_units_are_refused_with_the_reason(call, error, text):
+    with pytest.raises(error, match=text):
+        call()

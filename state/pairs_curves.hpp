@@ -1,0 +1,111 @@
+// The pieces of an isotherm or an isobar on which the pairs of a given
+// temperature or pressure look for their state: one region's equation over
+// a range of its variable, with the property sought and its slope at each
+// point. On a piece the property is monotonic, or has one turning point
+// inside (h of hot liquid on an isotherm, s of liquid below 277 K, the
+// density of liquid below 277 K on an isobar); at most two states share a
+// value there.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/roots.hpp"
+
+namespace vapomatic::detail {
+
+// A property and its slope by the piece's variable at one point.
+struct CurveSample {
+  double y;
+  double slope;
+};
+
+// The ends of a piece, with their samples.
+struct CurvePiece {
+  double a, b;  // the variable, a < b
+  CurveSample atA, atB;
+};
+
+// The point where the slope changes sign on a piece whose end slopes have
+// opposite signs, to about 1e-9 of the piece's width. The slope of the
+// slope is the secant of the last two samples, so that the search needs no
+// second derivatives; the toolkit's bracket keeps it safe.
+template <typename At>
+double TurningPoint(At at, const CurvePiece& piece) {
+  const double direction = piece.atA.slope < 0.0 ? 1.0 : -1.0;  // slope * direction rises
+  double lastX = piece.a;
+  double lastSlope = direction * piece.atA.slope;
+  const auto sample = [&](double x) {
+    const double slope = direction * at(x).slope;
+    const double secant = (slope - lastSlope) / (x - lastX);
+    lastX = x;
+    lastSlope = slope;
+    return RootSample{slope, secant};
+  };
+  const double width = piece.b - piece.a;
+  return FindIncreasingRoot(sample, piece.a, piece.b, 0.5 * (piece.a + piece.b), 1e-9 * width, 0.0,
+                            false)
+      .x;
+}
+
+// The variable on [low, high] where y equals the target, y monotonic there
+// with yLow and yHigh at the ends and the target between them. The search
+// ends where y meets the target to `excess`, or on the quadratic rule.
+template <typename At>
+double RootOnPiece(At at, double low, double high, double yLow, double yHigh, double target,
+                   double excess) {
+  const double direction = yHigh >= yLow ? 1.0 : -1.0;
+  const double start =
+      yHigh != yLow ? low + (target - yLow) / (yHigh - yLow) * (high - low) : 0.5 * (low + high);
+  const auto sample = [&](double x) {
+    const CurveSample s = at(x);
+    return RootSample{direction * (s.y - target), direction * s.slope};
+  };
+  return FindIncreasingRoot(sample, low, high, start, 0.0, excess).x;
+}
+
+// Where on a piece y takes the target: none, one or two points (two on
+// either side of a turning point). The piece's lowest and highest values
+// come back too, for the message of a value that no piece has.
+struct PieceRoots {
+  int count = 0;
+  std::array<double, 2> x{};
+  double lowest = 0.0, highest = 0.0;
+  double lowestAt = 0.0, highestAt = 0.0;  // the variable there
+};
+
+template <typename At>
+PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double excess) {
+  PieceRoots roots;
+  const bool aLower = piece.atA.y <= piece.atB.y;
+  roots.lowest = aLower ? piece.atA.y : piece.atB.y;
+  roots.highest = aLower ? piece.atB.y : piece.atA.y;
+  roots.lowestAt = aLower ? piece.a : piece.b;
+  roots.highestAt = aLower ? piece.b : piece.a;
+  if (target >= roots.lowest && target <= roots.highest) {
+    roots.count = 1;
+    roots.x[0] = RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess);
+    return roots;
+  }
+  // Past both ends on the side of a turning point: two roots or none.
+  const bool minimum = piece.atA.slope < 0.0 && piece.atB.slope > 0.0;
+  const bool maximum = piece.atA.slope > 0.0 && piece.atB.slope < 0.0;
+  if (!(minimum && target < roots.lowest) && !(maximum && target > roots.highest)) return roots;
+  const double turn = TurningPoint(at, piece);
+  const double yTurn = at(turn).y;
+  if (minimum) {
+    roots.lowest = yTurn;
+    roots.lowestAt = turn;
+  } else {
+    roots.highest = yTurn;
+    roots.highestAt = turn;
+  }
+  if (minimum ? !(target >= yTurn) : !(target <= yTurn)) return roots;
+  roots.count = 2;
+  roots.x[0] = RootOnPiece(at, piece.a, turn, piece.atA.y, yTurn, target, excess);
+  roots.x[1] = RootOnPiece(at, turn, piece.b, yTurn, piece.atB.y, target, excess);
+  return roots;
+}
+
+}  // namespace vapomatic::detail

@@ -1,0 +1,585 @@
+// The state from a pressure and a density, (p, rho) and (p, v), and from a
+// density and an internal energy, (rho, u) and (u, v).
+//
+// (p, rho) searches the isobar: regions 1, 2 and 5 in T, where the density
+// falls with T (and rises below about 277 K in liquid, up to its maximum);
+// region 3 from its own equation at the given rho, in T, where p(T, rho)
+// rises with T; the mixture inside the dome, of quality by mass from the
+// volume. (rho, u) searches the isochore, on which u rises with T (by cv)
+// through every region and the dome, each T's state being (T, rho)'s.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "engine/properties.hpp"
+#include "engine/roots.hpp"
+#include "engine/saturation_density.hpp"
+#include "state/errors.hpp"
+#include "state/pairs_curve_errors.hpp"
+#include "state/pairs_curves.hpp"
+#include "state/pairs_equations.hpp"
+#include "state/pairs_isotherm.hpp"
+#include "state/pairs_solve.hpp"
+#include "vapomatic/pairs.hpp"
+#include "vapomatic/thermodynamics.hpp"
+
+namespace vapomatic {
+namespace {
+
+using namespace detail;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// --- (p, rho) --------------------------------------------------------------
+
+// rho and (drho/dT)_p = -rho alpha_v of a Gibbs-energy region at (T, p).
+CurveSample GibbsDensity(PairRegion region, double T, double p) {
+  if (region == PairRegion::One) {
+    const double tau = Region1Tau(T);
+    const double pi = Region1Pi(p);
+    const auto g = Region1AllDerivatives(tau, pi);
+    const double rho = 1.0 / Region1VolumeOf(T, p, pi, g.gammaPi);
+    return {rho, -rho * Region1ExpansionOf(T, tau, g.gammaPi, g.gammaPiTau)};
+  }
+  const bool five = region == PairRegion::Five;
+  const double tau = five ? Region5Tau(T) : Region2Tau(T);
+  const double pi = five ? Region5Pi(p) : Region2Pi(p);
+  const double logPi = Region2LogPi(p, pi);
+  const auto g =
+      five ? Region5AllDerivatives(tau, pi, logPi) : Region2AllDerivatives(tau, pi, logPi);
+  const double rho = Region2DensityOf(T, p, pi, g.residualPi);
+  return {rho, -rho * Region2ExpansionOf(T, tau, pi, g.residualPi, g.residualPiTau)};
+}
+
+bool TestGives(PairRegion region, double T, double p) {
+  if (region == PairRegion::Five) return T > kMaximumTemperature;
+  const Region r = RegionOf(T, p);
+  return region == PairRegion::One ? r == Region::One : r == Region::Two;
+}
+
+// The last T from `T` towards `toward` that the (T, p) region test gives to
+// the region: the boundaries carry the rounding of their equations.
+double Settled(PairRegion region, double T, double p, double toward) {
+  return StepUlpsUntil([&](double t) { return TestGives(region, t, p); }, T, toward, 256);
+}
+
+struct IsobarFound {
+  PairRegion region;
+  double T;
+  double x;  // the quality, in the dome
+};
+
+struct IsobarSearch {
+  std::array<IsobarFound, 4> found{};
+  int count = 0;
+  double lowest = kInfinity, highest = -kInfinity;  // the densities, for the limits
+  double lowestT = 0.0, highestT = 0.0;
+  // The Gibbs pieces' end densities, by region: first and last.
+  std::array<double, 2> ends[kPairRegionCount] = {};
+  void Add(const IsobarFound& f) {
+    if (count < static_cast<int>(found.size())) found[static_cast<std::size_t>(count++)] = f;
+  }
+  void Extremes(const PieceRoots& roots) {
+    if (roots.lowest < lowest) {
+      lowest = roots.lowest;
+      lowestT = roots.lowestAt;
+    }
+    if (roots.highest > highest) {
+      highest = roots.highest;
+      highestT = roots.highestAt;
+    }
+  }
+};
+
+// One Gibbs-energy piece of the isobar from T0 to T1.
+void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double T0, double T1,
+                      double rho) {
+  if (!(T1 > T0)) return;
+  const auto at = [&](double T) { return GibbsDensity(region, T, p); };
+  const CurvePiece piece{T0, T1, at(T0), at(T1)};
+  const PieceRoots roots = RootsOnPiece(at, piece, rho, 1e-13 * rho);
+  search.Extremes(roots);
+  search.ends[static_cast<std::size_t>(region)] = {piece.atA.y, piece.atB.y};
+  for (int r = 0; r < roots.count; ++r) {
+    const double T = roots.x[static_cast<std::size_t>(r)];
+    search.Add({region, Settled(region, T, p, 0.5 * (T0 + T1)), 0.0});
+  }
+}
+
+// Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
+// and the first temperature of region 2, on the stable part of the isotherm.
+void SearchRegion3(IsobarSearch& search, double p, double T1, double rho) {
+  const double T0 = kRegion13Temperature;
+  if (!(T1 > T0)) return;
+  const auto at = [&](double T) {
+    const Region3Point q = Region3PointAt(T, rho);
+    return RootSample{q.p - p, q.dpdT};
+  };
+  const RootSample low = at(T0);
+  const RootSample high = at(T1);
+  if (!(low.excess <= 0.0 && high.excess >= 0.0)) return;
+  const double T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
+  if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
+  // Below Tc a state of the rising isotherm beyond the saturation pressure
+  // on the vapour's side, or short of it on the liquid's, is metastable.
+  if (T < kCriticalTemperature) {
+    const double ps = SaturationPressure(T);
+    if (rho < kCriticalDensity ? p > ps : p < ps) return;
+  }
+  search.Add({PairRegion::Three, T, 0.0});
+}
+
+// A density that both sides of a boundary have (where the two regions'
+// equations overlap there) goes to the side that StateFromTP gives the
+// boundary to: region 1 at 623.15 K, region 2 on the B23 line and at
+// 1073.15 K. Such twins lie within a fraction of a kelvin of each other.
+void DropBoundaryTwins(IsobarSearch& search) {
+  int kept = 0;
+  for (int i = 0; i < search.count; ++i) {
+    const IsobarFound& f = search.found[static_cast<std::size_t>(i)];
+    if (kept > 0) {
+      IsobarFound& previous = search.found[static_cast<std::size_t>(kept - 1)];
+      const bool near = std::fabs(f.T - previous.T) < 1.0;
+      if (near && previous.region == PairRegion::One && f.region == PairRegion::Three) continue;
+      if (near && previous.region == PairRegion::Two && f.region == PairRegion::Five) continue;
+      if (near && previous.region == PairRegion::Three && f.region == PairRegion::Two) {
+        previous = f;
+        continue;
+      }
+    }
+    search.found[static_cast<std::size_t>(kept++)] = f;
+  }
+  search.count = kept;
+}
+
+// The isobar's boundaries in T, as the region test draws them.
+struct IsobarLayout {
+  double liquidEnd = -1.0;  // the last T of region 1; -1: none
+  double vapourStart;       // the first T of region 2
+  double top;               // the isobar's highest T
+  bool region3 = false;     // between liquidEnd and vapourStart
+  bool dome = false;
+};
+
+IsobarLayout LayoutOf(double p) {
+  IsobarLayout layout;
+  layout.top = p <= kRegion5MaximumPressure ? kRegion5MaximumTemperature : kMaximumTemperature;
+  const double ps623 = SaturationPressure(kRegion13Temperature);
+  if (p >= ps623) {
+    layout.liquidEnd = Settled(PairRegion::One, kRegion13Temperature, p, kMinimumTemperature);
+    // The first T of region 2 lies on the B23 line (or above 863.15 K).
+    double T = p >= kB23MinimumPressure ? B23Temperature(p) : kRegion13Temperature;
+    if (!(T > 0.0)) T = kB23MaximumTemperature;
+    T = Bisect([p](double t) { return TestGives(PairRegion::Two, t, p); }, kRegion13Temperature,
+               std::min(T + 1e-6 * T, kB23MaximumTemperature + 1.0))
+            .high;
+    layout.vapourStart = T;
+    layout.region3 = true;
+    layout.dome = p < kCriticalPressure;
+    return layout;
+  }
+  if (p >= kMinimumSaturationPressure) {
+    const double Ts = SaturationTemperature(p);
+    layout.liquidEnd = Settled(PairRegion::One, Ts, p, kMinimumTemperature);
+    layout.vapourStart = Settled(PairRegion::Two, Ts, p, kInfinity);
+    layout.dome = true;
+    return layout;
+  }
+  // Below the lowest saturation pressure the isobar is vapour from 273.15 K
+  // (but for a sliver of liquid a few 1e-6 K wide just below it).
+  if (TestGives(PairRegion::One, kMinimumTemperature, p)) {
+    layout.liquidEnd = Bisect([p](double t) { return !TestGives(PairRegion::One, t, p); },
+                              kMinimumTemperature, kMinimumTemperature + 0.001)
+                           .low;
+  }
+  layout.vapourStart =
+      layout.liquidEnd > 0.0 ? std::nextafter(layout.liquidEnd, kInfinity) : kMinimumTemperature;
+  return layout;
+}
+
+// The saturated densities at p, as StateFromPX makes its ends.
+struct DomeEnds {
+  double liquid, vapour;  // kg/m^3; -1 where none was found
+};
+
+DomeEnds DomeAt(double p) {
+  const double Ts = SaturationTemperature(p);
+  if (Ts <= kRegion13Temperature) {
+    return {Region1Point(Ts, p).density, Region2Point(Ts, p).density};
+  }
+  const SaturatedDensities d = Region3SaturatedDensities(Ts, p);
+  return {d.liquid, d.vapour};
+}
+
+// A density between two pieces' ends: the boundary whose two sides' ends
+// lie nearest it names the gap.
+StateError IsobarGapError(const IsobarSearch& search, const IsobarLayout& layout, double p,
+                          double rho) {
+  const auto end = [&](PairRegion region, int which) {
+    return search.ends[static_cast<std::size_t>(region)][static_cast<std::size_t>(which)];
+  };
+  const auto distance = [rho](double a, double b) {
+    return a > 0.0 && b > 0.0 ? std::fabs(std::log(rho / a)) + std::fabs(std::log(rho / b))
+                              : kInfinity;
+  };
+  int lower = 2;
+  int upper = 5;
+  double nearest = distance(end(PairRegion::Two, 1), end(PairRegion::Five, 0));
+  if (layout.region3) {
+    const double first3 = Region3StateDensity(std::nextafter(kRegion13Temperature, kInfinity), p);
+    const double last3 = Region3StateDensity(std::nextafter(layout.vapourStart, 0.0), p);
+    const double gap13 = distance(end(PairRegion::One, 1), first3);
+    const double gap32 = distance(last3, end(PairRegion::Two, 0));
+    if (gap13 < nearest) {
+      nearest = gap13;
+      lower = 1;
+      upper = 3;
+    }
+    if (gap32 < nearest) {
+      lower = 2;
+      upper = 3;
+    }
+  }
+  return CurveGapError(Input::Density, rho, Input::Pressure, p, lower, upper);
+}
+
+StateResult StateOfIsobarFound(double p, double rho, const IsobarFound& f) {
+  switch (f.region) {
+    case PairRegion::One:
+    case PairRegion::Two:
+    case PairRegion::Five:
+      return StateFromTP(f.T, p);
+    case PairRegion::Three:
+      return Region3StateAt(f.T, p, rho);
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return StateFromPX(p, f.x);
+}
+
+StateResult FromPRho(double p, double rho, PhaseHint hint) {
+  if (std::isnan(p)) return NotANumberError(Input::Pressure);
+  if (!(p > 0.0) || p > kMaximumPressure) return PressureRangeError(p);
+  if (std::isnan(rho)) return NotANumberError(Input::Density);
+  if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
+
+  const IsobarLayout layout = LayoutOf(p);
+  IsobarSearch search;
+  if (layout.dome) {
+    const DomeEnds ends = DomeAt(p);
+    if (!(ends.liquid > 0.0) || !(ends.vapour > 0.0)) {
+      return NoSolution(Input::Pressure, "no saturated densities found", p);
+    }
+    if (rho > ends.vapour && rho < ends.liquid) {
+      const double x = (1.0 / rho - 1.0 / ends.liquid) / (1.0 / ends.vapour - 1.0 / ends.liquid);
+      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), std::clamp(x, 0.0, 1.0)});
+    }
+  }
+  // Cold liquid, whose density rises with T up to about 277 K, may share a
+  // density with the mixture at the saturation temperature: every piece is
+  // searched, and the states taken in the order of T.
+  {
+    if (layout.liquidEnd > 0.0) {
+      SearchGibbsPiece(search, PairRegion::One, p, kMinimumTemperature, layout.liquidEnd, rho);
+    }
+    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho);
+    const double top2 = std::min(kMaximumTemperature, layout.top);
+    SearchGibbsPiece(search, PairRegion::Two, p, layout.vapourStart, top2, rho);
+    if (layout.top > kMaximumTemperature) {
+      SearchGibbsPiece(search, PairRegion::Five, p, std::nextafter(kMaximumTemperature, kInfinity),
+                       layout.top, rho);
+    }
+    // In the order of T (at most four states: an insertion).
+    for (std::size_t i = 1; i < static_cast<std::size_t>(search.count); ++i) {
+      for (std::size_t j = i; j > 0 && search.found[j].T < search.found[j - 1].T; --j) {
+        std::swap(search.found[j], search.found[j - 1]);
+      }
+    }
+    DropBoundaryTwins(search);
+  }
+  if (search.count == 0) {
+    if (rho > search.highest) {
+      return IsobarLimitError(rho, search.highest, search.highestT, p);
+    }
+    if (rho < search.lowest) {
+      return IsobarLimitError(rho, search.lowest, search.lowestT, p);
+    }
+    return IsobarGapError(search, layout, p, rho);
+  }
+  std::size_t pick = 0;
+  if (search.count > 1) {
+    const auto last = static_cast<std::size_t>(search.count - 1);
+    if (hint == PhaseHint::None) {
+      return ManyStatesError(Input::Density, rho, Input::Pressure, p, Input::Temperature,
+                             search.count, search.found[0].T, search.found[last].T);
+    }
+    // Cold liquid on either side of its density maximum: the colder is the
+    // denser side's.
+    pick = hint == PhaseHint::Liquid ? 0 : last;
+  }
+  const IsobarFound& chosen = search.found[pick];
+  const StateResult state = StateOfIsobarFound(p, rho, chosen);
+  if (!state) return state;
+  const bool sameRegion =
+      chosen.region == PairRegion::TwoPhase || state->region == RegionNumber(chosen.region);
+  const bool pressureMet = state->pressure == p;
+  // Region 3's state carries the given rho: its own pressure must meet p.
+  const double ownPressure =
+      chosen.region == PairRegion::Three ? Region3PointAt(chosen.T, rho).p : p;
+  if (sameRegion && pressureMet && std::fabs(ownPressure - p) <= 1e-12 * p &&
+      std::fabs(state->density - rho) <= 1e-12 * rho) {
+    return state;
+  }
+  return NoStateError(Input::Pressure, p, rho, Input::Density);
+}
+
+// --- (rho, u) -------------------------------------------------------------
+
+// One state of a region's equation with what the isochore needs of it.
+struct Props {
+  double p, rho, u, s;
+  double cp, cv, alpha, kappa;  // kappa_T in 1/MPa
+};
+
+Props GibbsProps(PairRegion region, double T, double p) {
+  if (region == PairRegion::One) {
+    const double tau = Region1Tau(T);
+    const double pi = Region1Pi(p);
+    const auto g = Region1AllDerivatives(tau, pi);
+    return {p,
+            1.0 / Region1VolumeOf(T, p, pi, g.gammaPi),
+            Region1InternalEnergyOf(T, tau, pi, g.gammaTau, g.gammaPi),
+            Region1EntropyOf(tau, g.gammaTau, g.gamma),
+            Region1CpOf(tau, g.gammaTauTau),
+            Region1CvOf(tau, g.gammaTauTau, g.gammaPi, g.gammaPiTau, g.gammaPiPi),
+            Region1ExpansionOf(T, tau, g.gammaPi, g.gammaPiTau),
+            Region1CompressibilityOf(g.gammaPi, g.gammaPiPi)};
+  }
+  const bool five = region == PairRegion::Five;
+  const double tau = five ? Region5Tau(T) : Region2Tau(T);
+  const double pi = five ? Region5Pi(p) : Region2Pi(p);
+  const double logPi = Region2LogPi(p, pi);
+  const auto g =
+      five ? Region5AllDerivatives(tau, pi, logPi) : Region2AllDerivatives(tau, pi, logPi);
+  return {p,
+          Region2DensityOf(T, p, pi, g.residualPi),
+          Region2InternalEnergyOf(T, tau, pi, g.gammaTau, g.residualPi),
+          Region2EntropyOf(tau, g.gammaTau, g.gamma),
+          Region2CpOf(tau, g.gammaTauTau),
+          Region2CvOf(tau, pi, g.gammaTauTau, g.residualPi, g.residualPiTau, g.residualPiPi),
+          Region2ExpansionOf(T, tau, pi, g.residualPi, g.residualPiTau),
+          Region2CompressibilityOf(pi, g.residualPi, g.residualPiPi)};
+}
+
+Props Region3Props(double T, double rho) {
+  const double tau = Region3Tau(T);
+  const double delta = Region3Delta(rho);
+  const auto f = Region3AllDerivatives(tau, delta);
+  const double rt = kGasConstant * T / 100.0;  // kPa to bar
+  return {rho * rt * delta * f.phiDelta,
+          rho,
+          Region3InternalEnergyOf(T, tau, f.phiTau),
+          Region3EntropyOf(tau, f.phiTau, f.phi),
+          Region3CpOf(tau, delta, f.phiTauTau, f.phiDelta, f.phiDeltaTau, f.phiDeltaDelta),
+          Region3CvOf(tau, f.phiTauTau),
+          Region3ExpansionOf(T, tau, delta, f.phiDelta, f.phiDeltaDelta, f.phiDeltaTau),
+          Region3CompressibilityOf(T, rho, delta, f.phiDelta, f.phiDeltaDelta)};
+}
+
+// (du/dT) at constant v of a mixture of quality x of two saturated ends at
+// T: each end moves along the saturation line, of slope dps/dT by
+// Clapeyron, and x moves so that v stays.
+double MixtureCv(double T, double x, const Props& liquid, const Props& vapour) {
+  const double vL = 1.0 / liquid.rho;
+  const double vV = 1.0 / vapour.rho;
+  const double slope = (vapour.s - liquid.s) / (100.0 * (vV - vL));  // bar/K
+  const auto along = [&](const Props& e, double v) {
+    const double kappaBar = 0.1 * e.kappa;
+    const double pv = 100.0 * v;
+    const double dv = v * e.alpha - v * kappaBar * slope;
+    const double du = (e.cp - e.p * pv * e.alpha) + pv * (e.p * kappaBar - T * e.alpha) * slope;
+    return std::array<double, 2>{dv, du};
+  };
+  const auto l = along(liquid, vL);
+  const auto g = along(vapour, vV);
+  const double dxdT = -((1.0 - x) * l[0] + x * g[0]) / (vV - vL);
+  return (1.0 - x) * l[1] + x * g[1] + (vapour.u - liquid.u) * dxdT;
+}
+
+// Where the isochore meets one isotherm.
+struct IsochorePoint {
+  enum class Status { Found, TooDense, Failed } status;
+  PairRegion region;
+  double p;  // bar
+  double x;  // the quality, in the dome
+  double u;
+  double cv;
+};
+
+constexpr double kLowestLogPressure = -690.7755278982137;  // ln 1e-300
+
+// The pressure of a Gibbs-energy region where the density is rho at T,
+// between two pressures; the density rises with p.
+IsochorePoint GibbsOnIsochore(PairRegion region, double T, double rho, double logLow,
+                              double logHigh, double start) {
+  const auto at = [&](double logP) {
+    const double p = std::exp(logP);
+    const Props q = GibbsProps(region, T, p);
+    return RootSample{q.rho - rho, q.rho * 0.1 * q.kappa * p};
+  };
+  const double logP = FindIncreasingRoot(at, logLow, logHigh, start, 0.0, 1e-13 * rho).x;
+  const Props q = GibbsProps(region, T, std::exp(logP));
+  return {IsochorePoint::Status::Found, region, q.p, 0.0, q.u, q.cv};
+}
+
+// The start for a gas: the ideal gas's pressure, rho R T.
+double IdealLogPressure(double T, double rho) { return std::log(rho * kGasConstant * T / 100.0); }
+
+IsochorePoint MixtureOnIsochore(double T, double rho, const Props& liquid, const Props& vapour) {
+  const double x = (1.0 / rho - 1.0 / liquid.rho) / (1.0 / vapour.rho - 1.0 / liquid.rho);
+  return {IsochorePoint::Status::Found,        PairRegion::TwoPhase,           liquid.p, x,
+          (1.0 - x) * liquid.u + x * vapour.u, MixtureCv(T, x, liquid, vapour)};
+}
+
+IsochorePoint OnIsochore(double T, double rho) {
+  constexpr IsochorePoint kTooDense{IsochorePoint::Status::TooDense, PairRegion::One, 0, 0, 0, 0};
+  constexpr IsochorePoint kFailed{IsochorePoint::Status::Failed, PairRegion::One, 0, 0, 0, 0};
+  const bool five = T > kMaximumTemperature;
+  if (five || T > kB23MaximumTemperature) {
+    const PairRegion region = five ? PairRegion::Five : PairRegion::Two;
+    const double top = five ? kRegion5MaximumPressure : kMaximumPressure;
+    if (rho > GibbsProps(region, T, top).rho) return kTooDense;
+    return GibbsOnIsochore(region, T, rho, kLowestLogPressure, std::log(top),
+                           IdealLogPressure(T, rho));
+  }
+  if (T <= kRegion13Temperature) {
+    const double ps = SaturationPressure(T);
+    const Props vapour = GibbsProps(PairRegion::Two, T, ps);
+    if (rho <= vapour.rho) {
+      return GibbsOnIsochore(PairRegion::Two, T, rho, kLowestLogPressure,
+                             std::log(std::nextafter(ps, 0.0)), IdealLogPressure(T, rho));
+    }
+    const Props liquid = GibbsProps(PairRegion::One, T, ps);
+    if (rho < liquid.rho) return MixtureOnIsochore(T, rho, liquid, vapour);
+    if (rho > GibbsProps(PairRegion::One, T, kMaximumPressure).rho) return kTooDense;
+    // Liquid: rho rises nearly linearly with p from the saturated liquid's.
+    const double linear = ps + (rho / liquid.rho - 1.0) / (0.1 * liquid.kappa);
+    return GibbsOnIsochore(PairRegion::One, T, rho, std::log(ps), std::log(kMaximumPressure),
+                           std::log(std::clamp(linear, ps, kMaximumPressure)));
+  }
+  const double b23 = B23Pressure(T);
+  if (rho <= GibbsProps(PairRegion::Two, T, b23).rho) {
+    return GibbsOnIsochore(PairRegion::Two, T, rho, kLowestLogPressure, std::log(b23),
+                           IdealLogPressure(T, rho));
+  }
+  if (T < kCriticalTemperature) {
+    const double ps = SaturationPressure(T);
+    const SaturatedDensities d = Region3SaturatedDensities(T, ps);
+    if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return kFailed;
+    if (rho > d.vapour && rho < d.liquid) {
+      return MixtureOnIsochore(T, rho, Region3Props(T, d.liquid), Region3Props(T, d.vapour));
+    }
+  }
+  const Props q = Region3Props(T, rho);
+  if (q.p > kMaximumPressure) return kTooDense;
+  if (!(q.p > b23) || !(q.kappa > 0.0)) return kFailed;
+  return {IsochorePoint::Status::Found, PairRegion::Three, q.p, 0.0, q.u, q.cv};
+}
+
+// The state on the isochore at T: the same point made by the state
+// functions.
+StateResult StateOnIsochore(double T, double rho, const IsochorePoint& at) {
+  switch (at.region) {
+    case PairRegion::One:
+    case PairRegion::Two:
+    case PairRegion::Five:
+      return StateFromTP(T, at.p);
+    case PairRegion::Three:
+      return Region3StateAt(T, at.p, rho);
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return StateFromTX(T, std::clamp(at.x, 0.0, 1.0));
+}
+
+StateResult FromRhoU(double rho, double u) {
+  if (std::isnan(rho)) return NotANumberError(Input::Density);
+  if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
+  if (std::isnan(u)) return NotANumberError(Input::InternalEnergy);
+  const IsochorePoint coldest = OnIsochore(kMinimumTemperature, rho);
+  if (coldest.status == IsochorePoint::Status::TooDense) {
+    const double limit = GibbsProps(PairRegion::One, kMinimumTemperature, kMaximumPressure).rho;
+    return LimitError(Input::Density, rho, limit, kMinimumTemperature, kMaximumPressure);
+  }
+  if (coldest.status != IsochorePoint::Status::Found) {
+    return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
+  }
+  if (u < coldest.u) return IsochoreLimitError(u, rho, coldest.u, kMinimumTemperature);
+  // Past the isochore's hottest state (where the pressure reaches its
+  // highest) a sample lies above the root.
+  double warmest = kMinimumTemperature;
+  double warmestU = coldest.u;
+  const auto sample = [&](double T) {
+    const IsochorePoint at = OnIsochore(T, rho);
+    if (at.status != IsochorePoint::Status::Found) return RootSample{1.0, 0.0};
+    if (T > warmest) {
+      warmest = T;
+      warmestU = at.u;
+    }
+    return RootSample{at.u - u, at.cv};
+  };
+  // A start from the heat capacities of the liquid and of the vapour.
+  const double guess = rho > kCriticalDensity ? kMinimumTemperature + (u - coldest.u) / 4.0
+                                              : kMinimumTemperature + (u - coldest.u) / 1.6;
+  const double scale = std::max(std::fabs(u), 1000.0);
+  // The mixture's slope takes the saturation line's by Clapeyron, which the
+  // saturation equation meets only to about 1e-4: not exact slopes.
+  const RootResult root = FindIncreasingRoot(
+      sample, kMinimumTemperature, kRegion5MaximumTemperature, guess, 0.0, 1e-13 * scale, false);
+  const double T = root.x;
+  const IsochorePoint at = OnIsochore(T, rho);
+  if (at.status != IsochorePoint::Status::Found || at.u < u - 1e-9 * scale) {
+    if (u > warmestU) return IsochoreLimitError(u, rho, warmestU, warmest);
+  }
+  if (at.status != IsochorePoint::Status::Found) {
+    return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
+  }
+  const StateResult state = StateOnIsochore(T, rho, at);
+  if (!state) return state;
+  const bool sameRegion =
+      at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region);
+  if (sameRegion && std::fabs(state->density - rho) <= 1e-12 * rho &&
+      std::fabs(state->internalEnergy - u) <= 1e-12 * scale) {
+    return state;
+  }
+  return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
+}
+
+}  // namespace
+
+StateResult StateFromRhoU(double rho, double u) noexcept { return FromRhoU(rho, u); }
+
+StateResult StateFromUV(double u, double v) noexcept {
+  if (std::isnan(v)) return NotANumberError(Input::Volume);
+  if (!(v > 0.0)) return NotAboveLimit(Input::Volume, v, 0.0);
+  return FromRhoU(1.0 / v, u);
+}
+
+StateResult StateFromPRho(double p, double rho) noexcept {
+  return FromPRho(p, rho, PhaseHint::None);
+}
+StateResult StateFromPRho(double p, double rho, PhaseHint hint) noexcept {
+  return FromPRho(p, rho, hint);
+}
+
+StateResult StateFromPV(double p, double v, PhaseHint hint) noexcept {
+  if (std::isnan(v)) return NotANumberError(Input::Volume);
+  if (!(v > 0.0)) return NotAboveLimit(Input::Volume, v, 0.0);
+  return FromPRho(p, 1.0 / v, hint);
+}
+StateResult StateFromPV(double p, double v) noexcept { return StateFromPV(p, v, PhaseHint::None); }
+
+}  // namespace vapomatic

@@ -1,0 +1,408 @@
+// The batch kernel: EvaluateState, and the parts of the full state, for a
+// batch of states of one region on lanes. It is written once, over the lane
+// type of engine/lane_type.hpp, and included by one unit per instruction set
+// (region_batch_avx2.cpp, region_batch_avx512.cpp), each compiled for its
+// own set; nothing else includes it. The unit names its lane width
+// (VAPOMATIC_LANE_WIDTH, left undefined where the set cannot be had) and the
+// function that hands out its kernel (VAPOMATIC_KERNEL_GETTER). Every relation it evaluates is the
+// template that the single state evaluates on a double (region_parts.hpp,
+// and the engine and transport headers it includes), so every lane's values
+// are those of the single state, bit for bit: the same derivative sums,
+// shared the same way, the same relations, the same tests taken lane by lane.
+//
+// A batch goes through in passes, each over its groups of lanes: the
+// region's sums, then the properties formed from them and the conductivity's
+// derivatives where they can share those sums; then the conductivity's sums
+// of its own for the states that need them, gathered a group at a time from
+// the whole batch; then the transport properties.
+#pragma once
+
+#if defined(VAPOMATIC_LANE_WIDTH)
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "engine/lane_type.hpp"
+#include "engine/properties.hpp"
+#include "engine/region3_density.hpp"
+#include "engine/saturation.hpp"
+#include "state/region_batch.hpp"
+#include "state/region_parts.hpp"
+#include "transport/transport.hpp"
+
+namespace vapomatic::detail {
+namespace {
+
+constexpr std::size_t kLanes = kLaneCount;
+
+// A group's region part, and the lanes whose conductivity's reduced variable
+// rounds apart from the properties' own, so that its derivatives need sums
+// of their own (InRegion1's `piC == pi ? g : ...`).
+struct LaneRegionPart {
+  RegionPartOf<Lanes> part;
+  LaneMask ownSums;
+};
+
+// Each region in two steps: its sums, then what the state makes of them.
+struct Region1Sums {
+  Lanes tau;
+  Lanes pi;
+  Region1DerivativesOf<Lanes> g;
+};
+
+Region1Sums SumsOfRegion1(Lanes T, Lanes p) {
+  const Lanes tau = Region1Tau(T);
+  const Lanes pi = Region1Pi(p);
+  return {tau, pi, Region1AllDerivativesOf(tau, pi)};
+}
+
+template <Extent E>
+LaneRegionPart PartOfRegion1(Lanes T, Lanes p, const Region1Sums& s) {
+  const Lanes piC = ConductivityRegion1Pi(p);
+  return {Region1Part<E>(T, p, s.tau, s.pi, s.g, Region1Enhancement(T, s.g)), piC != s.pi};
+}
+
+Enhancement<Lanes> OwnEnhancement1(Lanes T, Lanes p) {
+  return Region1Enhancement(T,
+                            Region1PressureDerivativesOf(Region1Tau(T), ConductivityRegion1Pi(p)));
+}
+
+struct Region2Sums {
+  Lanes tau;
+  Lanes pi;
+  Region2DerivativesOf<Lanes> g;
+};
+
+Region2Sums SumsOfRegion2(Lanes T, Lanes p) {
+  const Lanes tau = Region2Tau(T);
+  const Lanes pi = Region2Pi(p);
+  return {tau, pi, Region2AllDerivativesOf(tau, pi, Region2LogPi(p, pi))};
+}
+
+template <Extent E>
+LaneRegionPart PartOfRegion2(Lanes T, Lanes p, const Region2Sums& s) {
+  const Lanes piC = ConductivityRegion2Pi(p);
+  return {Region2Part<E>(T, p, s.tau, s.pi, s.g, Region2Enhancement(T, piC, s.g)), piC != s.pi};
+}
+
+Enhancement<Lanes> OwnEnhancement2(Lanes T, Lanes p) {
+  const Lanes piC = ConductivityRegion2Pi(p);
+  return Region2Enhancement(T, piC, Region2PressureDerivativesOf(Region2Tau(T), piC));
+}
+
+// SolveRegion3Density(T, p).density on lanes: the plain iteration on all
+// lanes together; a lane whose result is off its branch (the OnBranch test
+// of region3_density.cpp) is solved again on its own, safeguard and all,
+// exactly as the single state is.
+Lanes Region3DensityOf(Lanes T, Lanes p) {
+  const Lanes saturation = SaturationPressureOf(T);
+  const LaneMask subcritical = T < kCriticalTemperature;
+  const LaneMask belowSaturation = And(p < saturation, subcritical);
+  const Lanes tau = kCriticalTemperature / T;
+  const Lanes pressurePa = kPascalPerBar * p;
+  const Lanes start = Select(belowSaturation, kRegion3VapourStart, kRegion3LiquidStart);
+  const Region3NewtonEnd<Lanes> first = Region3PlainNewton(tau, T, pressurePa, start);
+
+  const LaneMask rising = And(first.density > 0.0, first.slope > 0.0);
+  const LaneMask side = Or(And(belowSaturation, first.density < kCriticalDensity),
+                           AndNot(first.density > kCriticalDensity, belowSaturation));
+  const LaneMask onBranch = AndNot(rising, AndNot(subcritical, side));
+  if (All(onBranch)) return first.density;
+
+  const LaneValues temperatures = ValuesOf(T);
+  const LaneValues pressures = ValuesOf(p);
+  LaneValues density = ValuesOf(first.density);
+  const int kept = Bits(onBranch);
+  for (int k = 0; k < kLaneCount; ++k) {
+    if (!LaneSet(kept, k)) density[k] = SolveRegion3Density(temperatures[k], pressures[k]).density;
+  }
+  return LanesOf(density);
+}
+
+// A lane whose density cannot be found is a state of no region (kNoRegion
+// of region_parts.hpp). It goes through the sums at the critical density, so
+// that the logarithm sees a density, and its results are replaced.
+struct Region3Sums {
+  LaneMask found;
+  Lanes rho;
+  Lanes tau;
+  Lanes delta;
+  Region3DerivativesOf<Lanes> f;
+};
+
+Region3Sums SumsOfRegion3(Lanes T, Lanes p) {
+  const Lanes solved = Region3DensityOf(T, p);
+  const LaneMask found = solved > 0.0;
+  const Lanes rho = Select(found, solved, kCriticalDensity);
+  const Lanes tau = Region3Tau(T);
+  const Lanes delta = Region3Delta(rho);
+  return {found, rho, tau, delta, Region3AllDerivativesOf(tau, delta)};
+}
+
+template <Extent E>
+LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const Region3Sums& s) {
+  const LaneMask found = s.found;
+  const Lanes rhoC = ConductivityRegion3Density(TransportDelta(s.rho));
+  LaneRegionPart result{
+      Region3Part<E>(T, s.rho, s.tau, s.delta, s.f, Region3Enhancement(T, rhoC, s.f)),
+      AndNot(found, rhoC == s.rho)};
+  if (All(found)) return result;
+  const Lanes none = -1.0;
+  ThermodynamicsOf<Lanes>& thermo = result.part.thermo;
+  for (Lanes* x : {&thermo.cp, &thermo.cv, &thermo.density, &thermo.u, &thermo.h, &thermo.s}) {
+    *x = Select(found, *x, none);
+  }
+  Enhancement<Lanes>& enhancement = result.part.enhancement;
+  enhancement.dT = Select(found, enhancement.dT, 0.0);
+  enhancement.dRho = Select(found, enhancement.dRho, 0.0);
+  if constexpr (E == Extent::Full) {
+    MechanicsOf<Lanes>& m = result.part.mechanics;
+    for (Lanes* x : {&m.volume, &m.speedOfSound, &m.expansion, &m.compressibility}) {
+      *x = Select(found, *x, none);
+    }
+  }
+  return result;
+}
+
+// For region 3 the conductivity's variable comes from the density, not p.
+Enhancement<Lanes> OwnEnhancement3(Lanes T, Lanes rho) {
+  const Lanes rhoC = ConductivityRegion3Density(TransportDelta(rho));
+  return Region3Enhancement(T, rhoC,
+                            Region3PressureDerivativesOf(Region3Tau(T), Region3Delta(rhoC)));
+}
+
+// Per state of a batch: its inputs padded to whole groups, and what the
+// passes leave for the next.
+struct BatchValues {
+  std::array<double, kRegionBatchSize> T;
+  std::array<double, kRegionBatchSize> p;
+  std::array<double, kRegionBatchSize> cp;
+  std::array<double, kRegionBatchSize> cv;
+  std::array<double, kRegionBatchSize> density;
+  std::array<double, kRegionBatchSize> u;
+  std::array<double, kRegionBatchSize> h;
+  std::array<double, kRegionBatchSize> s;
+  std::array<double, kRegionBatchSize> dT;
+  std::array<double, kRegionBatchSize> dRho;
+  std::array<double, kRegionBatchSize> volume;
+  std::array<double, kRegionBatchSize> speedOfSound;
+  std::array<double, kRegionBatchSize> expansion;
+  std::array<double, kRegionBatchSize> compressibility;
+  // The states whose conductivity needs sums of its own.
+  std::array<std::size_t, kRegionBatchSize> own;
+  std::size_t ownCount = 0;
+};
+
+static_assert(kRegionBatchSize % kLanes == 0);
+constexpr std::size_t kGroups = kRegionBatchSize / kLanes;
+
+template <Extent E, typename Sums, Sums (*SumsOf)(Lanes, Lanes),
+          LaneRegionPart (*PartOf)(Lanes, Lanes, const Sums&)>
+void RegionPartsOf(std::size_t count, BatchValues& v) {
+  std::array<Sums, kGroups> sums;
+  for (std::size_t first = 0, g = 0; first < count; first += kLanes, ++g) {
+    sums[g] = SumsOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]));
+  }
+  for (std::size_t first = 0, g = 0; first < count; first += kLanes, ++g) {
+    const LaneRegionPart result = PartOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), sums[g]);
+    const RegionPartOf<Lanes>& part = result.part;
+    StoreLanes(&v.cp[first], part.thermo.cp);
+    StoreLanes(&v.cv[first], part.thermo.cv);
+    StoreLanes(&v.density[first], part.thermo.density);
+    StoreLanes(&v.u[first], part.thermo.u);
+    StoreLanes(&v.h[first], part.thermo.h);
+    StoreLanes(&v.s[first], part.thermo.s);
+    StoreLanes(&v.dT[first], part.enhancement.dT);
+    StoreLanes(&v.dRho[first], part.enhancement.dRho);
+    if constexpr (E == Extent::Full) {
+      StoreLanes(&v.volume[first], part.mechanics.volume);
+      StoreLanes(&v.speedOfSound[first], part.mechanics.speedOfSound);
+      StoreLanes(&v.expansion[first], part.mechanics.expansion);
+      StoreLanes(&v.compressibility[first], part.mechanics.compressibility);
+    }
+    const int own = Bits(result.ownSums);
+    // Appended without a branch: which lanes need them is as good as random.
+    for (std::size_t k = 0; k < kLanes && first + k < count; ++k) {
+      v.own[v.ownCount] = first + k;
+      v.ownCount += LaneSet(own, static_cast<int>(k)) ? 1 : 0;
+    }
+  }
+}
+
+template <Extent E>
+void RegionParts(Region region, std::size_t count, BatchValues& v) {
+  switch (region) {
+    case Region::One:
+      return RegionPartsOf<E, Region1Sums, SumsOfRegion1, PartOfRegion1<E>>(count, v);
+    case Region::Two:
+      return RegionPartsOf<E, Region2Sums, SumsOfRegion2, PartOfRegion2<E>>(count, v);
+    case Region::Three:
+    case Region::None:
+      break;
+  }
+  RegionPartsOf<E, Region3Sums, SumsOfRegion3, PartOfRegion3<E>>(count, v);
+}
+
+// The conductivity's own sums, a group at a time; a last group that is
+// short repeats its first state.
+void OwnEnhancements(Region region, BatchValues& v) {
+  for (std::size_t first = 0; first < v.ownCount; first += kLanes) {
+    LaneValues T;
+    LaneValues variable;  // p, or for region 3 the density
+    const std::array<double, kRegionBatchSize>& from = region == Region::Three ? v.density : v.p;
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      const std::size_t state = v.own[first + k < v.ownCount ? first + k : first];
+      T[static_cast<int>(k)] = v.T[state];
+      variable[static_cast<int>(k)] = from[state];
+    }
+    const Lanes t = LanesOf(T);
+    const Lanes x = LanesOf(variable);
+    const Enhancement<Lanes> e = region == Region::One   ? OwnEnhancement1(t, x)
+                                 : region == Region::Two ? OwnEnhancement2(t, x)
+                                                         : OwnEnhancement3(t, x);
+    const LaneValues dT = ValuesOf(e.dT);
+    const LaneValues dRho = ValuesOf(e.dRho);
+    for (std::size_t k = 0; k < kLanes && first + k < v.ownCount; ++k) {
+      v.dT[v.own[first + k]] = dT[static_cast<int>(k)];
+      v.dRho[v.own[first + k]] = dRho[static_cast<int>(k)];
+    }
+  }
+}
+
+// One state's result, as each extent hands it over.
+void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
+           double viscosity, std::span<StateProperties> out) {
+  out[batch.index[i]] = {v.cp[i],
+                         v.cv[i],
+                         v.density[i],
+                         v.u[i],
+                         v.h[i],
+                         v.s[i],
+                         batch.saturationPressure[i],
+                         conductivity,
+                         batch.saturationTemperature[i],
+                         viscosity};
+}
+
+void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
+           double viscosity, std::span<FullParts> out) {
+  out[batch.index[i]] = {{{v.cp[i], v.cv[i], v.density[i], v.u[i], v.h[i], v.s[i]},
+                          {v.dT[i], v.dRho[i]},
+                          {v.volume[i], v.speedOfSound[i], v.expansion[i], v.compressibility[i]}},
+                         {conductivity, viscosity}};
+}
+
+// The transport properties, and each group's results written as soon as
+// they are complete, so that the writes overlap the next group's work.
+template <typename Result>
+void TransportAndResults(const RegionBatch& batch, BatchValues& v, std::span<Result> out) {
+  for (std::size_t first = 0; first < batch.count; first += kLanes) {
+    const TransportOfState<Lanes> t =
+        TransportAt(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), LoadLanes(&v.density[first]),
+                    Enhancement<Lanes>{LoadLanes(&v.dT[first]), LoadLanes(&v.dRho[first])});
+    const LaneValues conductivity = ValuesOf(t.conductivity);
+    const LaneValues viscosity = ValuesOf(t.viscosity);
+    for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
+      Write(batch, v, first + k, conductivity[static_cast<int>(k)], viscosity[static_cast<int>(k)],
+            out);
+    }
+  }
+}
+
+template <Extent E, typename Result>
+void Evaluate(Region region, const RegionBatch& batch, std::span<Result> out) {
+  const std::size_t count = batch.count;
+  if (count == 0) return;
+  BatchValues v;
+  const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
+  for (std::size_t i = 0; i < padded; ++i) {
+    v.T[i] = batch.T[i < count ? i : 0];
+    v.p[i] = batch.p[i < count ? i : 0];
+  }
+  RegionParts<E>(region, count, v);
+  OwnEnhancements(region, v);
+  TransportAndResults(batch, v, out);
+}
+
+Region RegionOfLane(const RegionMasks<LaneMask>& r, int k) {
+  if (LaneSet(Bits(r.one), k)) return Region::One;
+  if (LaneSet(Bits(r.two), k)) return Region::Two;
+  if (LaneSet(Bits(r.three), k)) return Region::Three;
+  return Region::None;
+}
+
+// The whole groups first, each function in a pass of its own: the divisions
+// and square roots of the saturation lines make long chains, and taken back
+// to back for many groups, the chains of successive groups overlap.
+std::size_t TestWholeGroups(std::span<const double> T, std::span<const double> p,
+                            std::span<double> saturationPressures,
+                            std::span<double> saturationTemperatures, std::span<Region> regions) {
+  const std::size_t whole = T.size() / kLanes * kLanes;
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    StoreLanes(&saturationPressures[i], SaturationPressureOf(LoadLanes(&T[i])));
+  }
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    StoreLanes(&saturationTemperatures[i], SaturationTemperatureOf(LoadLanes(&p[i])));
+  }
+  for (std::size_t i = 0; i < whole; i += kLanes) {
+    const auto r =
+        RegionMasksOf(LoadLanes(&T[i]), LoadLanes(&p[i]), LoadLanes(&saturationPressures[i]));
+    for (int k = 0; k < kLaneCount; ++k) regions[i + k] = RegionOfLane(r, k);
+  }
+  return whole;
+}
+
+void TestRegions(std::span<const double> T, std::span<const double> p,
+                 std::span<double> saturationPressures, std::span<double> saturationTemperatures,
+                 std::span<Region> regions) noexcept {
+  const std::size_t i = TestWholeGroups(T, p, saturationPressures, saturationTemperatures, regions);
+  if (i == T.size()) return;
+  // The last few states, with their first one in the lanes they lack.
+  LaneValues lastT;
+  LaneValues lastP;
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    const std::size_t from = i + k < T.size() ? i + k : i;
+    lastT[static_cast<int>(k)] = T[from];
+    lastP[static_cast<int>(k)] = p[from];
+  }
+  const Lanes t = LanesOf(lastT);
+  const Lanes q = LanesOf(lastP);
+  const Lanes saturation = SaturationPressureOf(t);
+  const auto r = RegionMasksOf(t, q, saturation);
+  const LaneValues pressures = ValuesOf(saturation);
+  const LaneValues temperatures = ValuesOf(SaturationTemperatureOf(q));
+  for (std::size_t k = 0; i + k < T.size(); ++k) {
+    saturationPressures[i + k] = pressures[static_cast<int>(k)];
+    saturationTemperatures[i + k] = temperatures[static_cast<int>(k)];
+    regions[i + k] = RegionOfLane(r, static_cast<int>(k));
+  }
+}
+
+void EvaluateTen(Region region, const RegionBatch& batch, std::span<StateProperties> out) noexcept {
+  Evaluate<Extent::TenOutputs>(region, batch, out);
+}
+
+void EvaluateFull(Region region, const RegionBatch& batch, std::span<FullParts> out) noexcept {
+  Evaluate<Extent::Full>(region, batch, out);
+}
+
+constexpr LaneKernel kKernel{TestRegions, EvaluateTen, EvaluateFull};
+
+}  // namespace
+
+const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return &kKernel; }
+
+}  // namespace vapomatic::detail
+
+#else  // a unit for an instruction set that this compiler or CPU family lacks
+
+#include "state/region_batch.hpp"
+
+namespace vapomatic::detail {
+
+const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return nullptr; }
+
+}  // namespace vapomatic::detail
+
+#endif
