@@ -730,8 +730,9 @@ Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& fi
                     char delimiter, bool decimalComma, bool keepColumns) {
   Columns found;
   found.positions = spec.positions;
-  std::vector<std::string_view> fields;
-  if (firstLine) fields = vapomatic::app::SplitFields(*firstLine, delimiter);
+  // An input without a line has no rows to find columns in.
+  if (!firstLine) return found;
+  const std::vector<std::string_view> fields = vapomatic::app::SplitFields(*firstLine, delimiter);
   if (spec.byName) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto at = std::ranges::find_if(fields, [&](std::string_view field) {
