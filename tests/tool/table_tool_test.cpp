@@ -1341,7 +1341,22 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "1/MPa",
                            "m^2/s",
                            "N/m",
-                           "two-phase"}) {
+                           "two-phase",
+                           "--units SYSTEM",
+                           "--unit QUANTITY=UNIT",
+                           "--atmosphere P",
+                           "--digits N",
+                           "--decimal-comma",
+                           "--output-delimiter C",
+                           "--columns A,B",
+                           "--keep-columns",
+                           "--strict",
+                           "si-celsius",
+                           "Btu/(lbm °R)",
+                           "psig",
+                           "kinematic_viscosity",
+                           "rho",
+                           "rows that hold a -1"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
 }
