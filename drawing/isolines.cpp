@@ -296,12 +296,60 @@ LineSets LineValues(DiagramKind /*kind*/) {
           {0.01, 0.1, 1, 10, 100}};
 }
 
-LineSets LineValuesFor(const SpanInView& span) {
+LineSets LineValuesFor(const SpanInView& span, const units::UnitChoice& choice) {
+  // Round values of the displayed numbers, each turned back into the base
+  // unit (every unit grows with its base unit, so the span's ends stay
+  // its ends).
+  const auto in = [&](units::Quantity quantity, double low, double high, auto values) {
+    const units::Unit& unit = AxisUnit(choice, quantity);
+    std::vector<double> result = values(units::FromBase(low, unit), units::FromBase(high, unit));
+    for (double& value : result) value = units::ToBase(value, unit);
+    return result;
+  };
+  const auto logarithmic = [](double manyDecades) {
+    return [manyDecades](double low, double high) {
+      return LogarithmicValues(low, high, manyDecades);
+    };
+  };
+  const auto linear = [](double low, double high) { return LinearValues(low, high); };
   // Isochores crowd where isobars run close beside them: fewer of them.
-  return {
-      LogarithmicValues(span.lowP, span.highP, 6.5), LinearValues(span.lowT, span.highT),
-      QualityValues(span.lowX, span.highX),          LinearValues(span.lowH, span.highH),
-      LinearValues(span.lowS, span.highS),           LogarithmicValues(span.lowV, span.highV, 3.0)};
+  return {in(units::Quantity::Pressure, span.lowP, span.highP, logarithmic(6.5)),
+          in(units::Quantity::Temperature, span.lowT, span.highT, linear),
+          QualityValues(span.lowX, span.highX),
+          in(units::Quantity::SpecificEnergy, span.lowH, span.highH, linear),
+          in(units::Quantity::SpecificEntropy, span.lowS, span.highS, linear),
+          in(units::Quantity::SpecificVolume, span.lowV, span.highV, logarithmic(3.0))};
+}
+
+std::string LabelOf(Family family, double value, const units::UnitChoice& choice) {
+  const auto text = [&](units::Quantity quantity, std::string_view before, bool withUnit) {
+    const units::Unit& unit = AxisUnit(choice, quantity);
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", units::FromBase(value, unit));
+    std::string label(before);
+    label.append(number);
+    if (withUnit) label.append(" ").append(PrettySymbol(unit.symbol));
+    return label;
+  };
+  switch (family) {
+    case Family::Isobar:
+      return text(units::Quantity::Pressure, "", true);
+    case Family::Isotherm:
+      return text(units::Quantity::Temperature, "", true);
+    case Family::Quality:
+      return text(units::Quantity::Dimensionless, "x = ", false);
+    case Family::Isenthalp:
+      return text(units::Quantity::SpecificEnergy, "", true);
+    case Family::Isentrope:
+      return text(units::Quantity::SpecificEntropy, "s = ", false);
+    case Family::Isochore:
+      return text(units::Quantity::SpecificVolume, "", true);
+    case Family::SaturatedLiquid:
+    case Family::SaturatedVapour:
+    case Family::RegionBoundary:
+      break;
+  }
+  return {};
 }
 
 Curve SaturatedLiquidLine(const Diagram& diagram, const Frame& frame) {

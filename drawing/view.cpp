@@ -63,10 +63,11 @@ Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
   return {std::max(low, limits.lowest), std::min(high, limits.highest), spec.scale};
 }
 
-Axis AxisOf(const AxisSpec& spec, const std::optional<AxisRange>& range,
-            const std::vector<UserState>& states) {
-  if (range) return {range->minimum, range->maximum, spec.scale};
-  return Widened(spec, states);
+Axis AxisOf(const AxisSpec& spec, const std::optional<AxisRange>& range, const View& view) {
+  const units::Unit* display = &AxisUnit(view.units, UnitQuantity(spec.quantity));
+  if (range) return {range->minimum, range->maximum, spec.scale, display};
+  const Axis widened = Widened(spec, view.states);
+  return {widened.Minimum(), widened.Maximum(), spec.scale, display};
 }
 
 // The state of temperature T and entropy s: a mixture below Tc where s lies
@@ -224,12 +225,12 @@ SpanInView SpanOf(DiagramKind kind, const Frame& frame) {
 }
 
 LineSets LineValuesOf(const View& view, const Frame& frame) {
-  if (!view.x && !view.y) return LineValues(view.kind);
-  return LineValuesFor(SpanOf(view.kind, frame));
+  if (!view.x && !view.y && view.units == units::UnitChoice()) return LineValues(view.kind);
+  return LineValuesFor(SpanOf(view.kind, frame), view.units);
 }
 
-Axis XAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).x, view.x, view.states); }
-Axis YAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).y, view.y, view.states); }
+Axis XAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).x, view.x, view); }
+Axis YAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).y, view.y, view); }
 
 StateResult StateAt(DiagramKind kind, Point axisValue) {
   const auto [x, y] = axisValue;
