@@ -161,61 +161,6 @@ Curve SaturationLine(const Diagram& diagram, const Frame& frame, Family family,
       family, 0.0, {}, Trace(diagram, frame, saturated, kMinimumTemperature, kCriticalTemperature)};
 }
 
-// The state of temperature T and specific volume v: a mixture below Tc
-// where v lies between the saturated liquid's and vapour's, else the root
-// in ln p of ln v(T, p) = ln v, which falls as p rises (regula falsi, the
-// Illinois way, inside the bracket of the phase that v belongs to).
-StateResult StateFromTV(double T, double v) {
-  constexpr double kLowestPressure = 1e-7;  // bar: v beyond 1e6 m3/kg
-  constexpr int kSteps = 80;
-  constexpr double kTolerance = 1e-13;
-  const StateError none(StateError::Kind::NoSolution, StateError::Input::Temperature,
-                        "no state of this temperature has that volume");
-  double lowP = kLowestPressure;
-  double highP = T > kMaximumTemperature ? kRegion5MaximumPressure : kMaximumPressure;
-  if (T < kCriticalTemperature) {
-    const StateResult liquid = water::SaturatedLiquidAtTemperature(T);
-    const StateResult vapour = water::SaturatedVapourAtTemperature(T);
-    if (!liquid || !vapour) return none;
-    if (v >= liquid->specificVolume && v <= vapour->specificVolume) {
-      return water::StateFromTX(
-          T, (v - liquid->specificVolume) / (vapour->specificVolume - liquid->specificVolume));
-    }
-    (v > vapour->specificVolume ? highP : lowP) = liquid->pressure;
-  }
-  const double lnV = std::log(v);
-  const auto f = [&](double lnP) -> std::optional<double> {
-    const StateResult state = water::StateFromTP(T, std::exp(lnP));
-    if (!state) return std::nullopt;
-    return std::log(state->specificVolume) - lnV;
-  };
-  double a = std::log(lowP);
-  double b = std::log(highP);
-  std::optional<double> fa = f(a);
-  std::optional<double> fb = f(b);
-  if (!fa || !fb || *fa < 0.0 || *fb > 0.0) return none;
-  int side = 0;
-  for (int step = 0; step < kSteps && b - a > kTolerance; ++step) {
-    const double c = (a * *fb - b * *fa) / (*fb - *fa);
-    const std::optional<double> fc = f(c);
-    if (!fc) return none;
-    if (*fc == 0.0) return water::StateFromTP(T, std::exp(c));
-    if (*fc > 0.0) {
-      a = c;
-      fa = fc;
-      if (side == -1) *fb *= 0.5;
-      side = -1;
-    } else {
-      b = c;
-      fb = fc;
-      if (side == 1) *fa *= 0.5;
-      side = 1;
-    }
-    if (std::fabs(*fc) < kTolerance) return water::StateFromTP(T, std::exp(c));
-  }
-  return water::StateFromTP(T, std::exp(0.5 * (a + b)));
-}
-
 // Round steps: the one of 1, 2 or 5 times a power of ten nearest to span /
 // count.
 double NiceStep(double span, int count) {
@@ -426,7 +371,7 @@ Curve Isochore(const Diagram& diagram, const Frame& frame, double v) {
   std::snprintf(text, sizeof text, "%g m\u00b3/kg", v);
   return {Family::Isochore, v, text,
           Trace(
-              diagram, frame, [v](double T) { return StateFromTV(T, v); }, kMinimumTemperature,
+              diagram, frame, [v](double T) { return water::StateFromTV(T, v); }, kMinimumTemperature,
               kRegion5MaximumTemperature)};
 }
 

@@ -87,9 +87,11 @@ std::vector<Family> DefaultFamilies(DiagramKind kind);
 Axis XAxisOf(const View& view);
 Axis YAxisOf(const View& view);
 
-// The state at a point of the diagram's plane (x, y in the axis units):
-// from (s, T) on T-s, (h, s) on h-s, (p, h) on p-h, (T, p) on p-T; an error
-// where no state of the range has those values.
+// The state at a point of the diagram's plane (x, y in the base units),
+// through the library's pairs: from (s, T) on T-s (StateFromTS; where near
+// 273.15 K one point belongs to several liquid states, the liquid's a phase
+// hint picks), (h, s) on h-s, (p, h) on p-h, (T, p) on p-T; an error where
+// no state of the range has those values.
 StateResult StateAt(DiagramKind kind, Point axisValue);
 
 }  // namespace vapomatic::drawing

@@ -225,6 +225,9 @@ TEST(ChartLayout, IsochoresAndThePhaseDiagram) {
     if (curve.family != Family::Isochore) continue;
     for (const auto& run : curve.pieces) {
       for (std::size_t i = 0; i < run.size(); i += 17) {
+        // Below 4 °C a point of the T-s plane can be a liquid's and a
+        // mixture's at once: not a point to read an isochore by.
+        if (run[i].y < 280.0) continue;
         const StateResult state = StateAt(DiagramKind::TS, run[i]);
         ASSERT_TRUE(state) << state.error().message();
         EXPECT_NEAR(state->specificVolume, curve.value, 1e-7 * curve.value);
