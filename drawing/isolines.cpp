@@ -371,8 +371,8 @@ Curve Isochore(const Diagram& diagram, const Frame& frame, double v) {
   std::snprintf(text, sizeof text, "%g m\u00b3/kg", v);
   return {Family::Isochore, v, text,
           Trace(
-              diagram, frame, [v](double T) { return water::StateFromTV(T, v); }, kMinimumTemperature,
-              kRegion5MaximumTemperature)};
+              diagram, frame, [v](double T) { return water::StateFromTV(T, v); },
+              kMinimumTemperature, kRegion5MaximumTemperature)};
 }
 
 Step ProcessStep(const Diagram& diagram, const Frame& frame, const WaterState& from,
