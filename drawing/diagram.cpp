@@ -20,10 +20,6 @@ constexpr AxisSpec kTemperatureAxis{Quantity::Temperature, kMinimumTemperature, 
                                     Scale::Linear};
 constexpr AxisSpec kPressureAxis{Quantity::Pressure, kLowestChartPressure, kMaximumPressure,
                                  Scale::Logarithmic};
-// On p-h the decade below the lowest saturation pressure leaves room for the
-// legend beneath the dome.
-constexpr AxisSpec kWidePressureAxis{Quantity::Pressure, kLowestChartPressure / 10.0,
-                                     kMaximumPressure, Scale::Logarithmic};
 
 const std::array<Diagram, 4> kDiagrams{{
     {DiagramKind::TS, "ts", "Temperature-entropy (T-s) diagram of water and steam, IAPWS-IF97",
@@ -32,7 +28,7 @@ const std::array<Diagram, 4> kDiagrams{{
      "Enthalpy-entropy (h-s, Mollier) diagram of water and steam, IAPWS-IF97", kEntropyAxis,
      kEnthalpyAxis},
     {DiagramKind::PH, "ph", "Pressure-enthalpy (p-h) diagram of water and steam, IAPWS-IF97",
-     kEnthalpyAxis, kWidePressureAxis},
+     kEnthalpyAxis, kPressureAxis},
     {DiagramKind::PT, "pt", "Pressure-temperature (p-T) phase diagram of water, IAPWS-IF97",
      kTemperatureAxis, kPressureAxis},
 }};

@@ -154,7 +154,7 @@ std::vector<Corner> LegendCorners(DiagramKind kind) {
     case DiagramKind::HS:
       return {Corner::TopLeft, Corner::BottomRight, Corner::TopRight, Corner::BottomLeft};
     case DiagramKind::PH:
-      return {Corner::BottomLeft, Corner::BottomRight, Corner::TopLeft, Corner::TopRight};
+      return {Corner::BottomRight, Corner::BottomLeft, Corner::TopLeft, Corner::TopRight};
     case DiagramKind::PT:
       return {Corner::BottomRight, Corner::TopLeft, Corner::TopRight, Corner::BottomLeft};
   }
