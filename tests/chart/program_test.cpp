@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/units.hpp"
 #include "chart_runner.hpp"
 
 namespace vapomatic::charttest {
 namespace {
+
+namespace units = vapomatic::units;
 
 const std::vector<std::string> kDiagrams{"ts", "hs", "ph", "pt"};
 
@@ -75,9 +78,21 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
       {{"--input", "hx"},
        "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
       {{"--pressure-unit", "furlong"},
-       "vapomatic-chart: unknown pressure unit \"furlong\"; valid names, in any letter case: "
-       "\"Bar\", \"atm\", \"mm Hg\" (\"mmHg\"), \"kPa\", \"psi\", \"torrs\" (\"torr\"), "
-       "\"MPa\", \"Pa\""},
+       "vapomatic-chart: --pressure-unit: " +
+           units::NoUnitMessage(units::Quantity::Pressure, "furlong")},
+      {{"--unit", "enthalpy=psi"},
+       "vapomatic-chart: --unit: \"psi\" is a unit of pressure, not "
+       "of specific energy; the units of specific energy, in any "
+       "letter case: " +
+           units::UnitList(units::Quantity::SpecificEnergy, true)},
+      {{"--units", "imperial"},
+       "vapomatic-chart: --units: unknown unit system \"imperial\"; the systems: si, "
+       "si-celsius, us"},
+      {{"--decimal-comma", "--delimiter", ","},
+       "vapomatic-chart: --decimal-comma takes another --delimiter than \",\""},
+      {{"--columns", "2"},
+       "vapomatic-chart: --columns takes two fields, by position or by the header's name, such "
+       "as \"2,3\" or \"T,p\", not \"2\""},
       {{"--output", "@/missing/chart.png"},
        "vapomatic-chart: cannot write @/missing/chart.png: No such file or directory"},
       {{"--output", "@/plain.txt/chart.svg"},
