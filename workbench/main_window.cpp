@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -45,9 +46,15 @@ MainWindow::MainWindow(QSettings& store, QWidget* parent) : QMainWindow(parent),
   unitsPanel_ = new UnitsPanel(central);
   unitsPanel_->setObjectName(QStringLiteral("unitsPanel"));
 
+  auto* splitter = new QSplitter(Qt::Horizontal, central);
+  splitter->setObjectName(QStringLiteral("splitter"));
+  splitter->addWidget(tabs_);
+  splitter->addWidget(unitsPanel_);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 0);
+  splitter->setChildrenCollapsible(false);
   auto* layout = new QHBoxLayout(central);
-  layout->addWidget(tabs_, 1);
-  layout->addWidget(unitsPanel_, 0);
+  layout->addWidget(splitter);
   setCentralWidget(central);
 
   // Ctrl+1 ... Ctrl+4 switch the tabs from anywhere in the window.
