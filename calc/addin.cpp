@@ -83,8 +83,7 @@ struct FunctionText {
 };
 
 constexpr std::string_view kUnitsDescription =
-    "Optional: the units of the inputs and the result, \"si\" (K, bar, kJ/kg, kJ/(kg K), ...: "
-    "the default)";
+    "Optional: the units of the inputs and the result: a unit system (";
 
 const std::array<FunctionText, 3> kFunctions = {{
     {"water",
@@ -116,14 +115,21 @@ const FunctionText* FunctionByMethod(const OUString& method) {
   return nullptr;
 }
 
-// The wizard's text for an argument; output and pair name their choices.
+// The wizard's text for an argument; output, pair and units name their
+// choices, from the tables the functions read.
 std::string ArgumentDescription(const FunctionText& function, int index) {
-  std::string text(function.arguments[static_cast<std::size_t>(index)].description);
-  if (function.method == "water" && index == 0) {
-    text += vapomatic::app::StateOutputNames();
-  } else if (function.method == "water" && index == 1) {
+  const Argument& argument = function.arguments[static_cast<std::size_t>(index)];
+  std::string text(argument.description);
+  if (argument.name == "output") {
+    text += vapomatic::calc::OutputNames();
+  } else if (argument.name == "pair") {
     text += vapomatic::app::InputPairNames();
-    text += " (T in K, p in bar, h in kJ/kg, s in kJ/(kg K), x from 0 to 1)";
+    text += "; in the units of the fifth argument (x from 0 to 1)";
+  } else if (argument.name == "units") {
+    text += vapomatic::units::UnitSystemNames();
+    text +=
+        "; si by default: K, bar, kJ/kg, kJ/(kg K), ...) and QUANTITY=UNIT items, apart by "
+        "semicolons: \"us\", \"si; energy=Btu/lbm; pressure=psig\"";
   }
   return text;
 }

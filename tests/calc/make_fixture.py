@@ -61,18 +61,43 @@ SCALARS = [
     ("entropy", "px", 50.0, 0.3, ""),
     ("enthalpy", "TP", 373.15, 1.0, "si"),
     ("enthalpy", "tp", 373.15, 1.0, " SI "),
+    # Short names and names in any letter case.
+    ("h", "tp", 373.15, 1.0, ""),
+    ("rho", "tp", 300.0, 1.0, ""),
+    ("w", "ph", 100.0, 3000.0, ""),
+    ("x", "ps", 1.0, 5.0, ""),
+    ("Pr", "tp", 350.0, 5.0, ""),
+    ("Enthalpy", "tp", 500.0, 10.0, ""),
+    # Unit systems and single quantities' units, read and written.
+    ("h", "tp", 212.0, 14.696, "us"),
+    ("T", "ph", 145.0, 1200.0, "us"),
+    ("rho", "tp", 100.0, 0.101325, "si-celsius"),
+    ("T", "ps", 10.0, 6.5, "si-celsius"),
+    ("s", "hs", 1200.0, 1.6, "us"),
+    ("h", "tp", 373.15, 1.0, "energy=Btu/lbm"),
+    ("T", "tp", 26.85, 1.0, "temperature=degC"),
+    ("h", "ph", 1.0, 1000.0, "us; energy=kJ/kg; pressure=bar"),
+    ("h", "tp", 300.0, 0.0, "pressure=barg"),
+    ("viscosity", "tp", 300.0, 1.0, "viscosity=cP"),
 ]
 
 SATURATION = [("psat", 373.15, ""), ("psat", 647.096, ""), ("psat", 700.0, ""),
-              ("tsat", 1.01325, ""), ("tsat", 220.64, "si"), ("tsat", 0.001, "")]
+              ("tsat", 1.01325, ""), ("tsat", 220.64, "si"), ("tsat", 0.001, ""),
+              ("psat", 212.0, "us"), ("tsat", 14.696, "us"), ("tsat", 0.101325, "si-celsius")]
 
-OUTPUT_NAMES = ["T", "p", "density", "enthalpy", "speed_of_sound", "saturation_temperature"]
+OUTPUT_NAMES = ["T", "p", "density", "rho", "enthalpy", "speed_of_sound", "w",
+                "saturation_temperature"]
 PAIR_NAMES = ["tp", "ph", "ps", "hs", "tx", "px"]
 # A bad name: its call and the message's start and the names it must list.
 BAD_NAMES = [
     (("enthalpie", "tp", 373.15, 1.0, ""), "unknown output \"enthalpie\"", OUTPUT_NAMES),
     (("enthalpy", "pt", 373.15, 1.0, ""), "unknown input pair \"pt\"", PAIR_NAMES),
-    (("enthalpy", "tp", 373.15, 1.0, "imperial"), "unknown units \"imperial\"", ["si"]),
+    (("enthalpy", "tp", 373.15, 1.0, "imperial"), "unknown units \"imperial\"",
+     ["si", "si-celsius", "us"]),
+    (("enthalpy", "tp", 373.15, 1.0, "energy=psi"), "unknown specific energy unit \"psi\"",
+     ["kJ/kg", "Btu/lbm"]),
+    (("enthalpy", "tp", 373.15, 1.0, "colour=red"), "unknown quantity \"colour\"",
+     ["temperature", "pressure", "energy"]),
 ]
 
 
@@ -233,8 +258,10 @@ def build():
     array_case("T ph grid", "T", "ph", [[1.0, 10.0], [100.0, 300.0]],
                [[500.0, 2800.0], [1500.0, 3500.0]])
     array_case("h tx row", "enthalpy", "tx", [[373.15]], [[0.0, 0.25, 1.0, 2.0]])
-    array_case("phase hs", "phase", "hs", [[2800.0], [1000.0], [3000.0]], [[6.5], [2.5], [5.5]])
+    array_case("phase hs", "phase", "hs", [[2800.0], [1000.0], [3000.0], [-100.0]],
+               [[6.5], [2.5], [5.5], [1.0]])
     array_case("quality px", "quality", "px", [[1.0], [300.0]], [[0.5], [0.5]])
+    array_case("h tp us", "h", "tp", [[32.02], [212.0], [1000.0]], [[14.696]], "us")
 
     # WATER_PSAT over a range.
     label("psat column")

@@ -90,7 +90,8 @@ def main():
     except ImportError:
         print("SKIPPED: python3-uno not found (install python3-uno)")
         return SKIPPED
-    from calc_session import CalcSession
+    import uno
+    from calc_session import CalcSession, _property
 
     work.mkdir(parents=True, exist_ok=True)
     fixture, expected = work / "fixture.fods", work / "expected.tsv"
@@ -104,7 +105,13 @@ def main():
 
     exported = work / "calc.csv"
     with CalcSession(soffice, oxt) as calc:
-        document = calc.load(fixture)
+        # Calc saves the flat fixture as an .ods and opens that, as a user
+        # opens a saved sheet: the calls must come back by their stored names.
+        flat = calc.load(fixture)
+        ods = calc.folder / "fixture.ods"
+        flat.storeToURL(uno.systemPathToFileUrl(str(ods)), (_property("FilterName", "calc8"),))
+        flat.close(True)
+        document = calc.load(ods)
         document.calculateAll()
         export_csv(document, exported)
         document.close(True)
