@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Draw(in, T, p);
   const std::size_t n = T.size();
   using vapomatic::detail::BatchPath;
-  for (const BatchPath path : {BatchPath::Plain, BatchPath::Lanes}) {
+  for (const BatchPath path : {BatchPath::Plain, BatchPath::Avx2, BatchPath::Avx512}) {
+    if (!vapomatic::detail::PathAvailable(path)) continue;
     std::vector<StateProperties> ten(n);
     vapomatic::detail::EvaluateStatesWith(path, T, p, ten);
     std::vector<StateResult> states(n, vapomatic::StateFromTP(0.0, 0.0));

@@ -38,8 +38,8 @@ void CheckAnswer(const StateResult& result, const char* pair) {
   if (!result) {
     const std::string_view message = result.error().message();
     Require(!message.empty(), pair);
-    // The longest message fits the error's 120 bytes with room: one that fills them was cut.
-    Require(message.size() < 120, "a message was cut");
+    // The longest message fits the error's 240 bytes with room: one that fills them was cut.
+    Require(message.size() < 240, "a message was cut");
     return;
   }
   const WaterState& s = *result;

@@ -926,8 +926,10 @@ PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
     if (place == Place::Below && s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy) {
       place = Place::TwoPhase;
     }
+    // A root on a boundary stands when the neighbour it named has been
+    // searched, or the walk comes back to its region.
     if (IsRegion(place) && searched[static_cast<int>(place)] && boundary.onBoundary &&
-        PlaceOf(boundary.point.region) == place) {
+        (place == boundary.place || PlaceOf(boundary.point.region) == place)) {
       return boundary.point;
     }
     // Where the walk comes back to a region it left, beside the seams of the
