@@ -209,6 +209,23 @@ def build():
     expect.append([sheet.address(row, 1), "error", "#VALUE!"])
     row += 1
 
+    # The units from a range of cells, one item a cell; a number there is no unit.
+    label("units from cells")
+    sheet.cell(row, 7, ("text", "us", None))
+    sheet.cell(row, 8, ("text", "energy=kJ/kg", None))
+    units_cells = sheet.ref(row, 7, 1, 3)
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('ph')};14.5;1000;"
+                                   f"{units_cells})", None))
+    expect.append([sheet.address(row, 1), "water", "h", "ph", "14.5", "1000.0",
+                   "us; energy=kJ/kg"])
+    row += 1
+    label("a number for units")
+    sheet.cell(row, 7, ("number", 3.0, None))
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('ph')};14.5;1000;"
+                                   f"{sheet.ref(row, 7, 1, 1)})", None))
+    expect.append([sheet.address(row, 1), "message", "units: give the units as a text"])
+    row += 1
+
     # An empty cell where a number belongs: Calc passes a single one as 0,
     # while in a range it is no number.
     label("empty input")
