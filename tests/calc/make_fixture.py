@@ -209,6 +209,12 @@ def build():
     expect.append([sheet.address(row, 1), "error", "#VALUE!"])
     row += 1
 
+    # b left out: the argument is optional to Calc, not to the function.
+    label("b left out")
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('tp')};300)", None))
+    expect.append([sheet.address(row, 1), "message", "WATER needs both inputs, a and b"])
+    row += 1
+
     # The units from a range of cells, one item a cell; a number there is no unit.
     label("units from cells")
     sheet.cell(row, 7, ("text", "us", None))
