@@ -73,7 +73,8 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
-       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs, trho, tv, prho, pv, rhou, uv, ts, th"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs, trho, tv, "
+       "prho, pv, rhou, uv, ts, th"},
       {{"--pressure-unit", "furlong"},
        "vapomatic-chart: unknown pressure unit \"furlong\"; valid names, in any letter case: "
        "\"Bar\", \"atm\", \"mm Hg\" (\"mmHg\"), \"kPa\", \"psi\", \"torrs\" (\"torr\"), "
