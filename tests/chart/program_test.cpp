@@ -76,7 +76,8 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
-       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs, trho, tv, "
+       "prho, pv, rhou, uv, ts, th"},
       {{"--pressure-unit", "furlong"},
        "vapomatic-chart: --pressure-unit: " +
            units::NoUnitMessage(units::Quantity::Pressure, "furlong")},
