@@ -149,6 +149,11 @@ could mean two things it means one: k the thermal conductivity (kappa is the
 isentropic exponent), w the speed of sound, v the specific volume, nu the
 kinematic viscosity, x the quality.
 
+Any partial derivative is an output too, by its written name d(X)/d(Y)@Z, the
+derivative of X by Y at constant Z, of T, p, rho, v, u, h, s, g (= h - Ts) and
+f (= u - Ts): d(rho)/d(h)@p, d(p)/d(T)@v, ... It and the four derivatives
+above are in K, bar, kg/m^3, m^3/kg, kJ/kg and kJ/(kg K) whatever the units.
+
 Exit status: 0 if every line was read, 1 if some line was rejected, 2 for a
 wrong command line, an input that cannot be read or an output that cannot be
 written (the other inputs are still processed).
@@ -159,6 +164,7 @@ Examples:
   vapomatic-table --delimiter ';' --pressure-unit MPa --output-temperature-unit C plant.csv
   vapomatic-table --line-numbers --keep-rejected --jobs 4 a.csv b.csv
   printf '373.15,0\n373.15,1\n' | vapomatic-table --input tx --outputs T,p,quality,enthalpy
+  printf '573.15,100\n' | vapomatic-table --input trho --outputs 'p,x,d(p)/d(T)@v'
   vapomatic-table --input ps --outputs T,quality,enthalpy expansion.csv
   vapomatic-table --units us --input ph --outputs T,x,h,s --digits 6 plant.csv
   vapomatic-table --unit pressure=psig --atmosphere 14.5 gauges.csv
