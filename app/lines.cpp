@@ -175,7 +175,10 @@ bool IsHeader(const Fields& fields, const LineFormat& format) {
   if (format.wideLines && fields.count <= std::max(format.columns[0], format.columns[1])) {
     return false;
   }
-  return std::ranges::all_of(fields.first, IsName);
+  // "100,5" is a number, no name, where numbers have a decimal comma.
+  return std::ranges::all_of(fields.first, [&](std::string_view field) {
+    return IsFieldName(field, format.decimalComma);
+  });
 }
 
 // One field converted to the state functions' unit, or the reason it cannot
@@ -296,8 +299,10 @@ FieldNumber ReadNumber(std::string_view field, bool decimalComma) noexcept {
   return {number.status == NumberStatus::Number ? number.value : 0.0, NumberProblem(number.status)};
 }
 
-bool IsName(std::string_view field) noexcept {
-  const NumberStatus status = ParseNumber(field).status;
+bool IsName(std::string_view field) noexcept { return IsFieldName(field, false); }
+
+bool IsFieldName(std::string_view field, bool decimalComma) noexcept {
+  const NumberStatus status = ParseNumber(field, decimalComma).status;
   return status == NumberStatus::NotANumber && !FieldText(field).empty();
 }
 

@@ -134,5 +134,7 @@ struct FieldNumber {
 // A field that names a column: not empty, and no number (not even one
 // beyond the range of a double).
 [[nodiscard]] bool IsName(std::string_view field) noexcept;
+// The same where numbers may have a decimal comma ("100,5" is no name then).
+[[nodiscard]] bool IsFieldName(std::string_view field, bool decimalComma) noexcept;
 
 }  // namespace vapomatic::app

@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/numbers.hpp"
+#include "app/units.hpp"
 #include "ratio_reporter.hpp"
 #include "tools/descriptors.hpp"
 #include "tools/table.hpp"
@@ -145,13 +147,24 @@ struct Outcome {
   std::size_t rejected;
 };
 
-Outcome Process(std::streambuf& source, unsigned jobs, bool countRows) {
+// The units and digits of a run: the library's, or US units to 6 digits.
+struct RunUnits {
+  const units::UnitChoice* input = nullptr;
+  units::UnitChoice output;
+  int digits = 0;
+};
+
+Outcome Process(std::streambuf& source, unsigned jobs, bool countRows,
+                const RunUnits& runUnits = {}) {
   std::istream in(&source);
   DiscardingSink rowsOut(countRows);
   DiscardingSink errorsOut(false);
   std::ostream out(&rowsOut);
   std::ostream errors(&errorsOut);
   table::StreamOptions options;
+  options.input.units = runUnits.input;
+  options.output.units = runUnits.output;
+  options.output.numbers.digits = runUnits.digits;
   options.jobs = jobs;
   options.sourceName = "generated";
   const std::size_t rejected = table::ProcessStream(in, out, errors, options);
@@ -167,18 +180,49 @@ const std::string& MillionStates() {
   return text;
 }
 
-void TimeTool(benchmark::State& state, unsigned jobs) {
-  const std::string& input = MillionStates();
+const units::UnitChoice& UsUnits() {
+  static const units::UnitChoice choice = units::ChoiceOf(*units::FindUnitSystem("us"));
+  return choice;
+}
+
+// The same million states in °F and psia, as a US user's file has them.
+const std::string& MillionStatesInUsUnits() {
+  static const std::string text = [] {
+    const std::string& si = MillionStates();
+    std::string us;
+    us.reserve(si.size() + si.size() / 4);
+    for (std::size_t start = 0; start < si.size();) {
+      const std::size_t end = si.find('\n', start);
+      const std::string_view line(si.data() + start, end - start);
+      const std::size_t comma = line.find(',');
+      double kelvin = 0;
+      double bar = 0;
+      std::from_chars(line.data(), line.data() + comma, kelvin);
+      std::from_chars(line.data() + comma + 1, line.data() + line.size(), bar);
+      app::AppendShortest(UsUnits().FromBase(kelvin, units::Quantity::Temperature), us);
+      us += ',';
+      app::AppendShortest(UsUnits().FromBase(bar, units::Quantity::Pressure), us);
+      us += '\n';
+      start = end + 1;
+    }
+    return us;
+  }();
+  return text;
+}
+
+void TimeTool(benchmark::State& state, unsigned jobs, bool usUnits) {
+  const std::string& input = usUnits ? MillionStatesInUsUnits() : MillionStates();
+  const RunUnits runUnits = usUnits ? RunUnits{&UsUnits(), UsUnits(), 6} : RunUnits{};
   // Once, untimed: the tool must write one row per state.
   TextSource checkSource(input);
-  const Outcome check = Process(checkSource, jobs, true);
+  const Outcome check = Process(checkSource, jobs, true, runUnits);
   if (check.rows != kMillion || check.rejected != 0) {
     state.SkipWithError("the tool did not write one row per generated state");
     return;
   }
   for (auto _ : state) {
     TextSource source(input);
-    const Outcome outcome = Process(source, jobs, false);
+    const Outcome outcome = Process(source, jobs, false, runUnits);
     benchmark::DoNotOptimize(outcome.bytes);
   }
   state.counters["jobs"] = jobs;
@@ -531,10 +575,15 @@ int RunFilePeakMemoryChild(const std::string& path) {
 
 void RegisterTableBenchmarks() {
   const unsigned all = table::DefaultJobs();
-  benchmark::RegisterBenchmark("BatchTool/million/jobs:1", TimeTool, 1u)
+  benchmark::RegisterBenchmark("BatchTool/million/jobs:1", TimeTool, 1u, false)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BatchTool/million/jobs:all", TimeTool, all)
+  benchmark::RegisterBenchmark("BatchTool/million/jobs:all", TimeTool, all, false)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  // The same states read and written in US units (°F, psia, Btu/lbm, ...)
+  // to 6 significant digits.
+  benchmark::RegisterBenchmark("BatchTool/million_us_digits6/jobs:1", TimeTool, 1u, true)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
   // The rows of a stalled input are due within 0.1 s.
@@ -570,6 +619,10 @@ void RegisterTableBenchmarks() {
   AddComparison(WallSpeedup("BatchTool all " + std::to_string(all) + " threads vs one",
                             "BatchTool/million/jobs:1", "BatchTool/million/jobs:all", "ms",
                             0.7 * all));
+  // US units and 6 digits cost at most 10 % more than the library's units
+  // and the shortest round trip.
+  AddComparison(CostRatio("BatchTool 1e6 lines, --units us --digits 6 vs SI",
+                          "BatchTool/million/jobs:1", "BatchTool/million_us_digits6/jobs:1", 1.10));
   // Peak memory for a million states within 2x of that for ten thousand.
   AddComparison(CounterGrowth("BatchTool peak memory, 1e6 vs 1e4 rows",
                               "BatchTool/peak_memory/rows:10000",

@@ -26,8 +26,10 @@ using InputPair = app::InputPair;
 using drawing::UserState;
 
 // The pairs the chart serves, in the order its help lists them.
-inline constexpr std::array<InputPair, 6> kChartPairs = {
-    InputPair::TP, InputPair::TX, InputPair::PX, InputPair::PH, InputPair::PS, InputPair::HS};
+inline constexpr std::array<InputPair, 14> kChartPairs = {
+    InputPair::TP,   InputPair::TX,   InputPair::PX, InputPair::PH,   InputPair::PS,
+    InputPair::HS,   InputPair::TRho, InputPair::TV, InputPair::PRho, InputPair::PV,
+    InputPair::RhoU, InputPair::UV,   InputPair::TS, InputPair::TH};
 std::optional<InputPair> InputPairNamed(std::string_view name);
 std::string InputPairNames();  // "tp, tx, px, ph, ps, hs"
 

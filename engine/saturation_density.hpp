@@ -21,8 +21,9 @@ SaturatedDensities Region3SaturatedDensities(double T, double ps);
 double Region3SaturatedDensity(double T, double ps, bool liquid);
 
 // The lowest pressure of the saturation line as its temperature side has
-// it: SaturationPressure(273.15 K), 0.0061121267744434485 bar, a hair below
-// the 0.00611213 bar from which SaturationTemperature serves.
+// it: about SaturationPressure(273.15 K), 0.0061121267744434485 bar (the
+// lowest of the few ulps above 273.15 K, whose pressures carry rounding), a
+// hair below the 0.00611213 bar from which SaturationTemperature serves.
 double LowestSaturationPressure();
 
 // The temperature of the saturation line's point at p, as the saturated
@@ -31,10 +32,11 @@ double LowestSaturationPressure();
 //   - from LowestSaturationPressure() up to 0.00611213 bar, the temperature
 //     whose SaturationPressure is p (the largest that is at most p), from
 //     273.15 K up: the ends of the line are the same number from both sides;
-//   - up to SaturationPressure(623.15 K), SaturationTemperature(p) but at
-//     most 623.15 K: the two saturation equations are each other's inverse
-//     only to a few ulps, and the point where regions 1, 2 and 3 meet
-//     belongs to regions 1 and 2 from either side;
+//   - up to the highest pressure of the line at or below 623.15 K (its
+//     pressure there, give or take its rounding), SaturationTemperature(p)
+//     but at most 623.15 K: the two saturation equations are each other's
+//     inverse only to a few ulps, and the point where regions 1, 2 and 3
+//     meet belongs to regions 1 and 2 from either side;
 //   - above, SaturationTemperature(p) up to 220.64 bar.
 // -1 outside the line (NaN included).
 double SaturationLineTemperature(double p);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "engine/numbers.hpp"
@@ -148,6 +149,21 @@ VAPOMATIC_SUM_INLINE void SumRowsTogether(std::array<V, sizeof...(D)>& sums, con
    ...);
 }
 
+template <const auto& Table, std::size_t First, Derivative D, typename V, typename PX, typename PY,
+          std::size_t... K>
+VAPOMATIC_SUM_INLINE V SumRows(V sum, const PX& x, const PY& y, std::index_sequence<K...>) {
+  (AddTerm<Table, First + K, D>(sum, x, y), ...);
+  return sum;
+}
+
+template <const auto& Table, std::size_t First, Derivative... D, typename V, typename PX,
+          typename PY, std::size_t... S, typename Rows>
+VAPOMATIC_SUM_INLINE std::array<V, sizeof...(D)> SumEach(const PX& x, const PY& y,
+                                                         const std::array<V, sizeof...(D)>& starts,
+                                                         std::index_sequence<S...>, Rows rows) {
+  return {SumRows<Table, First, D>(starts[S], x, y, rows)...};
+}
+
 // The sums for each of the derivatives D..., over rows First ... end of
 // Table, each added to its start value in table order.
 template <const auto& Table, std::size_t First, Derivative... D, typename V, typename PX,
@@ -155,8 +171,15 @@ template <const auto& Table, std::size_t First, Derivative... D, typename V, typ
 VAPOMATIC_SUM_INLINE std::array<V, sizeof...(D)> DerivativeSums(
     const PX& x, const PY& y, std::array<V, sizeof...(D)> starts) {
   constexpr std::size_t count = Table.size() - First;
-  SumRowsTogether<Table, First, D...>(starts, x, y, std::make_index_sequence<count>{});
-  return starts;
+  if constexpr (std::is_same_v<V, double>) {
+    // A double's sums one after another, each the same sum: the CPU
+    // overlaps their chains by itself.
+    return SumEach<Table, First, D...>(x, y, starts, std::make_index_sequence<sizeof...(D)>{},
+                                       std::make_index_sequence<count>{});
+  } else {
+    SumRowsTogether<Table, First, D...>(starts, x, y, std::make_index_sequence<count>{});
+    return starts;
+  }
 }
 
 // One sum over rows First ... end of Table, added to `start`.

@@ -72,8 +72,9 @@ Message& Message::operator<<(std::string_view text) noexcept {
 
 Message& Message::Number(double value, int digits) noexcept {
   std::array<char, 32> digitsText{};
-  const auto end = std::to_chars(digitsText.begin(), digitsText.end(), value,
-                                 std::chars_format::general, digits);
+  const auto end = digits > 0 ? std::to_chars(digitsText.begin(), digitsText.end(), value,
+                                              std::chars_format::general, digits)
+                              : std::to_chars(digitsText.begin(), digitsText.end(), value);
   return *this << std::string_view(digitsText.data(),
                                    static_cast<std::size_t>(end.ptr - digitsText.data()));
 }

@@ -18,14 +18,12 @@ using Input = StateError::Input;
 // quality.
 [[nodiscard]] std::string_view UnitOf(Input input) noexcept;
 
-// The significant digits of the numbers in a message: an input to ten (as
-// typed where it was typed with fewer, 160.85 stays 160.85; 2.9210568339892822
-// reads 2.921056834, enough to tell it from its neighbours on any chart or
-// table), a limit found by the equations to six. With ten digits the
-// longest message, two inputs such as -1.234567891e-300 and the longest
-// words, fits an error's buffer (StateError::kCapacity) with room; a number
-// written to all seventeen digits would not.
-inline constexpr int kGivenDigits = 10;
+// The significant digits of the numbers in a message: an input is written
+// as given, the shortest text that reads back as the same double (so that an
+// input a hair above a limit never reads as the limit itself: "pressure
+// 1000.0000000000002 bar is above 1000 bar"); a limit found by the equations
+// to six. The longest message, two inputs such as -1.2345678901234567e-300
+// and the longest words, fits an error's buffer with room.
 inline constexpr int kLimitDigits = 6;
 
 // A message of a few words and numbers built in a fixed buffer: nothing
@@ -33,7 +31,7 @@ inline constexpr int kLimitDigits = 6;
 class Message {
  public:
   Message& operator<<(std::string_view text) noexcept;
-  Message& Given(double value) noexcept { return Number(value, kGivenDigits); }
+  Message& Given(double value) noexcept { return Number(value, 0); }
   Message& Limit(double value) noexcept { return Number(value, kLimitDigits); }
 
   [[nodiscard]] std::string_view text() const noexcept { return {text_.data(), length_}; }

@@ -45,4 +45,16 @@ StateError IsochoreLimitError(double u, double rho, double limit, double T) noex
           Input::InternalEnergy, m.text()};
 }
 
+StateError IsobarLimitError(double rho, double limit, double T, double p) noexcept {
+  Message m;
+  Value(m, Input::Density, rho);
+  const bool above = rho > limit;
+  m << (above ? " is above " : " is below ");
+  m.Limit(limit) << UnitOf(Input::Density) << ", its value at ";
+  m.Limit(T) << " K and ";
+  m.Given(p) << " bar";
+  return {above ? StateError::Kind::AboveRange : StateError::Kind::BelowRange, Input::Density,
+          m.text()};
+}
+
 }  // namespace vapomatic::detail

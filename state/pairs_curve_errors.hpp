@@ -21,4 +21,8 @@ namespace vapomatic::detail {
 // at 2273.15 K": the limit of an isochore.
 [[nodiscard]] StateError IsochoreLimitError(double u, double rho, double limit, double T) noexcept;
 
+// "density 2000 kg/m^3 is above 999.975 kg/m^3, its value at 277.113 K and
+// 1 bar": the limit of an isobar, at the temperature found.
+[[nodiscard]] StateError IsobarLimitError(double rho, double limit, double T, double p) noexcept;
+
 }  // namespace vapomatic::detail

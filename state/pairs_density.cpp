@@ -302,10 +302,10 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   }
   if (search.count == 0) {
     if (rho > search.highest) {
-      return LimitError(Input::Density, rho, search.highest, search.highestT, p);
+      return IsobarLimitError(rho, search.highest, search.highestT, p);
     }
     if (rho < search.lowest) {
-      return LimitError(Input::Density, rho, search.lowest, search.lowestT, p);
+      return IsobarLimitError(rho, search.lowest, search.lowestT, p);
     }
     return IsobarGapError(search, layout, p, rho);
   }
@@ -575,10 +575,11 @@ StateResult StateFromPRho(double p, double rho, PhaseHint hint) noexcept {
   return FromPRho(p, rho, hint);
 }
 
-StateResult StateFromPV(double p, double v) noexcept {
+StateResult StateFromPV(double p, double v, PhaseHint hint) noexcept {
   if (std::isnan(v)) return NotANumberError(Input::Volume);
   if (!(v > 0.0)) return NotAboveLimit(Input::Volume, v, 0.0);
-  return FromPRho(p, 1.0 / v, PhaseHint::None);
+  return FromPRho(p, 1.0 / v, hint);
 }
+StateResult StateFromPV(double p, double v) noexcept { return StateFromPV(p, v, PhaseHint::None); }
 
 }  // namespace vapomatic

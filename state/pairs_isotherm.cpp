@@ -45,8 +45,7 @@ struct IsothermPoint {
   double slopes[3];
 };
 
-IsothermPoint GibbsIsothermPoint(PairRegion region, double T, double logP) {
-  const double p = std::exp(logP);
+IsothermPoint GibbsIsothermPoint(PairRegion region, double T, double p) {
   double rho = 0.0;
   double h = 0.0;
   double s = 0.0;
@@ -87,12 +86,13 @@ IsothermPoint Region3IsothermPoint(double T, double rho) {
 
 IsothermPoint PointOf(PairRegion region, double T, double x) {
   return region == PairRegion::Three ? Region3IsothermPoint(T, x)
-                                     : GibbsIsothermPoint(region, T, x);
+                                     : GibbsIsothermPoint(region, T, std::exp(x));
 }
 
 struct IsothermPiece {
   PairRegion region;
   CurvePiece piece;
+  double pa, pb;  // the ends' pressures, exactly, in regions 1, 2 and 5
 };
 
 // The pieces of the isotherm and the dome between them, for one property.
@@ -112,12 +112,25 @@ CurveSample SampleOf(const IsothermPoint& at, IsothermProperty property) {
   return {at.values[i], at.slopes[i]};
 }
 
-void AddPiece(Isotherm& iso, IsothermProperty property, PairRegion region, double T, double a,
-              double b) {
-  const IsothermPoint atA = PointOf(region, T, a);
-  const IsothermPoint atB = PointOf(region, T, b);
+// A piece of a Gibbs-energy region from pa to pb, in ln p; its ends are
+// evaluated at pa and pb themselves (exp(ln p) may miss p by an ulp).
+void AddGibbsPiece(Isotherm& iso, IsothermProperty property, PairRegion region, double T, double pa,
+                   double pb) {
   iso.pieces[static_cast<std::size_t>(iso.count++)] = {
-      region, {a, b, SampleOf(atA, property), SampleOf(atB, property)}};
+      region,
+      {std::log(pa), std::log(pb), SampleOf(GibbsIsothermPoint(region, T, pa), property),
+       SampleOf(GibbsIsothermPoint(region, T, pb), property)},
+      pa,
+      pb};
+}
+
+void AddRegion3Piece(Isotherm& iso, IsothermProperty property, double T, double a, double b) {
+  iso.pieces[static_cast<std::size_t>(iso.count++)] = {
+      PairRegion::Three,
+      {a, b, SampleOf(Region3IsothermPoint(T, a), property),
+       SampleOf(Region3IsothermPoint(T, b), property)},
+      0.0,
+      0.0};
 }
 
 void SetDome(Isotherm& iso, const IsothermPoint& vapour, const IsothermPoint& liquid) {
@@ -130,28 +143,27 @@ void SetDome(Isotherm& iso, const IsothermPoint& vapour, const IsothermPoint& li
 
 Isotherm IsothermAt(double T, IsothermProperty property) {
   Isotherm iso;
-  const double low = std::log(kLowestPressure);
+  const double low = kLowestPressure;
   if (T > kMaximumTemperature) {
-    AddPiece(iso, property, PairRegion::Five, T, low, std::log(kRegion5MaximumPressure));
+    AddGibbsPiece(iso, property, PairRegion::Five, T, low, kRegion5MaximumPressure);
     return iso;
   }
-  const double top = std::log(kMaximumPressure);
+  const double top = kMaximumPressure;
   if (T > kB23MaximumTemperature) {
-    AddPiece(iso, property, PairRegion::Two, T, low, top);
+    AddGibbsPiece(iso, property, PairRegion::Two, T, low, top);
     return iso;
   }
   if (T <= kRegion13Temperature) {
     // The saturation line itself belongs to region 1, as in StateFromTP.
     const double ps = SaturationPressure(T);
-    const double logPs = std::log(ps);
-    AddPiece(iso, property, PairRegion::Two, T, low, logPs);
-    SetDome(iso, GibbsIsothermPoint(PairRegion::Two, T, logPs),
-            GibbsIsothermPoint(PairRegion::One, T, logPs));
-    AddPiece(iso, property, PairRegion::One, T, logPs, top);
+    AddGibbsPiece(iso, property, PairRegion::Two, T, low, ps);
+    SetDome(iso, GibbsIsothermPoint(PairRegion::Two, T, ps),
+            GibbsIsothermPoint(PairRegion::One, T, ps));
+    AddGibbsPiece(iso, property, PairRegion::One, T, ps, top);
     return iso;
   }
   const double b23 = B23Pressure(T);
-  AddPiece(iso, property, PairRegion::Two, T, low, std::log(b23));
+  AddGibbsPiece(iso, property, PairRegion::Two, T, low, b23);
   const double rhoB23 = Region3StateDensity(T, b23);
   const double rhoTop = Region3StateDensity(T, kMaximumPressure);
   if (!(rhoB23 > 0.0) || !(rhoTop > 0.0)) {
@@ -159,7 +171,7 @@ Isotherm IsothermAt(double T, IsothermProperty property) {
     return iso;
   }
   if (T >= kCriticalTemperature) {
-    AddPiece(iso, property, PairRegion::Three, T, rhoB23, rhoTop);
+    AddRegion3Piece(iso, property, T, rhoB23, rhoTop);
     return iso;
   }
   const SaturatedDensities saturated = Region3SaturatedDensities(T, SaturationPressure(T));
@@ -167,10 +179,10 @@ Isotherm IsothermAt(double T, IsothermProperty property) {
     iso.failed = true;
     return iso;
   }
-  AddPiece(iso, property, PairRegion::Three, T, rhoB23, saturated.vapour);
+  AddRegion3Piece(iso, property, T, rhoB23, saturated.vapour);
   SetDome(iso, Region3IsothermPoint(T, saturated.vapour),
           Region3IsothermPoint(T, saturated.liquid));
-  AddPiece(iso, property, PairRegion::Three, T, saturated.liquid, rhoTop);
+  AddRegion3Piece(iso, property, T, saturated.liquid, rhoTop);
   return iso;
 }
 
@@ -205,8 +217,12 @@ struct Found {
   double p;  // bar
 };
 
-double PressureOf(PairRegion region, double T, double x) {
-  return region == PairRegion::Three ? Region3PointAt(T, x).p : std::exp(x);
+// The pressure at a piece's variable: an end's own, or within the ends.
+double PressureOf(const IsothermPiece& piece, double T, double x) {
+  if (piece.region == PairRegion::Three) return Region3PointAt(T, x).p;
+  if (x <= piece.piece.a) return piece.pa;
+  if (x >= piece.piece.b) return piece.pb;
+  return std::clamp(std::exp(x), piece.pa, piece.pb);
 }
 
 StateResult StateOfFound(double T, const Found& found, const Isotherm& iso) {
@@ -265,8 +281,11 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
     const auto at = [&](double x) { return SampleOf(PointOf(piece.region, T, x), property); };
     const PieceRoots roots = RootsOnPiece(at, piece.piece, y, excess);
     for (int r = 0; r < roots.count; ++r) {
-      const double x = roots.x[static_cast<std::size_t>(r)];
-      const Found f{piece.region, x, PressureOf(piece.region, T, x)};
+      // Region 3's variable is the density itself: the root is the input.
+      const bool direct =
+          piece.region == PairRegion::Three && property == IsothermProperty::Density;
+      const double x = direct ? y : roots.x[static_cast<std::size_t>(r)];
+      const Found f{piece.region, x, PressureOf(piece, T, x)};
       // A value that both sides of the B23 line have (in the sliver where
       // their equations overlap) goes to region 2, as the line itself does
       // in StateFromTP.
@@ -279,11 +298,11 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
     }
     if (roots.lowest < lowest) {
       lowest = roots.lowest;
-      lowestP = PressureOf(piece.region, T, roots.lowestAt);
+      lowestP = PressureOf(piece, T, roots.lowestAt);
     }
     if (roots.highest > highest) {
       highest = roots.highest;
-      highestP = PressureOf(piece.region, T, roots.highestAt);
+      highestP = PressureOf(piece, T, roots.highestAt);
     }
     if (i == iso.domeAfter) {
       const double vapour = iso.vapourEnd[k];

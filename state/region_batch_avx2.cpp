@@ -12,18 +12,5 @@
 #endif
 #endif
 
-#if defined(VAPOMATIC_LANE_WIDTH)
+#define VAPOMATIC_KERNEL_GETTER Avx2Kernel
 #include "state/region_batch_kernel.hpp"
-#else
-#include "state/region_batch.hpp"
-#endif
-
-namespace vapomatic::detail {
-
-#if defined(VAPOMATIC_LANE_WIDTH)
-const LaneKernel* Avx2Kernel() noexcept { return &kKernel; }
-#else
-const LaneKernel* Avx2Kernel() noexcept { return nullptr; }
-#endif
-
-}  // namespace vapomatic::detail

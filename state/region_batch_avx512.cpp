@@ -1,8 +1,8 @@
 // The batch kernel for AVX-512F/DQ, eight lanes. The build compiles this unit
-// with -mavx512f -mavx512dq -mno-fma; a build that compiles every source alike (the
-// Python package's) gets the same instruction set from the pragma below,
-// which GCC applies to every function of the unit. Elsewhere the unit has no
-// kernel.
+// with -mavx512f -mavx512dq (and -mno-fma with GCC); a build that compiles
+// every source alike (the Python package's) gets the same instruction set
+// from the pragma below, which GCC applies to every function of the unit.
+// Elsewhere the unit has no kernel.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #if defined(__AVX512F__) && defined(__AVX512DQ__)
 #define VAPOMATIC_LANE_WIDTH 8
@@ -12,18 +12,5 @@
 #endif
 #endif
 
-#if defined(VAPOMATIC_LANE_WIDTH)
+#define VAPOMATIC_KERNEL_GETTER Avx512Kernel
 #include "state/region_batch_kernel.hpp"
-#else
-#include "state/region_batch.hpp"
-#endif
-
-namespace vapomatic::detail {
-
-#if defined(VAPOMATIC_LANE_WIDTH)
-const LaneKernel* Avx512Kernel() noexcept { return &kKernel; }
-#else
-const LaneKernel* Avx512Kernel() noexcept { return nullptr; }
-#endif
-
-}  // namespace vapomatic::detail

@@ -2,7 +2,9 @@
 // batch of states of one region on lanes. It is written once, over the lane
 // type of engine/lane_type.hpp, and included by one unit per instruction set
 // (region_batch_avx2.cpp, region_batch_avx512.cpp), each compiled for its
-// own set; nothing else includes it. Every relation it evaluates is the
+// own set; nothing else includes it. The unit names its lane width
+// (VAPOMATIC_LANE_WIDTH, left undefined where the set cannot be had) and the
+// function that hands out its kernel (VAPOMATIC_KERNEL_GETTER). Every relation it evaluates is the
 // template that the single state evaluates on a double (region_parts.hpp,
 // and the engine and transport headers it includes), so every lane's values
 // are those of the single state, bit for bit: the same derivative sums,
@@ -14,6 +16,8 @@
 // of its own for the states that need them, gathered a group at a time from
 // the whole batch; then the transport properties.
 #pragma once
+
+#if defined(VAPOMATIC_LANE_WIDTH)
 
 #include <array>
 #include <cstddef>
@@ -386,4 +390,19 @@ void EvaluateFull(Region region, const RegionBatch& batch, std::span<FullParts> 
 constexpr LaneKernel kKernel{TestRegions, EvaluateTen, EvaluateFull};
 
 }  // namespace
+
+const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return &kKernel; }
+
 }  // namespace vapomatic::detail
+
+#else  // a unit for an instruction set that this compiler or CPU family lacks
+
+#include "state/region_batch.hpp"
+
+namespace vapomatic::detail {
+
+const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return nullptr; }
+
+}  // namespace vapomatic::detail
+
+#endif

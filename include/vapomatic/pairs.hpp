@@ -103,6 +103,7 @@ enum class PhaseHint { None, Liquid, Vapour };
 [[nodiscard]] StateResult StateFromPRho(double p, double rho) noexcept;
 [[nodiscard]] StateResult StateFromPRho(double p, double rho, PhaseHint hint) noexcept;
 [[nodiscard]] StateResult StateFromPV(double p, double v) noexcept;
+[[nodiscard]] StateResult StateFromPV(double p, double v, PhaseHint hint) noexcept;
 [[nodiscard]] StateResult StateFromRhoU(double rho, double u) noexcept;
 [[nodiscard]] StateResult StateFromUV(double u, double v) noexcept;
 [[nodiscard]] StateResult StateFromTS(double T, double s) noexcept;

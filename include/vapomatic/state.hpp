@@ -130,7 +130,10 @@ class StateError {
   [[nodiscard]] std::string_view message() const noexcept { return {text_.data(), length_}; }
 
  private:
-  static constexpr std::size_t kCapacity = 120;
+  // Room for the longest message: two inputs of seventeen digits, a sign and
+  // a three-digit exponent each, a limit and the longest words; the buffer
+  // stays smaller than a WaterState, so a result is no larger for it.
+  static constexpr std::size_t kCapacity = 240;
   Kind kind_;
   Input input_;
   std::size_t length_;

@@ -56,9 +56,9 @@ class TestMaskedArrays:
         seen = []
         evaluate = vapomatic._core.evaluate
 
-        def recording(pair, a, b, names, threads):
+        def recording(pair, a, b, names, threads, *rest):
             seen.append((a.copy(), b.copy()))
-            return evaluate(pair, a, b, names, threads)
+            return evaluate(pair, a, b, names, threads, *rest)
 
         monkeypatch.setattr(vapomatic._core, "evaluate", recording)
         a = np.ma.masked_array([300, 12345], mask=[False, True])  # integers, like a column
@@ -111,13 +111,24 @@ class TestDaskArrays:
             )
             assert_same_outputs(computed, expected, pair)
 
+    def test_units_reach_every_chunk_and_every_masked_element(self, dask, da):
+        # US customary inputs (deg F, psia) and outputs (Btu/lbm) through both wrappers.
+        T_f = np.array([80.0, 212.0, 700.0, 1000.0])
+        p_psia = np.array([14.696, 14.696, 3000.0, 500.0])
+        expected = vapomatic.props("tp", T_f, p_psia, units="us")
+        (lazy,) = dask.compute(vapomatic.props("tp", da.from_array(T_f, chunks=2), p_psia, units="us"))
+        assert_same_outputs(lazy, expected, "dask, us")
+        masked = vapomatic.props("tp", np.ma.masked_array(T_f, mask=[0, 0, 1, 0]), p_psia, units="us")
+        assert_same_doubles(np.ma.getdata(masked["enthalpy"])[[0, 1, 3]],
+                            expected["enthalpy"][[0, 1, 3]], "masked, us")
+
     def test_each_chunk_is_evaluated_once_for_every_output(self, dask, da, monkeypatch):
         calls = []
         evaluate = vapomatic._core.evaluate
 
-        def counting(pair, a, b, names, threads):
+        def counting(pair, a, b, names, threads, *rest):
             calls.append(a.size)
-            return evaluate(pair, a, b, names, threads)
+            return evaluate(pair, a, b, names, threads, *rest)
 
         monkeypatch.setattr(vapomatic._core, "evaluate", counting)
         a = da.from_array(np.tile(T, 100), chunks=200)  # 4 chunks

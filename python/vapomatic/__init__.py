@@ -71,6 +71,7 @@ def convert(value, from_unit, to_unit):
     result = _core.convert(array.astype(_np.float64, copy=False), from_unit, to_unit)
     return float(result[()]) if result.shape == () else result
 
+
 # The symbols of each pair's two inputs ("T", "p"), for messages.
 _PAIR_INPUTS = dict(_core.pair_inputs())
 
@@ -198,7 +199,7 @@ def props(pair, a, b, outputs=None, threads=None, units=None):
     """
     special = _arrays.special_inputs(a, b)
     if special is not None:
-        return special(lambda x, y: props(pair, x, y, outputs, threads))
+        return special(lambda x, y: props(pair, x, y, outputs, threads, units))
     pair = _pair_name(pair)
     names = _output_names(outputs)
     count = _thread_count(threads)

@@ -76,7 +76,8 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
-       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs, trho, tv, "
+       "prho, pv, rhou, uv, ts, th"},
       {{"--pressure-unit", "furlong"},
        "vapomatic-chart: --pressure-unit: " +
            units::NoUnitMessage(units::Quantity::Pressure, "furlong")},
@@ -182,6 +183,9 @@ TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
 // read past in bounded memory: under a data limit far below its size the
 // chart is still drawn and the line reported.
 TEST(ChartProgram, ReadsAHugeLineInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its shadow memory beyond any data limit";
+#endif
   const ScratchDirectory files;
   const auto png = files.Path() / "chart.png";
   const std::string command = "ulimit -d 250000 && head -c 400000000 /dev/zero | \"" +

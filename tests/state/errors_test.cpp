@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "state/pairs_errors.hpp"
@@ -106,8 +107,8 @@ TEST(StateErrors, RangeEndsAreStates) {
 
 // No message is cut: with the longest numbers an input can have (seventeen
 // digits, a sign and a three-digit exponent), every message of the state
-// and the pairs ends with its own last words. Inputs are written to ten
-// significant digits, limits to six.
+// and the pairs ends with its own last words. Inputs are written as given,
+// limits to six significant digits.
 TEST(StateErrors, NoMessageIsCut) {
   const double longest[] = {-1.2345678901234567e-300, -1.7976931348623157e308,
                             -2.2250738585072014e-308, 2.9210568339892822, -4.9406564584124654e-324};
@@ -140,23 +141,23 @@ TEST(StateErrors, NoMessageIsCut) {
         const std::string_view message = c.error.message();
         ASSERT_GE(message.size(), c.ending.size()) << message;
         EXPECT_EQ(message.substr(message.size() - c.ending.size()), c.ending) << message;
-        EXPECT_LT(message.size(), 120u) << message;
+        EXPECT_LT(message.size(), 240u) << message;
       }
     }
   }
-  // The digits: an input to ten, as typed where typed with fewer.
+  // The digits: an input as typed, never rounded onto the limit it crossed.
   EXPECT_EQ(StateFromPH(1200.0, 1.0).error().message(), "pressure 1200 bar is above 1000 bar");
   EXPECT_EQ(StateFromPH(1000.0001, 1.0).error().message(),
             "pressure 1000.0001 bar is above 1000 bar");
   EXPECT_EQ(StateFromPS(1234.5678901234567, 1.0).error().message(),
-            "pressure 1234.56789 bar is above 1000 bar");
+            "pressure 1234.5678901234567 bar is above 1000 bar");
 }
 
 // A message longer than the error's buffer is cut, never overrun.
 TEST(StateErrors, LongMessagesAreCut) {
-  const std::string_view text(
-      "0123456789012345678901234567890123456789012345678901234567890123456789"
-      "0123456789012345678901234567890123456789012345678901234567890123456789");
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "0123456789";
+  const std::string_view text(longText);
   const StateError error(Kind::NoSolution, Input::Pressure, text);
   EXPECT_EQ(error.message(), text.substr(0, error.message().size()));
   EXPECT_LT(error.message().size(), text.size());

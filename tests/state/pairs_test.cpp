@@ -518,6 +518,12 @@ TEST(Pairs, ScanOverThePocketAndTheSeams) {
     for (int ulp = 0; ulp < 6; ++ulp) T = std::nextafter(T, 0.0);
     for (int ulp = 0; ulp < 12; ++ulp, T = std::nextafter(T, 1e9)) states.emplace_back(T, p);
   }
+  // Region 3 a few ulps above 623.15 K, where its root for (h, s) lies on
+  // 623.15 K itself and region 1's above it.
+  for (const double p : {200.0, 218.71656157923007, 284.47007541879208, 352.9, 500.0, 800.0}) {
+    double T = 623.15;
+    for (int ulp = 0; ulp < 8; ++ulp) states.emplace_back(T = std::nextafter(T, 1e9), p);
+  }
   for (int i = 0; i <= 40; ++i) {
     const double T = 1073.15 + 80.0 * i * i / 1600.0;
     for (const double p : {499.999, 499.9999999, std::nextafter(500.0, 0.0), 500.0}) {
@@ -554,9 +560,19 @@ TEST(Pairs, MixturesAtTheEndsOfTheLineComeBack) {
     double x;
   };
   const double lowestPressure = SaturationPressure(273.15);
-  const Point points[] = {{623.15, 0.0},     {623.15, 1e-6}, {623.15, 1e-4}, {623.15, 0.5},
-                          {623.15, 1.0},     {273.15, 0.0},  {273.15, 0.5},  {273.15, 1.0},
-                          {273.150001, 0.3}, {273.15, 1e-6}};
+  const Point points[] = {{623.15, 0.0},
+                          {623.15, 1e-6},
+                          {623.15, 1e-4},
+                          {623.15, 0.5},
+                          {623.15, 1.0},
+                          {273.15, 0.0},
+                          {273.15, 0.5},
+                          {273.15, 1.0},
+                          {273.150001, 0.3},
+                          {273.15, 1e-6},
+                          // An ulp below 623.15 K, whose saturation pressure
+                          // rounds to above that at 623.15 K.
+                          {623.14999999999986, 9.6559524007011528e-07}};
   for (const Point& point : points) {
     const StateResult state = StateFromTX(point.T, point.x);
     ASSERT_TRUE(state);

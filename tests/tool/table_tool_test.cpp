@@ -349,6 +349,16 @@ std::vector<LineCase> LineCases() {
        Padded("300,1", MiB + 1) + "\nT,p\n400,2\n",
        {{400, 2}},
        "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      // Longer still, the stream drops the line's bytes as it reads them:
+      // the line is still the input's first, and "T,p" after it is data.
+      {"HeaderAfterDroppedLongFirstLine",
+       Padded("300,1", 2 * MiB + 7) + "\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
+      {"HeaderAfterDroppedLongFirstLineWithByteOrderMark",
+       std::string(kBom) + Padded("300,1", MiB + 2) + "\r\nT,p\n400,2\n",
+       {{400, 2}},
+       "<stdin>:1: line longer than 1 MiB\n<stdin>:2: temperature is not a number\n"},
       {"HeaderAfterLongBlankFirstLine",
        std::string(MiB + 1, ' ') + "\nT,p\n400,2\n",
        {{400, 2}},
@@ -366,6 +376,16 @@ std::vector<LineCase> LineCases() {
       {"UnclosedQuote", "\"300,1\n", {}, "<stdin>:1: " + kOneField + "\n"},
       {"TextAfterClosingQuote", "\"300\"x,1\n", {}, "<stdin>:1: temperature is not a number\n"},
       {"EscapedQuoteIsNoNumber", "\"3\"\"00\",1\n", {}, "<stdin>:1: temperature is not a number\n"},
+      // A quote inside a field, not at its start, opens nothing: it is a
+      // character of the field, and the delimiter after it still cuts.
+      {"QuoteInsideAField",
+       "30\"0,1\n300,1\"0\n300,1\n",
+       {{300, 1}},
+       "<stdin>:1: temperature is not a number\n<stdin>:2: pressure is not a number\n"},
+      {"QuoteInsideAFieldThenAQuotedOne",
+       "30\"0,\"1\"\n",
+       {},
+       "<stdin>:1: temperature is not a number\n"},
       {"SemicolonDelimiter",
        "T;p\n300;1\n\"400\";2\n",
        {{300, 1}, {400, 2}},
@@ -593,7 +613,14 @@ std::optional<double> ValueOf(const WaterState& s, std::string_view name) {
       {"isentropic_exponent", s.isentropicExponent},
       {"surface_tension", s.surfaceTension},
       {"saturation_pressure", s.saturationPressure},
-      {"saturation_temperature", s.saturationTemperature}};
+      {"saturation_temperature", s.saturationTemperature},
+      {"joule_thomson", s.jouleThomson},
+      {"density_by_enthalpy", s.densityByEnthalpy}};
+  if (name == "d(p)/d(T)@v") {
+    const Result<double> d =
+        Derivative(s, Variable::Pressure, Variable::Temperature, Variable::Volume);
+    return d ? std::optional<double>(*d) : std::nullopt;
+  }
   for (const auto& [known, value] : values) {
     if (known == name) return value;
   }
@@ -747,6 +774,21 @@ std::vector<StateCase> StateCases() {
        "p [bar],T [K],quality",
        {"p", "T", "quality"},
        {Of(StateFromPX(1, 1))}},
+      // A vessel heated at constant volume, by (T, rho) and (rho, u), with
+      // the flow derivatives and one by its written name.
+      {"TemperatureAndDensityWithDerivatives",
+       {"--input", "trho", "--outputs",
+        "T,p,quality,joule_thomson,density_by_enthalpy,d(p)/d(T)@v"},
+       "573.15,100\n700,300\n",
+       "T [K],p [bar],quality,joule_thomson,density_by_enthalpy,d(p)/d(T)@v",
+       {"T", "p", "quality", "joule_thomson", "density_by_enthalpy", "d(p)/d(T)@v"},
+       {Of(StateFromTRho(573.15, 100)), Of(StateFromTRho(700, 300))}},
+      {"DensityAndInternalEnergy",
+       {"--input", "rhou", "--outputs", "T,p,phase,internal_energy"},
+       "100,1500\n1.5,2600\n",
+       "T [K],p [bar],phase,internal_energy [kJ/kg]",
+       {"T", "p", "phase", "internal_energy"},
+       {Of(StateFromRhoU(100, 1500)), Of(StateFromRhoU(1.5, 2600))}},
       {"PressureAndEnthalpy",
        {"--input", "ph", "--outputs", "T,p,phase,quality,enthalpy,entropy"},
        "300,100\n1,2000\n100,3375\n",
@@ -1321,7 +1363,22 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "1/MPa",
                            "m^2/s",
                            "N/m",
-                           "two-phase"}) {
+                           "two-phase",
+                           "--units SYSTEM",
+                           "--unit QUANTITY=UNIT",
+                           "--atmosphere P",
+                           "--digits N",
+                           "--decimal-comma",
+                           "--output-delimiter C",
+                           "--columns A,B",
+                           "--keep-columns",
+                           "--strict",
+                           "si-celsius",
+                           "Btu/(lbm °R)",
+                           "psig",
+                           "kinematic_viscosity",
+                           "rho",
+                           "rows that hold a -1"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
 }

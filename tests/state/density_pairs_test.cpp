@@ -1,0 +1,318 @@
+// The state from (T, rho), (T, v), (p, rho), (p, v), (rho, u), (u, v), (T, s)
+// and (T, h): round trips from states of every region and from mixtures,
+// the states that share their inputs, and the errors of inputs that no
+// state has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vapomatic/pairs.hpp"
+#include "vapomatic/state.hpp"
+#include "vapomatic/vapomatic.hpp"
+
+namespace vapomatic {
+namespace {
+
+struct Point {
+  double T, p;
+};
+
+// States of every region from (T, p): 273.16 K to 2273.15 K, 1e-3 bar to
+// 1000 bar, a few hundred of them (the grid avoids 273.15 K itself, where
+// the liquid's density maximum gives a second state at the range's edge).
+std::vector<Point> Grid() {
+  std::vector<Point> grid;
+  for (double T = 273.16; T <= 2273.15; T += T < 1073.15 ? 11.3 : 97.0) {
+    for (double e = -3.0; e <= 3.0; e += 0.17)
+      grid.push_back({T, std::min(std::pow(10.0, e), 1000.0)});
+  }
+  return grid;
+}
+
+// The inputs that a pair takes from a state, and the pair itself. Where
+// several states share the inputs the hint asks for the state's own side.
+struct PairCase {
+  const char* name;
+  double (*first)(const WaterState&);
+  double (*second)(const WaterState&);
+  StateResult (*solve)(double, double, PhaseHint);
+  // The scale below which the second input's tolerance is absolute (the
+  // first's is u's, 1e-9 kJ/kg, for (u, v)).
+  double scale;
+};
+
+double FirstScale(const PairCase& pair);
+
+double TemperatureOf(const WaterState& s) { return s.temperature; }
+double PressureOf(const WaterState& s) { return s.pressure; }
+double DensityOf(const WaterState& s) { return s.density; }
+double VolumeOf(const WaterState& s) { return s.specificVolume; }
+double EnergyOf(const WaterState& s) { return s.internalEnergy; }
+double EnthalpyOf(const WaterState& s) { return s.enthalpy; }
+double EntropyOf(const WaterState& s) { return s.entropy; }
+
+const PairCase kPairs[] = {
+    {"(T,rho)", TemperatureOf, DensityOf,
+     [](double T, double rho, PhaseHint) { return StateFromTRho(T, rho); }, 0.0},
+    {"(T,v)", TemperatureOf, VolumeOf,
+     [](double T, double v, PhaseHint) { return StateFromTV(T, v); }, 0.0},
+    {"(p,rho)", PressureOf, DensityOf,
+     [](double p, double rho, PhaseHint hint) { return StateFromPRho(p, rho, hint); }, 0.0},
+    {"(p,v)", PressureOf, VolumeOf,
+     [](double p, double v, PhaseHint hint) { return StateFromPV(p, v, hint); }, 0.0},
+    {"(rho,u)", DensityOf, EnergyOf,
+     [](double rho, double u, PhaseHint) { return StateFromRhoU(rho, u); }, 1000.0},
+    {"(u,v)", EnergyOf, VolumeOf, [](double u, double v, PhaseHint) { return StateFromUV(u, v); },
+     0.0},
+    {"(T,s)", TemperatureOf, EntropyOf,
+     [](double T, double s, PhaseHint hint) { return StateFromTS(T, s, hint); }, 1.0},
+    {"(T,h)", TemperatureOf, EnthalpyOf,
+     [](double T, double h, PhaseHint hint) { return StateFromTH(T, h, hint); }, 1000.0},
+};
+
+double FirstScale(const PairCase& pair) { return pair.first == EnergyOf ? 1000.0 : 0.0; }
+
+double Relative(double actual, double expected, double scale) {
+  return std::fabs(actual - expected) / std::max(std::fabs(expected), scale);
+}
+
+// The hint that names a state's side: the denser of several states for a
+// liquid (on an isobar, the colder), the lightest for a vapour.
+PhaseHint HintOf(const WaterState& s, const PairCase& pair) {
+  if (std::string_view(pair.name) == "(p,rho)" || std::string_view(pair.name) == "(p,v)") {
+    // Cold liquid on either side of its density maximum near 277 K.
+    return s.temperature < 277.0 ? PhaseHint::Liquid : PhaseHint::Vapour;
+  }
+  return s.phase == Phase::Vapour ? PhaseHint::Vapour : PhaseHint::Liquid;
+}
+
+// Every state found gives back both inputs: the first to 1e-12 (exactly
+// for T and p), the second to 1e-12 relative. The worst error of each region
+// is printed, the figure the solvers are held to.
+TEST(DensityPairs, RoundTripsFromEveryRegion) {
+  const std::vector<Point> grid = Grid();
+  for (const PairCase& pair : kPairs) {
+    SCOPED_TRACE(pair.name);
+    std::array<double, 6> worst{};
+    int states = 0;
+    for (const Point& at : grid) {
+      const StateResult made = StateFromTP(at.T, at.p);
+      if (!made) continue;
+      const double a = pair.first(*made);
+      const double b = pair.second(*made);
+      const StateResult found = pair.solve(a, b, HintOf(*made, pair));
+      ASSERT_TRUE(found) << at.T << " K, " << at.p << " bar: " << found.error().message();
+      ++states;
+      const double firstError = Relative(pair.first(*found), a, FirstScale(pair));
+      const double secondError = Relative(pair.second(*found), b, pair.scale);
+      EXPECT_LE(firstError, 1e-12) << at.T << " K, " << at.p << " bar";
+      EXPECT_LE(secondError, 1e-12) << at.T << " K, " << at.p << " bar";
+      if (pair.first == TemperatureOf || pair.first == PressureOf) {
+        EXPECT_EQ(pair.first(*found), a) << at.T << " K, " << at.p << " bar";
+      }
+      auto& w = worst[static_cast<std::size_t>(made->region)];
+      w = std::max({w, firstError, secondError});
+    }
+    std::printf("%-8s %4d states, worst relative error: region 1 %.2g, 2 %.2g, 3 %.2g, 5 %.2g\n",
+                pair.name, states, worst[1], worst[2], worst[3], worst[5]);
+  }
+}
+
+// Mixtures of regions 1 and 2 below 623.15 K and of region 3 above: the
+// same mixture, its quality to 1e-9. (Not at 623.15 K itself: there the
+// mixture at the saturation pressure has the ends of region 3 or those of
+// regions 1 and 2, as the saturation temperature rounds.)
+TEST(DensityPairs, RoundTripsFromMixtures) {
+  for (const PairCase& pair : kPairs) {
+    SCOPED_TRACE(pair.name);
+    double worst = 0.0;
+    for (const double T : {273.16, 300.0, 373.15, 500.0, 600.0, 623.0, 630.0, 640.0, 646.0}) {
+      for (const double x : {0.001, 0.1, 0.5, 0.9, 0.999}) {
+        const WaterState made = *StateFromTX(T, x);
+        const double a = pair.first(made);
+        const double b = pair.second(made);
+        const StateResult found = pair.solve(a, b, PhaseHint::Vapour);
+        ASSERT_TRUE(found) << T << " K, x = " << x << ": " << found.error().message();
+        EXPECT_EQ(found->region, 4) << T << " K, x = " << x;
+        ASSERT_TRUE(found->quality);
+        EXPECT_NEAR(*found->quality, x, 1e-9) << T << " K";
+        worst = std::max({worst, Relative(pair.first(*found), a, FirstScale(pair)),
+                          Relative(pair.second(*found), b, pair.scale)});
+      }
+    }
+    EXPECT_LE(worst, 1e-12);
+    std::printf("%-8s mixtures, worst relative error %.2g\n", pair.name, worst);
+  }
+}
+
+// A vessel heated at constant volume: the isochore crosses the dome, and
+// (T, rho) and (rho, u) agree on the state at every step.
+TEST(DensityPairs, AVesselHeatedAtConstantVolume) {
+  constexpr double kRho = 100.0;  // 100 kg in 1 m^3
+  double lastU = -1e300;
+  // Up to 1073.15 K: 100 kg/m^3 is denser than region 5 has at 500 bar.
+  for (double T = 293.15; T <= 1073.15; T += 20.0) {
+    const StateResult byT = StateFromTRho(T, kRho);
+    ASSERT_TRUE(byT) << T << ": " << byT.error().message();
+    EXPECT_GT(byT->internalEnergy, lastU) << "u rises with T on an isochore";
+    lastU = byT->internalEnergy;
+    const StateResult byU = StateFromRhoU(kRho, byT->internalEnergy);
+    ASSERT_TRUE(byU) << T;
+    EXPECT_NEAR(byU->temperature, T, 1e-9 * T);
+    EXPECT_EQ(byU->region, byT->region);
+  }
+  // Wet up to the temperature where the saturated vapour is this dense
+  // (about 618 K), superheated vapour beyond.
+  EXPECT_EQ(StateFromTRho(573.15, kRho)->region, 4);
+  EXPECT_EQ(StateFromTRho(633.15, kRho)->phase, Phase::Vapour);
+}
+
+// Region 3 from its own equation: the density is the input itself, and the
+// state is the one StateFromTP makes at the pressure that density has.
+TEST(DensityPairs, Region3TakesTheDensityAsGiven) {
+  for (const double T : {650.0, 700.0, 800.0}) {
+    const double b23 = B23Pressure(T);
+    for (const double p : {1.02 * b23, 0.5 * (b23 + 1000.0), 1000.0}) {
+      const double rho = StateFromTP(T, p)->density;
+      const StateResult state = StateFromTRho(T, rho);
+      ASSERT_TRUE(state) << T << " K, " << rho << ": " << state.error().message();
+      EXPECT_EQ(state->region, 3);
+      EXPECT_EQ(state->density, rho);
+      EXPECT_EQ(state->temperature, T);
+      EXPECT_NEAR(state->pressure, p, 1e-9 * p);
+    }
+  }
+}
+
+// Where several states share the inputs: the error names the lightest and
+// the densest (by their pressure on an isotherm, their temperature on an
+// isobar), and each hint picks its side's state, which gives back the
+// inputs.
+TEST(DensityPairs, SharedInputsNeedAHint) {
+  struct Case {
+    const char* name;
+    StateResult (*solve)(double, double, PhaseHint);
+    double a, b;
+    const char* message;
+    double liquidAt, vapourAt;  // the pressure (isotherm) or temperature (isobar) each hint picks
+    int liquidRegion, vapourRegion;
+  };
+  const auto ts = [](double T, double s, PhaseHint h) { return StateFromTS(T, s, h); };
+  const auto th = [](double T, double h, PhaseHint hint) { return StateFromTH(T, h, hint); };
+  const auto prho = [](double p, double rho, PhaseHint h) { return StateFromPRho(p, rho, h); };
+  const double s275 = StateFromTP(275.0, 10.0)->entropy;
+  const double h450 = StateFromTP(450.0, 100.0)->enthalpy;
+  const double h550 = StateFromTP(550.0, 200.0)->enthalpy;
+  const double rho275 = StateFromTP(275.0, 10.0)->density;
+  const Case cases[] = {
+      // Cold liquid: s rises with p up to alpha_v = 0, then falls; and a
+      // mixture with a trace of vapour has the same s.
+      {"(T,s) at 275 K", ts, 275.0, s275,
+       "has 3 states, from 0.00698454 bar to 199.312 bar; a phase hint picks one", 199.312,
+       0.00698454, 1, 4},
+      // Liquid below about 500 K: h rises with p above the saturated
+      // liquid's, which a wet mixture shares.
+      {"(T,h) at 450 K", th, 450.0, h450,
+       "has 2 states, at 9.32041 bar and 100 bar; a phase hint picks one", 100.0, 9.32041, 1, 4},
+      // Hot liquid: h falls with p to a minimum, then rises.
+      {"(T,h) at 550 K", th, 550.0, h550,
+       "has 2 states, at 200 bar and 538.09 bar; a phase hint picks one", 538.09, 200.0, 1, 1},
+      // The density maximum near 277 K on an isobar.
+      {"(p,rho) at 10 bar", prho, 10.0, rho275,
+       "has 2 states, at 275 K and 278.905 K; a phase hint picks one", 275.0, 278.905, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StateResult none = c.solve(c.a, c.b, PhaseHint::None);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().kind(), StateError::Kind::NoSolution);
+    const std::string message(none.error().message());
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    const bool isobar = c.solve == +prho;
+    for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
+      const StateResult picked = c.solve(c.a, c.b, hint);
+      ASSERT_TRUE(picked) << picked.error().message();
+      const bool liquid = hint == PhaseHint::Liquid;
+      const double at = isobar ? picked->temperature : picked->pressure;
+      EXPECT_NEAR(at, liquid ? c.liquidAt : c.vapourAt, 1e-5 * at);
+      EXPECT_EQ(picked->region, liquid ? c.liquidRegion : c.vapourRegion);
+      const double given = c.solve == +ts   ? picked->entropy
+                           : c.solve == +th ? picked->enthalpy
+                                            : picked->density;
+      EXPECT_LE(Relative(given, c.b, 1.0), 1e-12);
+    }
+  }
+  // A single state needs no hint, and a hint does not move it.
+  const double h = StateFromTP(700.0, 50.0)->enthalpy;
+  EXPECT_EQ(StateFromTH(700.0, h, PhaseHint::Liquid)->pressure, StateFromTH(700.0, h)->pressure);
+}
+
+TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
+  struct Case {
+    const char* name;
+    StateResult result;
+    StateError::Kind kind;
+    StateError::Input input;
+    const char* message;
+  };
+  const double b23 = B23Pressure(700.0);
+  const double gap = 0.5 * (StateFromTP(700.0, b23)->density +
+                            StateFromTP(700.0, std::nextafter(b23, 2000.0))->density);
+  const Case cases[] = {
+      {"too dense", StateFromTRho(300.0, 1100.0), StateError::Kind::AboveRange,
+       StateError::Input::Density,
+       "density 1100 kg/m^3 is above 1037.19 kg/m^3, its value at 300 K and 1000 bar"},
+      {"too dilute", StateFromTRho(300.0, 1e-320), StateError::Kind::BelowRange,
+       StateError::Input::Density,
+       "density 1e-320 kg/m^3 is below 7.22242e-301 kg/m^3, its value at 300 K and 1e-300 bar"},
+      {"B23 gap", StateFromTRho(700.0, gap), StateError::Kind::NoSolution,
+       StateError::Input::Density, "lies in the gap between regions 2 and 3"},
+      {"too cold", StateFromTRho(250.0, 1.0), StateError::Kind::BelowRange,
+       StateError::Input::Temperature, "temperature 250 K is below 273.15 K"},
+      {"density not positive", StateFromTRho(300.0, -1.0), StateError::Kind::BelowRange,
+       StateError::Input::Density, "density -1 kg/m^3 is not above 0 kg/m^3"},
+      {"volume not a number", StateFromTV(300.0, std::nan("")), StateError::Kind::NotANumber,
+       StateError::Input::Volume, "specific volume is not a number"},
+      {"h below the isotherm", StateFromTH(300.0, -100.0), StateError::Kind::BelowRange,
+       StateError::Input::Enthalpy,
+       "enthalpy -100 kJ/kg is below 112.575 kJ/kg, its value at 300 K and 0.0353659 bar"},
+      {"s below the isotherm", StateFromTS(600.0, 3.0), StateError::Kind::BelowRange,
+       StateError::Input::Entropy, "is below 3.22533 kJ/(kg K), its value at 600 K and 1000 bar"},
+      {"isobar too dense", StateFromPRho(1.0, 2000.0), StateError::Kind::AboveRange,
+       StateError::Input::Density,
+       "density 2000 kg/m^3 is above 999.975 kg/m^3, its value at 277.113 K and 1 bar"},
+      {"isobar too dilute", StateFromPRho(1.0, 1e-9), StateError::Kind::BelowRange,
+       StateError::Input::Density,
+       "density 1e-09 kg/m^3 is below 0.095314 kg/m^3, its value at 2273.15 K and 1 bar"},
+      {"pressure too high", StateFromPRho(1200.0, 1000.0), StateError::Kind::AboveRange,
+       StateError::Input::Pressure, "pressure 1200 bar is above 1000 bar"},
+      {"u above the isochore", StateFromRhoU(1.0, 1e5), StateError::Kind::AboveRange,
+       StateError::Input::InternalEnergy,
+       "internal energy 1e+05 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
+      {"u below the isochore", StateFromRhoU(1.0, -100.0), StateError::Kind::BelowRange,
+       StateError::Input::InternalEnergy,
+       "internal energy -100 kJ/kg at 1 kg/m^3 is below 11.4674 kJ/kg, its value at 273.15 K"},
+      {"isochore too dense", StateFromRhoU(1100.0, 100.0), StateError::Kind::AboveRange,
+       StateError::Input::Density,
+       "density 1100 kg/m^3 is above 1045.27 kg/m^3, its value at 273.15 K and 1000 bar"},
+      {"u not a number", StateFromUV(std::nan(""), 1.0), StateError::Kind::NotANumber,
+       StateError::Input::InternalEnergy, "internal energy is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.result);
+    EXPECT_EQ(c.result.error().kind(), c.kind);
+    EXPECT_EQ(c.result.error().input(), c.input);
+    const std::string message(c.result.error().message());
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+}
+
+}  // namespace
+}  // namespace vapomatic
