@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/units.hpp"
 #include "chart_runner.hpp"
 
 namespace vapomatic::charttest {
 namespace {
+
+namespace units = vapomatic::units;
 
 const std::vector<std::string> kDiagrams{"ts", "hs", "ph", "pt"};
 
@@ -73,11 +76,24 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
-       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs, trho, tv, "
+       "prho, pv, rhou, uv, ts, th"},
       {{"--pressure-unit", "furlong"},
-       "vapomatic-chart: unknown pressure unit \"furlong\"; valid names, in any letter case: "
-       "\"Bar\", \"atm\", \"mm Hg\" (\"mmHg\"), \"kPa\", \"psi\", \"torrs\" (\"torr\"), "
-       "\"MPa\", \"Pa\""},
+       "vapomatic-chart: --pressure-unit: " +
+           units::NoUnitMessage(units::Quantity::Pressure, "furlong")},
+      {{"--unit", "enthalpy=psi"},
+       "vapomatic-chart: --unit: \"psi\" is a unit of pressure, not "
+       "of specific energy; the units of specific energy, in any "
+       "letter case: " +
+           units::UnitList(units::Quantity::SpecificEnergy, true)},
+      {{"--units", "imperial"},
+       "vapomatic-chart: --units: unknown unit system \"imperial\"; the systems: si, "
+       "si-celsius, us"},
+      {{"--decimal-comma", "--delimiter", ","},
+       "vapomatic-chart: --decimal-comma takes another --delimiter than \",\""},
+      {{"--columns", "2"},
+       "vapomatic-chart: --columns takes two fields, by position or by the header's name, such "
+       "as \"2,3\" or \"T,p\", not \"2\""},
       {{"--output", "@/missing/chart.png"},
        "vapomatic-chart: cannot write @/missing/chart.png: No such file or directory"},
       {{"--output", "@/plain.txt/chart.svg"},
@@ -167,6 +183,9 @@ TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
 // read past in bounded memory: under a data limit far below its size the
 // chart is still drawn and the line reported.
 TEST(ChartProgram, ReadsAHugeLineInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its shadow memory beyond any data limit";
+#endif
   const ScratchDirectory files;
   const auto png = files.Path() / "chart.png";
   const std::string command = "ulimit -d 250000 && head -c 400000000 /dev/zero | \"" +
