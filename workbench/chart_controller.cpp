@@ -92,6 +92,14 @@ bool ChartController::ZoomTo(const QRectF& band, const QRectF& target) {
   return true;
 }
 
+void ChartController::Pan(double right, double up, const QRectF& target) {
+  const QRectF plot = chart_.PlotIn(target);
+  const QPointF shift(right * plot.width(), -up * plot.height());
+  const drawing::Point a = chart_.ToAxis(plot.topLeft() + shift, target);
+  const drawing::Point b = chart_.ToAxis(plot.bottomRight() + shift, target);
+  SetRanges(Ordered(a.x, b.x), Ordered(a.y, b.y));
+}
+
 void ChartController::ResetZoom() {
   drawing::View view = chart_.GetView();
   view.x.reset();

@@ -30,6 +30,9 @@ class ChartController {
   // Zooms to the band dragged, in pixels of the target; a band of a few
   // pixels only is no zoom (returns false).
   bool ZoomTo(const QRectF& band, const QRectF& target);
+  // Moves the view by fractions of the plot's width and height (right and
+  // up for positive values), as the arrow keys do.
+  void Pan(double right, double up, const QRectF& target);
   void ResetZoom();
   [[nodiscard]] bool Zoomed() const;
 

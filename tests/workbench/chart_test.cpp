@@ -124,6 +124,18 @@ TEST_F(WorkbenchTest, AClickOnTheChartPutsItsStateIntoTheInputs) {
               1e-6 * span);
   QTest::mouseDClick(&view, Qt::LeftButton, {}, pixel.toPoint());
   EXPECT_FALSE(tab.Controller().Zoomed());
+
+  // The keyboard: + zooms in about the centre, an arrow moves by a tenth, 0
+  // shows the whole diagram again.
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Plus);
+  const drawing::AxisRange zoomed = tab.Controller().XRange();
+  EXPECT_NEAR(zoomed.maximum - zoomed.minimum, span * 0.8, 1e-6 * span);
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_NEAR(tab.Controller().XRange().minimum - zoomed.minimum,
+              0.1 * (zoomed.maximum - zoomed.minimum), 1e-6 * span);
+  QTest::keyClick(&view, Qt::Key_0);
+  EXPECT_FALSE(tab.Controller().Zoomed());
 }
 
 }  // namespace
