@@ -179,7 +179,7 @@ struct CommandLine {
   int height = 800;  // pixels
   chart::InputOptions input;
   std::string_view labelColumn;  // --label-column
-  const vapomatic::units::UnitSystem* system = &vapomatic::units::kUnitSystems[0];
+  const vapomatic::units::UnitSystem* system = vapomatic::units::kUnitSystems.data();  // si
   std::vector<const vapomatic::units::Unit*> overrides;  // --unit and the like, in order
   std::optional<double> atmosphere;                      // in the pressure unit
   bool delimiterGiven = false;

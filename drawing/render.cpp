@@ -157,11 +157,11 @@ QColor ColourOf(const PlacedText& text) {
       return QColor(kStateColour).darker(130);
     case TextKind::CriticalPoint:
     case TextKind::TriplePoint:
-      return QColor(kText);
+      return {kText};
     case TextKind::Phase:
-      return QColor(kPhaseText);
+      return {kPhaseText};
   }
-  return QColor(kText);
+  return {kText};
 }
 
 Font FontOfText(TextKind kind) {

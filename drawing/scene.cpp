@@ -368,13 +368,12 @@ class SceneBuilder {
 
   bool PlaceFirstFree(const std::vector<Rect>& boxes, const std::string& text, TextKind kind,
                       Family family = Family::SaturatedLiquid) {
-    for (const Rect& box : boxes) {
-      if (!layout_.Free(box)) continue;
-      layout_.Take(box);
-      scene_.texts.push_back({text, box, kind, family});
-      return true;
-    }
-    return false;
+    const auto free = std::find_if(boxes.begin(), boxes.end(),
+                                   [&](const Rect& box) { return layout_.Free(box); });
+    if (free == boxes.end()) return false;
+    layout_.Take(*free);
+    scene_.texts.push_back({text, *free, kind, family});
+    return true;
   }
 
   void LabelStates() {

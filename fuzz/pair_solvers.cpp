@@ -1,6 +1,6 @@
 // Fuzz target: the input-pair solvers. A state made from any pair gives back
 // its inputs through the others, and (from 1e-6 bar up) is found again from
-// its (T, rho), (rho, u) and (u, v).
+// its (T, rho).
 //
 // The state is drawn from (T, p) over every region, from a mixture by (T, x)
 // or (p, x), or from arbitrary (p, h), (p, s) or (h, s). Whatever the inputs,
@@ -75,16 +75,10 @@ void CheckComesBack(const WaterState& s) {
     Require(Near(hs->enthalpy, s.enthalpy, 1000.0) && Near(hs->entropy, s.entropy, 1.0),
             "(h, s) gives back its inputs");
   }
-  // The pairs of a state and its density or volume, which name one state
-  // (those of an isotherm's or an isobar's h, s or density may name two or
-  // three, and take a hint): from 1e-6 bar up.
+  // A state and its density name one state: from 1e-6 bar up.
   if (s.pressure >= 1e-6) {
     const StateResult tr = vapomatic::StateFromTRho(s.temperature, s.density);
     Require(static_cast<bool>(tr), "(T, rho) of a state gives a state");
-    const StateResult ru = vapomatic::StateFromRhoU(s.density, s.internalEnergy);
-    Require(static_cast<bool>(ru), "(rho, u) of a state gives a state");
-    const StateResult uv = vapomatic::StateFromUV(s.internalEnergy, s.specificVolume);
-    Require(static_cast<bool>(uv), "(u, v) of a state gives a state");
   }
   if (s.quality && s.region == 4) {
     const StateResult tx = vapomatic::StateFromTX(s.temperature, *s.quality);

@@ -215,10 +215,14 @@ std::string UsageText() {
   namespace units = vapomatic::units;
   std::string text(UsageStart);
   std::string pairs;
+  std::size_t longest = 0;
+  for (const app::InputPairInfo& pair : app::kInputPairs) {
+    longest = std::max(longest, pair.name.size());
+  }
   for (const app::InputPairInfo& pair : app::kInputPairs) {
     pairs.append(29, ' ')
         .append(pair.name)
-        .append("  ")
+        .append(longest + 2 - pair.name.size(), ' ')
         .append(app::PairFields(pair.pair))
         .append(pair.pair == app::InputPair::TP ? " (the default)\n" : "\n");
   }

@@ -179,6 +179,36 @@ TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
   }
 }
 
+// A spreadsheet's export in US units, read with the batch tool's options,
+// drawn with axes, labels and a title in those units, as SVG and as PDF.
+TEST(ChartProgram, ReadsAndDrawsInTheChosenUnits) {
+  const ScratchDirectory files;
+  const auto input =
+      files.Write("export.csv", "\"tag\";\"T\";\"p\"\npump;113;1,45\nboiler;1022;1450\n");
+  const std::vector<std::string> options = {
+      "--units",   "us", "--decimal-comma", "--columns",   "T,p",         "--label-column", "tag",
+      "--diagram", "ph", "--title",         "Plant cycle", input.string()};
+  const auto svg = files.Path() / "cycle.svg";
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"--output", svg.string()});
+  const ChartRun run = RunChart(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = ReadFile(svg);
+  for (const std::string expected :
+       {"Plant cycle", "Pressure p [psia]", "Specific enthalpy h [Btu/lbm]", "pump", "boiler",
+        "isotherms (\u00b0F)", "critical point 705.103 \u00b0F, 3200.1 psia"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  const auto pdf = files.Path() / "cycle.pdf";
+  arguments = options;
+  arguments.insert(arguments.end(), {"--output", pdf.string()});
+  ASSERT_EQ(RunChart(arguments).status, 0);
+  const ChartRun words = RunProgram("pdftotext", {pdf.string(), "-"});
+  ASSERT_EQ(words.status, 0) << words.err;
+  EXPECT_NE(words.out.find("Plant cycle"), std::string::npos) << words.out.substr(0, 200);
+  EXPECT_NE(words.out.find("psia"), std::string::npos);
+}
+
 // A line of hundreds of megabytes (here of NUL bytes, as from /dev/zero) is
 // read past in bounded memory: under a data limit far below its size the
 // chart is still drawn and the line reported.
