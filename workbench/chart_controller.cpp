@@ -26,6 +26,13 @@ void ChartController::SetDiagram(drawing::DiagramKind kind) {
   chart_.SetView(view);
 }
 
+void ChartController::SetUnits(const units::UnitChoice& units) {
+  drawing::View view = chart_.GetView();
+  if (view.units == units) return;
+  view.units = units;
+  chart_.SetView(view);
+}
+
 void ChartController::SetStates(const std::vector<WaterState>& history,
                                 const std::optional<WaterState>& current) {
   drawing::View view = chart_.GetView();

@@ -22,6 +22,10 @@ class ChartController {
   void SetDiagram(drawing::DiagramKind kind);
   [[nodiscard]] drawing::DiagramKind Diagram() const { return chart_.GetView().kind; }
 
+  // The units the axes, their ticks and the line labels are written in;
+  // the ranges stay in the library's units.
+  void SetUnits(const units::UnitChoice& units);
+
   // The states marked: the history's, in order, then the current one.
   void SetStates(const std::vector<WaterState>& history, const std::optional<WaterState>& current);
 

@@ -182,7 +182,12 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
   readout_->setText(tr("Move the cursor over the diagram for the state there."));
 }
 
-void ChartTab::SetPresentation(const Presentation& presentation) { presentation_ = presentation; }
+void ChartTab::SetPresentation(const Presentation& presentation) {
+  presentation_ = presentation;
+  controller_.SetUnits(library::ChoiceOf(
+      [&](library::UnitKind kind) { return presentation.units.UnitOf(kind); }));
+  view_->update();
+}
 
 void ChartTab::SetStates(const std::vector<WaterState>& history,
                          const std::optional<WaterState>& current) {

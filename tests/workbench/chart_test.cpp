@@ -138,5 +138,22 @@ TEST_F(WorkbenchTest, AClickOnTheChartPutsItsStateIntoTheInputs) {
   EXPECT_FALSE(tab.Controller().Zoomed());
 }
 
+// The chart's axes follow the units chosen for the tables: the system, and
+// a quantity's own unit over it.
+TEST_F(WorkbenchTest, TheChartIsWrittenInTheUnitsChosen) {
+  const auto unitOf = [&](units::Quantity quantity) -> std::string_view {
+    return window_->Charts().Controller().Chart().GetView().units[quantity].symbol;
+  };
+  EXPECT_EQ(unitOf(units::Quantity::Temperature), "K");
+  auto* system = Control<QComboBox>(window_.get(), "unitSystem");
+  system->setCurrentIndex(system->findData(QStringLiteral("us")));
+  EXPECT_EQ(unitOf(units::Quantity::Temperature), "°F");
+  EXPECT_EQ(unitOf(units::Quantity::SpecificEnergy), "Btu/lbm");
+  auto* temperature = Control<QComboBox>(window_.get(), "unit_temperature");
+  temperature->setCurrentIndex(temperature->findData(QStringLiteral("°R")));
+  EXPECT_EQ(unitOf(units::Quantity::Temperature), "°R");
+  EXPECT_EQ(unitOf(units::Quantity::Pressure), "psia");
+}
+
 }  // namespace
 }  // namespace vapomatic::workbench::test
