@@ -184,8 +184,8 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
 
 void ChartTab::SetPresentation(const Presentation& presentation) {
   presentation_ = presentation;
-  controller_.SetUnits(library::ChoiceOf(
-      [&](library::UnitKind kind) { return presentation.units.UnitOf(kind); }));
+  controller_.SetUnits(
+      library::ChoiceOf([&](library::UnitKind kind) { return presentation.units.UnitOf(kind); }));
   view_->update();
 }
 
