@@ -299,6 +299,13 @@ FieldNumber ReadNumber(std::string_view field, bool decimalComma) noexcept {
   return {number.status == NumberStatus::Number ? number.value : 0.0, NumberProblem(number.status)};
 }
 
+std::string UnreportedLines(std::string_view sourceName, std::size_t count, std::size_t reported) {
+  std::string text(sourceName);
+  text.append(": ").append(std::to_string(count));
+  text.append(count == 1 ? " more line" : " more lines").append(" rejected (only the first ");
+  return text.append(std::to_string(reported)).append(" are reported)");
+}
+
 bool IsName(std::string_view field) noexcept { return IsFieldName(field, false); }
 
 bool IsFieldName(std::string_view field, bool decimalComma) noexcept {

@@ -51,6 +51,15 @@ inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 inline constexpr std::string_view kLongLineReason = "line longer than 1 MiB";
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Past this many rejected lines of one input a front end reports no more of
+// them, only their count at the end, in UnreportedLines' words: a file of
+// garbage gives a screenful, not a line for each of its lines.
+inline constexpr std::size_t kMostReportedLines = 100;
+// "NAME: N more lines rejected (only the first 100 are reported)", without
+// a line ending.
+[[nodiscard]] std::string UnreportedLines(std::string_view sourceName, std::size_t count,
+                                          std::size_t reported = kMostReportedLines);
+
 // How the lines of an input are read: the pair its lines hold, the units of
 // its fields, and the character between the fields.
 struct LineFormat {

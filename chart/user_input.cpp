@@ -225,6 +225,15 @@ class LineReader {
 // The lines of a stream, read in chunks, each held only up to the longest
 // accepted (and one byte more for a final "\r", and the byte order mark
 // on the first line); the rest of a longer line is read past.
+//
+// The batch tool cuts its lines by the same limits (app/lines.hpp) but not
+// with this reader, and this reader is not the batch tool's: that one
+// writes each line straight into the batch that its threads evaluate, and
+// gives back what it has when the input stalls, keeping a line cut off by
+// the stall for the next batch, so that rows follow a terminal or a slow
+// pipe as they come. A chart is drawn once the whole input is read, so it
+// needs neither; what the two must agree on (the line limit, the byte
+// order mark, the count of messages and its words) lives in app/lines.
 class BoundedLines {
  public:
   explicit BoundedLines(std::istream& in) : in_(in), chunk_(kChunkBytes) {}
@@ -332,10 +341,7 @@ ReadStates ReadUserStates(std::istream& in, std::string_view sourceName,
     }
   }
   if (unreported > 0) {
-    result.problems.push_back(std::string(sourceName) + ": " + std::to_string(unreported) +
-                              (unreported == 1 ? " more line" : " more lines") +
-                              " rejected (only the first " + std::to_string(kMaxMessages) +
-                              " are reported)");
+    result.problems.push_back(app::UnreportedLines(sourceName, unreported));
   }
   return result;
 }
