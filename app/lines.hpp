@@ -129,6 +129,11 @@ using LineResult = std::variant<InputLine, SkippedLine, RejectedLine>;
 // as the line has it, quotes and blanks included.
 [[nodiscard]] std::vector<std::string_view> SplitFields(std::string_view line, char delimiter);
 
+// Whether a header's field (its FieldText) names the column a user named,
+// for --columns: the same name in any letter case ("t" for "T"), alone or
+// followed by its unit ("T [°C]", "T (C)").
+[[nodiscard]] bool NamesColumn(std::string_view field, std::string_view name) noexcept;
+
 // A field's text without the blanks around it and without its quotes.
 [[nodiscard]] std::string_view FieldText(std::string_view field) noexcept;
 

@@ -159,14 +159,19 @@ class LineReader {
         std::array<std::optional<std::size_t>, 2> found;
         for (std::size_t i = 0; i < fields.size(); ++i) {
           for (std::size_t k = 0; k < 2; ++k) {
-            if (!found[k] && app::FieldText(fields[i]) == options_.columnNames[k]) found[k] = i;
+            if (!found[k] && app::NamesColumn(app::FieldText(fields[i]), options_.columnNames[k])) {
+              found[k] = i;
+            }
           }
         }
-        if (found[0] && found[1]) {
+        if (found[0] && found[1] && *found[0] == *found[1]) {
+          columnsProblem_ = "both names of --columns are of one field";
+        } else if (found[0] && found[1]) {
           format_.wideLines = true;
           format_.columns = {*found[0], *found[1]};
         } else {
-          missingColumns_ = true;
+          columnsProblem_ = "the header has no columns \"" + options_.columnNames[0] + "\" and \"" +
+                            options_.columnNames[1] + "\" for --columns";
         }
       }
       if (!labelColumn_.empty() && !labelIndex_) {
@@ -177,13 +182,9 @@ class LineReader {
         if (!labelIndex_) missingLabel_ = true;
         if (labelIndex_ && !output_ && !byName_) return {};  // the input's header
       }
-      if (output_ || (byName_ && !missingColumns_)) return {};
+      if (output_ || (byName_ && columnsProblem_.empty())) return {};
     }
-    if (missingColumns_) {
-      return {Rejected("the header has no columns \"" + options_.columnNames[0] + "\" and \"" +
-                       options_.columnNames[1] + "\" for --columns"),
-              {}};
-    }
+    if (!columnsProblem_.empty()) return {Rejected(columnsProblem_), {}};
     if (labelColumn_.empty()) {
       return {output_ ? OutputRow(line, *output_, options_) : InputLine(line, format_, first), {}};
     }
@@ -214,7 +215,7 @@ class LineReader {
   InputOptions options_;
   app::LineFormat format_;
   bool byName_ = false;
-  bool missingColumns_ = false;
+  std::string columnsProblem_;  // why --columns by name finds no two fields
   std::string labelColumn_;
   std::optional<std::size_t> labelIndex_;
   bool missingLabel_ = false;

@@ -240,6 +240,19 @@ TEST(ChartReader, ReadsWithTheBatchToolsOptions) {
   ASSERT_FALSE(read.problems.empty());
   EXPECT_EQ(read.problems.front(),
             "cycle.csv:1: the header has no columns \"T\" and \"pressure\" for --columns");
+
+  // The header's names are found as the batch tool finds them: in any
+  // letter case, and with their units after them; two names of one field
+  // name no pair.
+  sheet.columnNames = {"t", "P"};
+  read = Read("tag;T [°C];p (bar)\npump;45;0,1\n", sheet);
+  ASSERT_EQ(read.states.size(), 1u) << read.problems.front();
+  EXPECT_NEAR(read.states[0].state.temperature, 318.15, 1e-9);
+  sheet.columnNames = {"T", "t"};
+  read = Read(exported, sheet);
+  EXPECT_TRUE(read.states.empty());
+  ASSERT_FALSE(read.problems.empty());
+  EXPECT_EQ(read.problems.front(), "cycle.csv:1: both names of --columns are of one field");
 }
 
 // The units the command line chooses reach every field through the unit
