@@ -39,8 +39,10 @@ void CheckAnswer(const StateResult& result, const char* pair) {
   if (!result) {
     const std::string_view message = result.error().message();
     Require(!message.empty(), pair);
-    // The longest message fits the error's 120 bytes with room: one that fills them was cut.
-    Require(message.size() < 120, "a message was cut");
+    // The longest message fits the 160 bytes in which messages are built
+    // (and the error's buffer, larger still) with room: one that fills them
+    // was cut.
+    Require(message.size() < 160, "a message was cut");
     return;
   }
   const WaterState& s = *result;
