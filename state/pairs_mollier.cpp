@@ -34,7 +34,6 @@ namespace vapomatic::detail {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The smallest pressure that the Newton steps reach: far below any that the
 // rough map of the chart can ask for, and still a normal double.
