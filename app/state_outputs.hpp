@@ -36,7 +36,7 @@ struct StateOutput {
   // as the index of its PhaseName; empty where the state has no such
   // property.
   StateRead read;
-  std::string_view description;  // for a help text: "isobaric heat capacity"
+  std::string_view description;  // for a person: "isobaric heat capacity" (a GUI, a tooltip)
 
   // The base unit's symbol, "" for a pure number, the phase and the region.
   [[nodiscard]] std::string_view Unit() const noexcept {

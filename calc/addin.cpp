@@ -83,8 +83,7 @@ struct FunctionText {
 };
 
 constexpr std::string_view kUnitsDescription =
-    "Optional: the units of the inputs and the result, \"si\" (K, bar, kJ/kg, kJ/(kg K), ...: "
-    "the default)";
+    "Optional: the units of the inputs and the result: a unit system (";
 
 const std::array<FunctionText, 3> kFunctions = {{
     {"water",
@@ -116,27 +115,48 @@ const FunctionText* FunctionByMethod(const OUString& method) {
   return nullptr;
 }
 
-// The wizard's text for an argument; output and pair name their choices.
+// The wizard's text for an argument; output, pair and units name their
+// choices, from the tables the functions read.
 std::string ArgumentDescription(const FunctionText& function, int index) {
-  std::string text(function.arguments[static_cast<std::size_t>(index)].description);
-  if (function.method == "water" && index == 0) {
-    text += vapomatic::app::StateOutputNames();
-  } else if (function.method == "water" && index == 1) {
+  const Argument& argument = function.arguments[static_cast<std::size_t>(index)];
+  std::string text(argument.description);
+  if (argument.name == "output") {
+    text += vapomatic::calc::OutputNames();
+  } else if (argument.name == "pair") {
     text += vapomatic::app::InputPairNames();
-    text += " (T in K, p in bar, h in kJ/kg, s in kJ/(kg K), x from 0 to 1)";
+    text += "; in the units of the fifth argument (x from 0 to 1)";
+  } else if (argument.name == "units") {
+    text += vapomatic::units::UnitSystemNames();
+    text +=
+        "; si by default: K, bar, kJ/kg, kJ/(kg K), ...) and QUANTITY=UNIT items, apart by "
+        "semicolons, or one item a cell of a range: \"us\", \"si; energy=Btu/lbm; "
+        "pressure=psig\"";
   }
   return text;
 }
 
 // A text argument; an omitted one reads as empty. Another value is no text.
+// The units argument may also be a range of such texts, one item a cell
+// ("us" in one, "energy=kJ/kg" in the next); its empty cells are skipped.
 bool ReadText(const uno::Any& value, std::string& text) {
-  if (!value.hasValue()) {
-    text.clear();
+  text.clear();
+  if (!value.hasValue()) return true;
+  OUString read;
+  if (value >>= read) {
+    text = ToUtf8(read);
     return true;
   }
-  OUString read;
-  if (!(value >>= read)) return false;
-  text = ToUtf8(read);
+  uno::Sequence<uno::Sequence<uno::Any>> rows;
+  if (!(value >>= rows)) return false;
+  for (const uno::Sequence<uno::Any>& row : rows) {
+    for (const uno::Any& cell : row) {
+      if (!cell.hasValue()) continue;
+      if (!(cell >>= read)) return false;
+      if (read.isEmpty()) continue;
+      if (!text.empty()) text += ';';
+      text += ToUtf8(read);
+    }
+  }
   return true;
 }
 
@@ -229,7 +249,9 @@ class WaterAddIn : public cppu::WeakImplHelper4<org::vapomatic::calc::XWater, sh
   uno::Any SAL_CALL water(const OUString& output, const OUString& pair, const uno::Any& a,
                           const uno::Any& b, const uno::Any& units) override {
     std::string unitText;
-    if (!ReadText(units, unitText)) return Message("units: give the units as a text");
+    if (!ReadText(units, unitText)) {
+      return Message("units: give the units as a text, or a range of texts");
+    }
     auto made = vapomatic::calc::WaterQuery::Make(ToUtf8(output), ToUtf8(pair), unitText);
     if (const auto* message = std::get_if<std::string>(&made)) return Message(*message);
     const auto& query = std::get<vapomatic::calc::WaterQuery>(made);
@@ -324,7 +346,9 @@ class WaterAddIn : public cppu::WeakImplHelper4<org::vapomatic::calc::XWater, sh
   static uno::Any Saturation(vapomatic::calc::Saturation which, const uno::Any& x,
                              const uno::Any& units) {
     std::string unitText;
-    if (!ReadText(units, unitText)) return Message("units: give the units as a text");
+    if (!ReadText(units, unitText)) {
+      return Message("units: give the units as a text, or a range of texts");
+    }
     auto made = vapomatic::calc::SaturationQuery::Make(which, unitText);
     if (const auto* message = std::get_if<std::string>(&made)) return Message(*message);
     const auto& query = std::get<vapomatic::calc::SaturationQuery>(made);

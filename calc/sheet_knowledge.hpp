@@ -12,6 +12,7 @@
 #include "app/input_pairs.hpp"
 #include "app/quantities.hpp"
 #include "app/state_outputs.hpp"
+#include "app/units.hpp"
 
 namespace vapomatic::calc {
 
@@ -23,14 +24,20 @@ struct PairChoice {
   const app::InputPairInfo* info;  // its fields, its state functions
 };
 
-// The units of one call. Until the unit systems reach app/, "si" (the
-// library's own units: K, bar, kJ/kg, ...) is the only one.
-struct UnitChoice {};
+// The units of one call: a unit for every quantity.
+using UnitChoice = units::UnitChoice;
 
 // The choice, or a message that names the valid names.
 [[nodiscard]] std::variant<OutputChoice, std::string> FindOutput(std::string_view name);
 [[nodiscard]] std::variant<PairChoice, std::string> FindPair(std::string_view name);
+// A unit system ("si", "si-celsius", "us") and QUANTITY=UNIT items over it,
+// apart by semicolons or commas, in any order: "us; energy=kJ/kg". QUANTITY
+// is a quantity's key ("energy") or the name or symbol of an output of it
+// ("enthalpy", "h"); an empty text is "si", the library's own units.
 [[nodiscard]] std::variant<UnitChoice, std::string> FindUnits(std::string_view text);
+
+// "T, p, density (rho), ...": every output's name and symbol, for a message.
+[[nodiscard]] std::string OutputNames();
 
 // An input in the call's units, in the library's.
 [[nodiscard]] double ToLibrary(const UnitChoice& units, units::Quantity quantity, double value);

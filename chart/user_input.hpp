@@ -33,10 +33,19 @@ inline constexpr std::array<InputPair, 14> kChartPairs = {
 std::optional<InputPair> InputPairNamed(std::string_view name);
 std::string InputPairNames();  // "tp, tx, px, ph, ps, hs"
 
+// How the lines are read, as the batch tool reads them with the same
+// options.
 struct InputOptions {
   InputPair pair = InputPair::TP;
-  std::string_view temperatureUnit = "Kelvin";  // a name units::FindTemperatureUnit knows
-  std::string_view pressureUnit = "Bar";        // a name units::FindPressureUnit knows
+  // The unit of every field's quantity, and the atmosphere of a gauge
+  // pressure.
+  units::UnitChoice units;
+  char delimiter = ',';
+  bool decimalComma = false;  // "373,15"; the delimiter is then another
+  // The pair's two fields in wider lines (--columns), by 0-based position,
+  // or where the names are given, by the header's names.
+  std::optional<std::array<std::size_t, 2>> columns;
+  std::array<std::string, 2> columnNames;
 };
 
 // As the batch tool: past this many problems in one input, the others are

@@ -42,7 +42,7 @@ constexpr double kNotFound = detail::kRegion3DensityNotFound;
 constexpr double kLowestDensity = 50.0;
 constexpr double kHighestDensity = 800.0;
 
-enum class Branch { Vapour, Liquid, Supercritical };
+using detail::DensityBranch;
 
 using PressurePoint = detail::Region3PressurePoint<double>;
 
@@ -52,31 +52,15 @@ PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
 
 // The plain iteration's wrong ends lie on the falling part of an isotherm or
 // at a negative density; below Tc it may also end on the other phase's branch.
-bool OnBranch(Branch branch, double rho, double slope) {
+bool OnBranch(DensityBranch branch, double rho, double slope) {
   if (!(rho > 0.0 && slope > 0.0)) return false;
   switch (branch) {
-    case Branch::Vapour:
+    case DensityBranch::Vapour:
       return rho < kCriticalDensity;
-    case Branch::Liquid:
+    case DensityBranch::Liquid:
       return rho > kCriticalDensity;
-    case Branch::Supercritical:
+    case DensityBranch::Supercritical:
       return true;
-  }
-  return false;
-}
-
-// Whether rho lies above the branch's root. Inside the branch's bracket:
-// on the vapour side a point past the vapour spinodal (slope <= 0) lies
-// above the root; on the liquid side a point in the loop (slope <= 0) lies
-// below it; supercritical isotherms rise throughout.
-bool AboveRoot(Branch branch, const PressurePoint& at) {
-  switch (branch) {
-    case Branch::Vapour:
-      return at.excess >= 0.0 || at.slope <= 0.0;
-    case Branch::Liquid:
-      return at.excess >= 0.0 && at.slope > 0.0;
-    case Branch::Supercritical:
-      return at.excess >= 0.0;
   }
   return false;
 }
@@ -120,8 +104,9 @@ NewtonEnd PlainNewton(double tau, double T, double pressurePa, double start) {
 // From below, on a concave rising branch, the tangent meets p before the
 // isotherm does: a step beyond an end that only bounds the branch says that
 // the branch turns before it reaches p.
-detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, double pressurePa,
-                                           detail::RootBracket bracket, double start) {
+detail::Region3DensitySolution Safeguarded(DensityBranch branch, double tau, double T,
+                                           double pressurePa, detail::RootBracket bracket,
+                                           double start) {
   // Steps and brackets strictly below the tolerance end the search.
   const double tolerance = std::nextafter(kTolerance, 0.0);
   detail::RootOptions options;
@@ -135,7 +120,7 @@ detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, 
     return detail::RootSample{at.excess, at.slope};
   };
   const auto above = [branch](const detail::RootSample& at) {
-    return AboveRoot(branch, {at.excess, at.slope});
+    return detail::AboveBranchRoot(branch, at);
   };
   const detail::RootResult found =
       detail::FindIncreasingRoot(sample, bracket, start, options, above);
@@ -153,10 +138,10 @@ detail::Region3DensitySolution Safeguarded(Branch branch, double tau, double T, 
   return {kNotFound, evaluations, true, evaluations};
 }
 
-detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, double T,
+detail::Region3DensitySolution SafeguardedOnBranch(DensityBranch branch, double tau, double T,
                                                    double pressurePa) {
   switch (branch) {
-    case Branch::Vapour: {
+    case DensityBranch::Vapour: {
       // The vapour branch is concave: Newton from below climbs to the root
       // without overshooting.
       const auto found =
@@ -166,18 +151,18 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
       // Within a few 1e-5 K below Tc the saturation pressure lies above the
       // top of the isotherm's tiny loop, and the vapour root above the loop
       // and rho_c: the first rising root above rho_c, as for a liquid.
-      auto above = Safeguarded(Branch::Liquid, tau, T, pressurePa,
+      auto above = Safeguarded(DensityBranch::Liquid, tau, T, pressurePa,
                                {kCriticalDensity, kHighestDensity, false, true}, kHighestDensity);
       above.evaluations += found.evaluations;
       above.safeguardedEvaluations += found.safeguardedEvaluations;
       return above;
     }
-    case Branch::Liquid:
+    case DensityBranch::Liquid:
       // The liquid branch is convex up to past 800 kg/m^3: Newton from
       // above descends to the root without overshooting.
       return Safeguarded(branch, tau, T, pressurePa,
                          {kCriticalDensity, kHighestDensity, false, true}, kHighestDensity);
-    case Branch::Supercritical: {
+    case DensityBranch::Supercritical: {
       // The isotherm bends near the critical density; start on the side of
       // the root so that the first steps go the right way.
       const PressurePoint middle = Evaluate(tau, T, pressurePa, kCriticalDensity);
@@ -193,7 +178,7 @@ detail::Region3DensitySolution SafeguardedOnBranch(Branch branch, double tau, do
       // a few 1e-3 kg/m^3 wide, flat to within the rounding of p(rho). A
       // pressure inside it has no rising root that the sign of the excess
       // alone can find: look for one as on a subcritical isotherm.
-      auto again = SafeguardedOnBranch(Branch::Vapour, tau, T, pressurePa);
+      auto again = SafeguardedOnBranch(DensityBranch::Vapour, tau, T, pressurePa);
       again.evaluations += found.evaluations;
       again.safeguardedEvaluations += found.safeguardedEvaluations;
       return again;
@@ -210,9 +195,9 @@ Region3DensitySolution SolveRegion3Density(double T, double p) {
   const double saturation = SaturationPressure(T);
   const bool subcritical = T < kCriticalTemperature;
   const bool belowSaturation = p < saturation && subcritical;
-  const Branch branch = !subcritical      ? Branch::Supercritical
-                        : belowSaturation ? Branch::Vapour
-                                          : Branch::Liquid;
+  const DensityBranch branch = !subcritical      ? DensityBranch::Supercritical
+                               : belowSaturation ? DensityBranch::Vapour
+                                                 : DensityBranch::Liquid;
   const double tau = kCriticalTemperature / T;
   const double pressurePa = kPascalPerBar * p;
 

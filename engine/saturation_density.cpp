@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "engine/region3.hpp"
+#include "engine/region3_density.hpp"
 #include "engine/roots.hpp"
 #include "vapomatic/constants.hpp"
 #include "vapomatic/thermodynamics.hpp"
@@ -50,16 +51,6 @@ PressurePoint Evaluate(double tau, double T, double pressurePa, double rho) {
   return {pressure - pressurePa, slope};
 }
 
-enum class Branch { Vapour, Liquid };
-
-// Whether rho lies above the branch's root, inside the branch's bracket. On
-// the vapour side a point in or past the loop (slope <= 0) counts as above;
-// on the liquid side such a point lies below the root.
-bool AboveRoot(Branch branch, const PressurePoint& at) {
-  if (branch == Branch::Vapour) return at.excess >= 0.0 || at.slope <= 0.0;
-  return at.excess >= 0.0 && at.slope > 0.0;
-}
-
 // Newton steps kept strictly inside the bracket, and at least halving the
 // step before last (on the flat isotherms near Tc Newton alone closes in
 // only linearly); bisection otherwise. The vapour branch is concave and is
@@ -69,11 +60,11 @@ bool AboveRoot(Branch branch, const PressurePoint& at) {
 // of the branch (below the root on the vapour side, above it on the liquid
 // side). A Newton step from a rising point smaller than the rounding of the
 // density also ends it, at that point.
-double RootOnBranch(Branch branch, double tau, double T, double pressurePa) {
+double RootOnBranch(DensityBranch branch, double tau, double T, double pressurePa) {
   const PressurePoint atLowest = Evaluate(tau, T, pressurePa, kLowestDensity);
   const PressurePoint atHighest = Evaluate(tau, T, pressurePa, kHighestDensity);
   if (!(atLowest.excess < 0.0 && atHighest.excess > 0.0)) return -1.0;
-  const bool vapour = branch == Branch::Vapour;
+  const bool vapour = branch == DensityBranch::Vapour;
   const RootBracket bracket = vapour ? RootBracket{kLowestDensity, kCriticalDensity}
                                      : RootBracket{kCriticalDensity, kHighestDensity};
   const double start = vapour ? kLowestDensity : kHighestDensity;
@@ -86,9 +77,7 @@ double RootOnBranch(Branch branch, double tau, double T, double pressurePa) {
     const PressurePoint at = Evaluate(tau, T, pressurePa, rho);
     return RootSample{at.excess, at.slope};
   };
-  const auto above = [branch](const RootSample& at) {
-    return AboveRoot(branch, {at.excess, at.slope});
-  };
+  const auto above = [branch](const RootSample& at) { return AboveBranchRoot(branch, at); };
   const RootResult found = FindIncreasingRoot(sample, bracket, start, options, above, &first);
   if (found.end == RootEnd::Converged) return found.sampled;
   return vapour ? found.bracket.low : found.bracket.high;
@@ -127,10 +116,27 @@ double LowestSaturationPressure() {
   return lowest;
 }
 
+double HighestSaturationPressure() {
+  static const double highest = std::fmax(SaturationPressure(kCriticalTemperature),
+                                          ExtremePressureNear(kCriticalTemperature, 0.0, true));
+  return highest;
+}
+
 double SaturationLineTemperature(double p) {
   // The highest pressure of a point of the line at or below 623.15 K.
   static const double region13Pressure = ExtremePressureNear(kRegion13Temperature, 0.0, true);
-  if (!(p >= LowestSaturationPressure() && p <= kCriticalPressure)) return -1.0;
+  if (!(p >= LowestSaturationPressure() && p <= HighestSaturationPressure())) return -1.0;
+  if (p > kCriticalPressure) {
+    // The last 1.2e-9 K below Tc, whose pressures (up to 220.6400000032 bar)
+    // lie above the 220.64 bar up to which SaturationTemperature serves.
+    // The dome closes there within a few ulps of T, and SaturationPressure
+    // is flat to its rounding: the coldest temperature that reaches p, whose
+    // tie line holds the mixtures of the temperatures that share its
+    // pressure.
+    return Bisect([p](double T) { return SaturationPressure(T) >= p; },
+                  SaturationTemperature(kCriticalPressure), kCriticalTemperature)
+        .high;
+  }
   if (p < kMinimumSaturationPressure) {
     if (p <= SaturationPressure(kMinimumTemperature)) return kMinimumTemperature;
     // SaturationPressure rises by about 4.4e-4 bar/K here: the sliver is
@@ -147,7 +153,8 @@ double Region3SaturatedDensity(double T, double ps, bool liquid) {
   if (T >= kCriticalTemperature) return kCriticalDensity;
   const double tau = kCriticalTemperature / T;
   const double pressurePa = 100000.0 * ps;
-  const double rho = RootOnBranch(liquid ? Branch::Liquid : Branch::Vapour, tau, T, pressurePa);
+  const double rho =
+      RootOnBranch(liquid ? DensityBranch::Liquid : DensityBranch::Vapour, tau, T, pressurePa);
   return Acceptable(tau, T, pressurePa, rho) ? rho : -1.0;
 }
 
@@ -155,8 +162,8 @@ SaturatedDensities Region3SaturatedDensities(double T, double ps) {
   if (T >= kCriticalTemperature) return {kCriticalDensity, kCriticalDensity};
   const double tau = kCriticalTemperature / T;
   const double pressurePa = 100000.0 * ps;
-  const double liquid = RootOnBranch(Branch::Liquid, tau, T, pressurePa);
-  const double vapour = RootOnBranch(Branch::Vapour, tau, T, pressurePa);
+  const double liquid = RootOnBranch(DensityBranch::Liquid, tau, T, pressurePa);
+  const double vapour = RootOnBranch(DensityBranch::Vapour, tau, T, pressurePa);
   const bool found = Acceptable(tau, T, pressurePa, liquid) &&
                      Acceptable(tau, T, pressurePa, vapour) && liquid > vapour;
   if (!found) return {-1.0, -1.0};

@@ -16,6 +16,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "app/lines.hpp"
+#include "app/outputs.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "fuzz_input.hpp"
@@ -186,6 +188,9 @@ struct Expected {
   std::string rows;
   std::string messages;
   std::size_t rejected = 0;
+  // Rows of the window's ten that hold a -1, and the first one's line.
+  std::size_t minusOneRows = 0;
+  std::size_t firstMinusOne = 0;
 
   void Reject(std::size_t number, const std::string& reason) {
     if (++rejected > kMaxMessages) return;
@@ -193,12 +198,21 @@ struct Expected {
   }
 
   // The line about the messages past the limit.
+  // And the line that counts the rows holding -1.
   void Finish() {
-    if (rejected <= kMaxMessages) return;
-    const std::size_t more = rejected - kMaxMessages;
-    messages += std::string(kSourceName) + ": " + std::to_string(more) +
-                (more == 1 ? " more line" : " more lines") + " rejected (only the first " +
-                std::to_string(kMaxMessages) + " are reported)\n";
+    if (rejected > kMaxMessages) {
+      const std::size_t more = rejected - kMaxMessages;
+      messages += std::string(kSourceName) + ": " + std::to_string(more) +
+                  (more == 1 ? " more line" : " more lines") + " rejected (only the first " +
+                  std::to_string(kMaxMessages) + " are reported)\n";
+    }
+    if (minusOneRows > 0) {
+      messages += std::string(kSourceName) + ": " + std::to_string(minusOneRows) +
+                  (minusOneRows == 1 ? " row holds" : " rows hold") +
+                  " -1 (outside the range of a property), " +
+                  (minusOneRows == 1 ? "at line " : "the first at line ") +
+                  std::to_string(firstMinusOne) + "\n";
+    }
   }
 };
 
@@ -219,6 +233,11 @@ void WriteInputLine(std::string_view line, const app::InputLine& input,
   if (output.outputs.empty()) {
     table::AppendRow(input, expected.rows);
     CheckTenOutputRow(std::string_view(expected.rows).substr(start), input);
+    const vapomatic::StateProperties properties =
+        vapomatic::EvaluateState(input.values[0], input.values[1]);
+    const bool minusOne = std::ranges::any_of(
+        app::kOutputs, [&](const app::Output& column) { return properties.*column.field == -1.0; });
+    if (minusOne && expected.minusOneRows++ == 0) expected.firstMinusOne = number;
     return;
   }
   const vapomatic::StateResult state = table::StateOfLine(format.pair, input);

@@ -20,7 +20,7 @@ import sys
 # Rank of each folder; front ends share the top rank and may not include
 # one another.
 RANKS = {"engine": 1, "transport": 2, "state": 3, "app": 4, "drawing": 5}
-FRONT_ENDS = {"window", "tools", "python", "chart", "calc"}
+FRONT_ENDS = {"window", "workbench", "tools", "python", "chart", "calc"}
 FRONT_END_RANK = 6
 PUBLIC_PREFIX = "vapomatic/"
 PUBLIC_FOLDER = "include"

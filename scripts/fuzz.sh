@@ -26,15 +26,24 @@ artifacts="$build/artifacts"
 mkdir -p "$artifacts"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-failed=()
+# The targets run side by side, each for the whole time: on a small machine
+# they share its cores, and the run takes no longer than one target.
+pids=()
 for target in "${targets[@]}"; do
   cp -r "fuzz/corpus/$target" "$scratch/$target"
+  # -timeout: one input may take at most 10 s; -rss_limit_mb: at most 2 GB.
+  "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$scratch/$target" \
+    >"$artifacts/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=()
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
   log="$artifacts/$target.log"
   echo "fuzz_$target: ${seconds} s from $(ls "fuzz/corpus/$target" | wc -l) seeds"
-  # -timeout: one input may take at most 10 s; -rss_limit_mb: at most 2 GB.
-  if "$build/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$scratch/$target" \
-    >"$log" 2>&1; then
+  if wait "${pids[$i]}"; then
     grep -E '^stat::number_of_executed_units' "$log" | sed 's/^stat::number_of_executed_units:/  inputs run:/'
     echo "  corpus grew to $(ls "$scratch/$target" | wc -l) inputs"
   else

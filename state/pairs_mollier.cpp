@@ -34,7 +34,6 @@ namespace vapomatic::detail {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The smallest pressure that the Newton steps reach: far below any that the
 // rough map of the chart can ask for, and still a normal double.
@@ -926,8 +925,10 @@ PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
     if (place == Place::Below && s >= kTripleLiquidEntropy && s <= kTripleVapourEntropy) {
       place = Place::TwoPhase;
     }
+    // A root on a boundary stands when the neighbour it named has been
+    // searched, or the walk comes back to its region.
     if (IsRegion(place) && searched[static_cast<int>(place)] && boundary.onBoundary &&
-        PlaceOf(boundary.point.region) == place) {
+        (place == boundary.place || PlaceOf(boundary.point.region) == place)) {
       return boundary.point;
     }
     // Where the walk comes back to a region it left, beside the seams of the

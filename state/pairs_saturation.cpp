@@ -33,21 +33,6 @@ PressureSample Sample(double tau, double T, double p, double rho) {
           rt * (2.0 * delta * d.phiDelta + delta * delta * d.phiDeltaDelta)};
 }
 
-// Whether rho lies above the branch's root, inside the branch's bracket. On
-// the vapour side a point past the spinodal (slope <= 0) lies above the root;
-// on the liquid side a point inside the loop lies below it.
-bool AboveRoot(DensityBranch branch, const PressureSample& at) {
-  switch (branch) {
-    case DensityBranch::Vapour:
-      return at.excess >= 0.0 || at.slope <= 0.0;
-    case DensityBranch::Liquid:
-      return at.excess >= 0.0 && at.slope > 0.0;
-    case DensityBranch::Supercritical:
-      return at.excess >= 0.0;
-  }
-  return false;
-}
-
 // Newton steps kept strictly inside [below, above], each at least halving
 // the step before last, bisection otherwise. The result is a root with a
 // rising slope, or NaN: a bracket that closes without a change of sign has
@@ -63,9 +48,7 @@ double SearchBranch(DensityBranch branch, double T, double p, double below, doub
     const PressureSample at = Sample(tau, T, p, rho);
     return RootSample{at.excess, at.slope};
   };
-  const auto side = [branch](const RootSample& at) {
-    return AboveRoot(branch, {at.excess, at.slope});
-  };
+  const auto side = [branch](const RootSample& at) { return AboveBranchRoot(branch, at); };
   const RootResult found =
       FindIncreasingRoot(sample, RootBracket{below, above, false, false}, start, options, side);
   if (found.end == RootEnd::Converged) return found.newton;

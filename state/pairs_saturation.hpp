@@ -3,6 +3,8 @@
 // (at a temperature), each with the equation and the variables that give it.
 #pragma once
 
+#include "engine/region3_density.hpp"
+
 namespace vapomatic::detail {
 
 // One end of a tie line: up to 623.15 K region 1 (the liquid) or region 2
@@ -41,7 +43,6 @@ TieLine TieLineAtTemperature(double T);
 // inside that branch's bracket: the liquid's (above rho_c) or the vapour's
 // (below rho_c, or the first rising root above it where no vapour root lies
 // below). A start inside the bracket saves steps. NaN where none is found.
-enum class DensityBranch { Liquid, Vapour, Supercritical };
 
 // Over the region 3 domain the isotherms at 50 kg/m^3 stay below the B23
 // pressure, and at 800 kg/m^3 lie above 1000 bar on their rising part: every

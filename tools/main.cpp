@@ -61,10 +61,7 @@ Options:
                            letter case (see "State outputs" below); without
                            it, tp lines give the columns listed under
                            "Output columns", and the other pairs
-                           T,p,phase,quality,density,volume,internal_energy,
-                           enthalpy,entropy,cp,cv,speed_of_sound,viscosity,
-                           conductivity
-  --units SYSTEM           the units of every input and output (default si):
+@DEFAULTS@  --units SYSTEM           the units of every input and output (default si):
 @SYSTEMS@  --unit QUANTITY=UNIT     the unit of one quantity, in the input and the
                            output, over the system's: --unit enthalpy=Btu/lbm,
                            --unit pressure=psig; QUANTITY is a quantity's key
@@ -218,18 +215,27 @@ std::string UsageText() {
   namespace units = vapomatic::units;
   std::string text(UsageStart);
   std::string pairs;
+  std::size_t longest = 0;
+  for (const app::InputPairInfo& pair : app::kInputPairs) {
+    longest = std::max(longest, pair.name.size());
+  }
   for (const app::InputPairInfo& pair : app::kInputPairs) {
     pairs.append(29, ' ')
         .append(pair.name)
-        .append("  ")
+        .append(longest + 2 - pair.name.size(), ' ')
         .append(app::PairFields(pair.pair))
         .append(pair.pair == app::InputPair::TP ? " (the default)\n" : "\n");
   }
   Replace(text, "@PAIRS@", pairs);
+  std::string defaults;
+  for (const std::string_view name : table::kDefaultStateOutputNames) {
+    defaults.append(defaults.empty() ? "" : ", ").append(name);
+  }
+  Replace(text, "@DEFAULTS@", Wrapped(defaults, 27, 79));
   std::string systems;
   for (const units::UnitSystem& system : units::kUnitSystems) {
     systems += std::string(29, ' ') + std::string(system.name) + ":\n" +
-               Wrapped(system.description, 31, 79);
+               Wrapped(std::string(system.description) + ": " + units::SymbolsOf(system), 31, 79);
   }
   Replace(text, "@SYSTEMS@", systems);
   std::string list;
@@ -734,8 +740,9 @@ Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& fi
                     char delimiter, bool decimalComma, bool keepColumns) {
   Columns found;
   found.positions = spec.positions;
-  std::vector<std::string_view> fields;
-  if (firstLine) fields = vapomatic::app::SplitFields(*firstLine, delimiter);
+  // An input without a line has no rows to find columns in.
+  if (!firstLine) return found;
+  const std::vector<std::string_view> fields = vapomatic::app::SplitFields(*firstLine, delimiter);
   if (spec.byName) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto at = std::ranges::find_if(fields, [&](std::string_view field) {

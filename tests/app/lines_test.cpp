@@ -69,6 +69,59 @@ TEST(Lines, EachPairReadsItsFieldsInItsUnits) {
   }
 }
 
+// With a unit for every quantity, each field is read in its own: h in
+// Btu/lbm (2.326 kJ/kg), s in Btu/(lbm °R) (4.1868 kJ/(kg K)), p in psig.
+// Then a decimal comma, and two fields of a wider line.
+TEST(Lines, EveryFieldInItsQuantitysUnitDecimalCommaAndWideLines) {
+  units::UnitChoice us = units::ChoiceOf(*units::FindUnitSystem("us"));
+  us.Set(*units::FindUnit(units::Quantity::Pressure, "barg"));
+  struct Case {
+    const char* name;
+    LineFormat format;
+    std::string line;
+    std::array<double, 2> values;
+    std::string reason = {};
+  };
+  LineFormat comma{InputPair::HS, &units::Kelvin, &units::Bar, ';', &us};
+  comma.decimalComma = true;
+  LineFormat wide{InputPair::PH, &units::Kelvin, &units::Bar, ',', &us};
+  wide.wideLines = true;
+  wide.columns = {3, 1};
+  LineFormat counted = wide;
+  counted.fieldCount = 4;
+  const std::vector<Case> cases = {
+      {"hs", {InputPair::HS, &units::Kelvin, &units::Bar, ',', &us}, "1,1", {2.326, 4.1868}},
+      {"ph gauge", {InputPair::PH, &units::Kelvin, &units::Bar, ',', &us}, "0,1", {1.01325, 2.326}},
+      {"tx", {InputPair::TX, &units::Kelvin, &units::Bar, ',', &us}, "32,0.5", {273.15, 0.5}},
+      {"decimal comma", comma, "1,5;\"2,0\"", {1.5 * 2.326, 2 * 4.1868}},
+      {"a point is no decimal comma", comma, "1.5;2", {}, "enthalpy is not a number"},
+      {"thousands", comma, "1.234,5;2", {}, "enthalpy is not a number"},
+      {"wide", wide, "x,1,y,0", {1.01325, 2.326}},
+      {"wide and short", wide, "x,1,y", {}, "expected at least 4 fields, found 3"},
+      {"wide and counted",
+       counted,
+       "x,1,y,0,z",
+       {},
+       "expected 4 fields, as the first line has, found 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LineResult result = ReadLine(c.line, c.format, false);
+    if (!c.reason.empty()) {
+      ASSERT_TRUE(std::holds_alternative<RejectedLine>(result));
+      EXPECT_EQ(std::get<RejectedLine>(result).reason, c.reason);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<InputLine>(result));
+    EXPECT_EQ(std::get<InputLine>(result).values[0], c.values[0]);
+    EXPECT_EQ(std::get<InputLine>(result).values[1], c.values[1]);
+  }
+  // A first line of decimal-comma numbers is data, not a header.
+  EXPECT_TRUE(std::holds_alternative<InputLine>(ReadLine("1,5;2", comma, true)));
+  EXPECT_TRUE(std::holds_alternative<SkippedLine>(ReadLine("h;s", comma, true)));
+  EXPECT_TRUE(std::holds_alternative<SkippedLine>(ReadLine("tag,p,x,h", wide, true)));
+}
+
 // A header holds the names of a pair's two fields, whichever pair.
 TEST(Lines, HeaderOfEveryPair) {
   for (const InputPairInfo& info : kInputPairs) {

@@ -96,7 +96,8 @@ class CalcSession:
         """Opens a document hidden; a copy in the session's folder, which
         soffice (perhaps another user) can read."""
         copy = self.folder / pathlib.Path(path).name
-        shutil.copyfile(path, copy)
+        if pathlib.Path(path).resolve() != copy.resolve():
+            shutil.copyfile(path, copy)
         if os.geteuid() == 0:
             shutil.chown(copy, "nobody", "nogroup")
         return self.desktop.loadComponentFromURL(uno.systemPathToFileUrl(str(copy)), "_blank", 0,

@@ -3,7 +3,8 @@ WATER_PSAT and WATER_TSAT formulas, and the list of what each result cell
 must hold.
 
 Each line of the list is tab-separated: the cell ("B7"), then either
-  water OUTPUT PAIR A B UNITS   a number the library gives for that state,
+  water OUTPUT PAIR A B UNITS   a number the library gives for that state
+                                 (A or B "@H7": the double that cell holds),
   psat T UNITS / tsat P UNITS    a saturation value,
 which the reference program turns into the library's value or error, or
   error TEXT                     that error value (#VALUE!),
@@ -13,7 +14,10 @@ The cells of an array formula are listed one by one, each with the scalar
 inputs of its own cell, so that the array path is checked against the
 library's state made one at a time.
 
-Usage: make_fixture.py FIXTURE.fods EXPECTED.tsv
+Usage: make_fixture.py FIXTURE.fods EXPECTED.tsv [SAMPLES.tsv]
+
+SAMPLES.tsv (the reference program's --samples) holds the two inputs of
+every pair of app's table at a few states: each becomes a row of formulas.
 """
 import pathlib
 import sys
@@ -61,18 +65,43 @@ SCALARS = [
     ("entropy", "px", 50.0, 0.3, ""),
     ("enthalpy", "TP", 373.15, 1.0, "si"),
     ("enthalpy", "tp", 373.15, 1.0, " SI "),
+    # Short names and names in any letter case.
+    ("h", "tp", 373.15, 1.0, ""),
+    ("rho", "tp", 300.0, 1.0, ""),
+    ("w", "ph", 100.0, 3000.0, ""),
+    ("x", "ps", 1.0, 5.0, ""),
+    ("Pr", "tp", 350.0, 5.0, ""),
+    ("Enthalpy", "tp", 500.0, 10.0, ""),
+    # Unit systems and single quantities' units, read and written.
+    ("h", "tp", 212.0, 14.696, "us"),
+    ("T", "ph", 145.0, 1200.0, "us"),
+    ("rho", "tp", 100.0, 0.101325, "si-celsius"),
+    ("T", "ps", 10.0, 6.5, "si-celsius"),
+    ("s", "hs", 1200.0, 1.6, "us"),
+    ("h", "tp", 373.15, 1.0, "energy=Btu/lbm"),
+    ("T", "tp", 26.85, 1.0, "temperature=degC"),
+    ("h", "ph", 1.0, 1000.0, "us; energy=kJ/kg; pressure=bar"),
+    ("h", "tp", 300.0, 0.0, "pressure=barg"),
+    ("viscosity", "tp", 300.0, 1.0, "viscosity=cP"),
 ]
 
 SATURATION = [("psat", 373.15, ""), ("psat", 647.096, ""), ("psat", 700.0, ""),
-              ("tsat", 1.01325, ""), ("tsat", 220.64, "si"), ("tsat", 0.001, "")]
+              ("tsat", 1.01325, ""), ("tsat", 220.64, "si"), ("tsat", 0.001, ""),
+              ("psat", 212.0, "us"), ("tsat", 14.696, "us"), ("tsat", 0.101325, "si-celsius")]
 
-OUTPUT_NAMES = ["T", "p", "density", "enthalpy", "speed_of_sound", "saturation_temperature"]
+OUTPUT_NAMES = ["T", "p", "density", "rho", "enthalpy", "speed_of_sound", "w",
+                "saturation_temperature"]
 PAIR_NAMES = ["tp", "ph", "ps", "hs", "tx", "px"]
 # A bad name: its call and the message's start and the names it must list.
 BAD_NAMES = [
     (("enthalpie", "tp", 373.15, 1.0, ""), "unknown output \"enthalpie\"", OUTPUT_NAMES),
     (("enthalpy", "pt", 373.15, 1.0, ""), "unknown input pair \"pt\"", PAIR_NAMES),
-    (("enthalpy", "tp", 373.15, 1.0, "imperial"), "unknown units \"imperial\"", ["si"]),
+    (("enthalpy", "tp", 373.15, 1.0, "imperial"), "unknown units \"imperial\"",
+     ["si", "si-celsius", "us"]),
+    (("enthalpy", "tp", 373.15, 1.0, "energy=psi"), "unknown specific energy unit \"psi\"",
+     ["kJ/kg", "Btu/lbm"]),
+    (("enthalpy", "tp", 373.15, 1.0, "colour=red"), "unknown quantity \"colour\"",
+     ["temperature", "pressure", "energy"]),
 ]
 
 
@@ -153,13 +182,29 @@ def saturation_call(which, x, units):
     return f"{FUNCTIONS[which]}({';'.join(arguments)})"
 
 
-def build():
+def build(samples=()):
     sheet = Sheet()
     row = 0
     expect = sheet.expected
 
     def label(name):
         sheet.cell(row, 0, ("text", name, None))
+
+    # Every pair of the table, at states of each phase: T, p, h, s and x.
+    # The inputs stand in cells, and the library's values are made from the
+    # doubles Calc holds there ("@H1"): Calc's reading of a 17-digit number
+    # may differ from the nearest double in its last bit, which is no fault
+    # of the extension.
+    for pair, a, b in samples:
+        label(f"every pair: {pair}")
+        sheet.cell(row, 7, ("number", float(a), None))
+        sheet.cell(row, 8, ("number", float(b), None))
+        inputs = [f"@{sheet.address(row, 7)}", f"@{sheet.address(row, 8)}"]
+        for column, output in enumerate(["T", "p", "h", "s", "x"], start=1):
+            call = water_call(output, pair, sheet.ref(row, 7), sheet.ref(row, 8), "")
+            sheet.cell(row, column, ("formula", call, None))
+            expect.append([sheet.address(row, column), "water", output, pair, *inputs, ""])
+        row += 1
 
     for output, pair, a, b, units in SCALARS:
         label(f"{output} {pair}")
@@ -182,6 +227,29 @@ def build():
     sheet.cell(row, 7, ("text", "hot", None))
     sheet.cell(row, 1, ("formula", water_call("enthalpy", "tp", sheet.ref(row, 7), "1", ""), None))
     expect.append([sheet.address(row, 1), "error", "#VALUE!"])
+    row += 1
+
+    # b left out: the argument is optional to Calc, not to the function.
+    label("b left out")
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('tp')};300)", None))
+    expect.append([sheet.address(row, 1), "message", "WATER needs both inputs, a and b"])
+    row += 1
+
+    # The units from a range of cells, one item a cell; a number there is no unit.
+    label("units from cells")
+    sheet.cell(row, 7, ("text", "us", None))
+    sheet.cell(row, 8, ("text", "energy=kJ/kg", None))
+    units_cells = sheet.ref(row, 7, 1, 3)
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('ph')};14.5;1000;"
+                                   f"{units_cells})", None))
+    expect.append([sheet.address(row, 1), "water", "h", "ph", "14.5", "1000.0",
+                   "us; energy=kJ/kg"])
+    row += 1
+    label("a number for units")
+    sheet.cell(row, 7, ("number", 3.0, None))
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('ph')};14.5;1000;"
+                                   f"{sheet.ref(row, 7, 1, 1)})", None))
+    expect.append([sheet.address(row, 1), "message", "units: give the units as a text"])
     row += 1
 
     # An empty cell where a number belongs: Calc passes a single one as 0,
@@ -233,8 +301,10 @@ def build():
     array_case("T ph grid", "T", "ph", [[1.0, 10.0], [100.0, 300.0]],
                [[500.0, 2800.0], [1500.0, 3500.0]])
     array_case("h tx row", "enthalpy", "tx", [[373.15]], [[0.0, 0.25, 1.0, 2.0]])
-    array_case("phase hs", "phase", "hs", [[2800.0], [1000.0], [3000.0]], [[6.5], [2.5], [5.5]])
+    array_case("phase hs", "phase", "hs", [[2800.0], [1000.0], [3000.0], [-100.0]],
+               [[6.5], [2.5], [5.5], [1.0]])
     array_case("quality px", "quality", "px", [[1.0], [300.0]], [[0.5], [0.5]])
+    array_case("h tp us", "h", "tp", [[32.02], [212.0], [1000.0]], [[14.696]], "us")
 
     # WATER_PSAT over a range.
     label("psat column")
@@ -280,7 +350,11 @@ FOOTER = "\n</table:table></office:spreadsheet></office:body></office:document>\
 
 def main():
     fixture, expected = map(pathlib.Path, sys.argv[1:3])
-    sheet = build()
+    samples = []
+    if len(sys.argv) > 3:
+        lines = pathlib.Path(sys.argv[3]).read_text(encoding="utf-8").splitlines()
+        samples = [tuple(line.split("\t")) for line in lines if line]
+    sheet = build(samples)
     fixture.write_text(HEADER + sheet.to_xml() + FOOTER, encoding="utf-8")
     expected.write_text("".join("\t".join(line) + "\n" for line in sheet.expected),
                         encoding="utf-8")

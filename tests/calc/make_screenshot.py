@@ -22,16 +22,18 @@ NAMES = {"WATER": "org.vapomatic.calc.Water.water",
 
 STATES = [(300.0, 1.0), (363.15, 1.01325), (473.15, 10.0), (773.15, 100.0), (650.0, 250.0),
           (1500.0, 50.0)]
-COLUMNS = [("enthalpy", "h [kJ/kg]"), ("entropy", "s [kJ/(kg K)]"), ("density", "ρ [kg/m³]"),
-           ("speed_of_sound", "w [m/s]"), ("phase", "phase")]
+COLUMNS = [("h", "h [kJ/kg]"), ("s", "s [kJ/(kg K)]"), ("rho", "ρ [kg/m³]"),
+           ("w", "w [m/s]"), ("phase", "phase")]
 EXAMPLES = [
     '=WATER("T"; "ph"; 10; 2800)',
-    '=WATER("quality"; "ph"; 1; 1500)',
+    '=WATER("x"; "ph"; 1; 1500)',
+    '=WATER("h"; "tp"; 212; 14.696; "us")',
+    '=WATER("T"; "ps"; 1; 6.5; "si-celsius")',
     '=WATER("cp"; "ph"; 1; 1500)',
-    '=WATER("enthalpy"; "tp"; 200; 1)',
+    '=WATER("h"; "tp"; 200; 1)',
     "=WATER_PSAT(373.15)",
-    "=WATER_TSAT(1.01325)",
-    '=WATER("enthalpy"; "pt"; 300; 1)',
+    '=WATER_TSAT(14.696; "us")',
+    '=WATER("h"; "pt"; 300; 1)',
 ]
 
 
@@ -70,14 +72,13 @@ def document():
             row.append(formula_cell(f'=WATER("{output}"; "tp"; [.A{i}]; [.B{i}])', style))
         rows.append(row)
     rows.append([])
-    rows.append([text_cell("Formula", "ce_head"), text_cell("", "ce_head"),
-                 text_cell("", "ce_head"), text_cell("Result", "ce_head"),
-                 *(text_cell("", "ce_head") for _ in range(3))])
+    rows.append([text_cell("Formula", "ce_head"), *(text_cell("", "ce_head") for _ in range(3)),
+                 text_cell("Result", "ce_head"), *(text_cell("", "ce_head") for _ in range(2))])
     for formula in EXAMPLES:
-        rows.append([text_cell(formula, "ce_code"), "<table:table-cell/>", "<table:table-cell/>",
+        rows.append([text_cell(formula, "ce_code"), *("<table:table-cell/>" for _ in range(3)),
                      formula_cell(formula, "ce_value")])
     rows.append([])
-    rows.append([text_cell("Row 4 to 9: =WATER(\"enthalpy\"; \"tp\"; A4; B4) and so on; "
+    rows.append([text_cell("Row 4 to 9: =WATER(\"h\"; \"tp\"; A4; B4) and so on; "
                            "an array formula over A4:B9 gives the same column at once.",
                            "ce_note")])
     body = "\n".join("<table:table-row>" + "".join(row) + "</table:table-row>" for row in rows)

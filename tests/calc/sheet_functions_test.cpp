@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vapomatic/vapomatic.hpp>
+#include <vector>
 
 namespace vapomatic::calc {
 namespace {
@@ -81,6 +83,26 @@ TEST(SheetFunctions, CellsHoldTheLibrarysValueOrSayWhyNot) {
   EXPECT_EQ(Query("enthalpy", " TP ", "SI").Evaluate(Number(373.15), Number(1.0)).value, h.value);
 }
 
+TEST(SheetFunctions, UnitsReadTheInputsAndWriteTheResult) {
+  // Steam at 212 °F and one standard atmosphere, as the ASME tables give it:
+  // just above saturation, h = 1150.3 Btu/lbm, saturation at 211.95 °F.
+  const Cell h = Query("h", "tp", "us").Evaluate(Number(212.0), Number(14.696));
+  EXPECT_NEAR(h.value, 1150.3, 0.1);
+  const auto tsat =
+      std::get<SaturationQuery>(SaturationQuery::Make(Saturation::TemperatureAtPressure, "us"));
+  EXPECT_NEAR(tsat.Evaluate(Number(14.696)).value, 211.95, 0.01);
+  // A gauge pressure of 0 is the standard atmosphere, to the last bit.
+  EXPECT_EQ(Query("h", "tp", "pressure=barg").Evaluate(Number(300.0), Number(0.0)).value,
+            StateFromTP(300.0, 1.01325)->enthalpy);
+  // An override over a system, in either order, and the system alone.
+  const Cell mixed = Query("h", "ph", "energy=kJ/kg; us").Evaluate(Number(14.5), Number(1000.0));
+  EXPECT_EQ(mixed.value,
+            Query("h", "ph", "us, h=kJ/kg").Evaluate(Number(14.5), Number(1000.0)).value);
+  EXPECT_NEAR(mixed.value, 1000.0, 1e-9);
+  EXPECT_NEAR(Query("T", "tp", "si-celsius").Evaluate(Number(100.0), Number(0.1)).value, 100.0,
+              1e-12);
+}
+
 TEST(SheetFunctions, SaturationValuesAreTheSingleFunctions) {
   const auto psat =
       std::get<SaturationQuery>(SaturationQuery::Make(Saturation::PressureAtTemperature, ""));
@@ -111,7 +133,18 @@ TEST(SheetFunctions, NamesThatNameNothingListTheValidOnes) {
        "",
        "unknown input pair \"pt\"; valid: ",
        {"tp", "ph", "ps", "hs", "tx", "px"}},
-      {"enthalpy", "tp", "imperial", "unknown units \"imperial\"; valid: ", {"si"}},
+      {"enthalpy",
+       "tp",
+       "imperial",
+       "unknown units \"imperial\"; valid: ",
+       {"si", "si-celsius", "us", "QUANTITY=UNIT"}},
+      {"enthalpy", "tp", "si; us", "unknown units \"us\"", {"si-celsius"}},
+      {"enthalpy",
+       "tp",
+       "energy=psi",
+       "unknown specific energy unit \"psi\"; valid: ",
+       {"kJ/kg", "Btu/lbm"}},
+      {"enthalpy", "tp", "colour=red", "unknown quantity \"colour\"", {"energy", "pressure"}},
   };
   for (const Case& c : cases) {
     auto made = WaterQuery::Make(c.output, c.pair, c.units);
@@ -124,6 +157,33 @@ TEST(SheetFunctions, NamesThatNameNothingListTheValidOnes) {
   }
   auto saturation = SaturationQuery::Make(Saturation::PressureAtTemperature, "imperial");
   EXPECT_TRUE(std::holds_alternative<std::string>(saturation));
+}
+
+// Calc may evaluate cells on several threads; one query shared by all of
+// them gives each the cells that one thread alone gets.
+TEST(SheetFunctions, ThreadsSharingAQueryGetWhatOneThreadGets) {
+  const WaterQuery query = Query("h", "ph", "us");
+  InputGrid a{400, 1, {}};
+  InputGrid b{400, 1, {}};
+  for (int i = 0; i < 400; ++i) {
+    a.cells.push_back(Number(1.0 + 10.0 * i));
+    b.cells.push_back(Number(100.0 + 3.0 * i));
+  }
+  const CellGrid alone = std::get<CellGrid>(query.Evaluate(a, b));
+  std::vector<CellGrid> results(8);
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(results.size());
+    for (CellGrid& result : results) {
+      threads.emplace_back([&] { result = std::get<CellGrid>(query.Evaluate(a, b)); });
+    }
+  }
+  for (const CellGrid& result : results) {
+    ASSERT_EQ(result.cells.size(), alone.cells.size());
+    for (std::size_t i = 0; i < alone.cells.size(); ++i) {
+      ExpectSameCell(result.cells[i], alone.cells[i], "row " + std::to_string(i));
+    }
+  }
 }
 
 TEST(SheetFunctions, RangesOfTwoShapesGiveAMessage) {

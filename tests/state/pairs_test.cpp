@@ -518,6 +518,12 @@ TEST(Pairs, ScanOverThePocketAndTheSeams) {
     for (int ulp = 0; ulp < 6; ++ulp) T = std::nextafter(T, 0.0);
     for (int ulp = 0; ulp < 12; ++ulp, T = std::nextafter(T, 1e9)) states.emplace_back(T, p);
   }
+  // Region 3 a few ulps above 623.15 K, where its root for (h, s) lies on
+  // 623.15 K itself and region 1's above it.
+  for (const double p : {200.0, 218.71656157923007, 284.47007541879208, 352.9, 500.0, 800.0}) {
+    double T = 623.15;
+    for (int ulp = 0; ulp < 8; ++ulp) states.emplace_back(T = std::nextafter(T, 1e9), p);
+  }
   for (int i = 0; i <= 40; ++i) {
     const double T = 1073.15 + 80.0 * i * i / 1600.0;
     for (const double p : {499.999, 499.9999999, std::nextafter(500.0, 0.0), 500.0}) {
@@ -611,6 +617,33 @@ TEST(Pairs, MixturesAtTheEndsOfTheLineComeBack) {
   ASSERT_TRUE(topBack) << Message(topBack);
   EXPECT_EQ(topBack->phase, Phase::TwoPhase);
   EXPECT_LE(Relative(topBack->temperature, top->temperature), 1e-13);
+}
+
+// The top of the line, where the dome closes within a few ulps of T and
+// the pressures lie a hair above 220.64 bar: every state of its tie lines
+// comes back through every pair, as a mixture or as the single phase that
+// has the same inputs.
+TEST(Pairs, StatesAtTheTopOfTheLineComeBack) {
+  for (const double T : {647.096, std::nextafter(647.096, 0.0), 647.0959999995,
+                         SaturationTemperature(220.64), 647.0959}) {
+    for (const double x : {0.0, 0.5, 1.0}) {
+      const StateResult state = StateFromTX(T, x);
+      ASSERT_TRUE(state);
+      for (const Pair pair : kPairs) {
+        const StateResult found = FromPair(pair, *state);
+        ASSERT_TRUE(found) << NameOf(pair) << " " << T << " K, x = " << x << ": " << Message(found);
+        // A saturated state of region 3 meets the saturation pressure to
+        // 1e-10, the bound of its densities' search, not to 1e-12.
+        if (found->quality) {
+          EXPECT_NEAR(found->enthalpy, state->enthalpy, 1e-9 * state->enthalpy) << NameOf(pair);
+          EXPECT_NEAR(found->entropy, state->entropy, 1e-12 * state->entropy) << NameOf(pair);
+        } else {
+          ExpectInputsBack(pair, *found, *state);
+        }
+        EXPECT_NEAR(found->temperature, T, 1e-8) << NameOf(pair) << " " << T << " K, x = " << x;
+      }
+    }
+  }
 }
 
 // On an isobar below 623.15 K a value exactly the saturated liquid's (or

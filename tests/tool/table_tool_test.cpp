@@ -1352,8 +1352,9 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "Rankine",
                            "--input PAIR",
                            "--outputs LIST",
-                           "hs  enthalpy,entropy",
-                           "tx  temperature,quality",
+                           "hs    enthalpy,entropy",
+                           "tx    temperature,quality",
+                           "trho  temperature,density",
                            "speed_of_sound",
                            "isentropic_exponent",
                            "saturation_temperature",
@@ -1363,7 +1364,22 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "1/MPa",
                            "m^2/s",
                            "N/m",
-                           "two-phase"}) {
+                           "two-phase",
+                           "--units SYSTEM",
+                           "--unit QUANTITY=UNIT",
+                           "--atmosphere P",
+                           "--digits N",
+                           "--decimal-comma",
+                           "--output-delimiter C",
+                           "--columns A,B",
+                           "--keep-columns",
+                           "--strict",
+                           "si-celsius",
+                           "Btu/(lbm °R)",
+                           "psig",
+                           "kinematic_viscosity",
+                           "rho",
+                           "rows that hold a -1"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
 }
