@@ -538,9 +538,13 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
     state.SkipWithError("the tool did not write one row per generated state into the file");
     return;
   }
-  double best[4] = {1e300, 1e300, 1e300, 1e300};
+  // Binary output is also written into /dev/null, which shows the tool's
+  // own scaling apart from the kernel's copy of the rows into the page
+  // cache, which one thread does for the whole file.
+  const bool alsoIntoNothing = encoding == table::Encoding::Npy;
+  double best[6] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
   for (auto _ : state) {
-    double times[4];
+    double times[6] = {0, 0, 0, 0, 0, 0};
     for (int run = 0; run < 2; ++run) {
       // The rows go into a new file, as after "> rows.csv": removing the
       // old one may wait for the kernel to write its pages out, untimed.
@@ -552,13 +556,24 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
       });
       times[2 + run] =
           SecondsOf([&] { benchmark::DoNotOptimize(EvaluateInMemory(arrays, threads)); });
+      if (alsoIntoNothing) {
+        times[4 + run] = SecondsOf([&] {
+          benchmark::DoNotOptimize(
+              ProcessFileInto(input.Path(), "/dev/null", threads, encoding).rejected);
+        });
+      }
     }
     double total = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
       best[i] = std::min(best[i], times[i]);
       total += times[i];
     }
     state.SetIterationTime(total);
+  }
+  if (alsoIntoNothing) {
+    state.counters["null_1_ms"] = 1e3 * best[4];
+    state.counters["null_all_ms"] = 1e3 * best[5];
+    state.counters["null_speedup"] = best[4] / best[5];
   }
   state.counters["jobs"] = jobs;
   state.counters["tool_1_ms"] = 1e3 * best[0];
@@ -703,6 +718,12 @@ void RegisterTableBenchmarks() {
                                  " threads vs the batch function's in memory",
                              "BatchTool/file_to_file_scaling_npy/jobs:all", "tool_speedup",
                              "memory_speedup", "x", 0.85));
+  // The same into /dev/null (no target of its own: it tells the tool's
+  // scaling from the kernel's).
+  AddComparison(CounterRatio("BatchTool npy file to /dev/null, speed-up at " + std::to_string(all) +
+                                 " threads vs the batch function's in memory",
+                             "BatchTool/file_to_file_scaling_npy/jobs:all", "null_speedup",
+                             "memory_speedup", "x", 0));
   // A file of 4e6 states needs no more memory than one of 1e6.
   AddComparison(CounterGrowth("BatchTool file peak memory, 4e6 vs 1e6 rows",
                               "BatchTool/file_peak_memory/rows:1000000",

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -45,6 +46,10 @@ char* Store(std::uint64_t bits, std::size_t bytes, char* at) {
 }
 
 char* StoreDouble(double value, char* at) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &value, sizeof value);
+    return at + sizeof value;
+  }
   return Store(std::bit_cast<std::uint64_t>(value), 8, at);
 }
 
