@@ -23,7 +23,7 @@
 namespace vapomatic::app {
 
 // In the order of kInputPairs.
-enum class InputPair { TP, PH, PS, HS, TX, PX };
+enum class InputPair { TP, PH, PS, HS, TX, PX, TRho, TV, PRho, PV, RhoU, UV, TS, TH };
 
 // One of the two inputs of a pair.
 struct PairField {
@@ -37,6 +37,9 @@ inline constexpr PairField kPressureField{"pressure", "p", units::Quantity::Pres
 inline constexpr PairField kEnthalpyField{"enthalpy", "h", units::Quantity::SpecificEnergy};
 inline constexpr PairField kEntropyField{"entropy", "s", units::Quantity::SpecificEntropy};
 inline constexpr PairField kQualityField{"quality", "x", units::Quantity::Dimensionless};
+inline constexpr PairField kDensityField{"density", "rho", units::Quantity::Density};
+inline constexpr PairField kVolumeField{"volume", "v", units::Quantity::SpecificVolume};
+inline constexpr PairField kEnergyField{"internal_energy", "u", units::Quantity::SpecificEnergy};
 
 using StateFunction = StateResult (*)(double, double) noexcept;
 using ManyStatesFunction = void (*)(std::span<const double>, std::span<const double>,
@@ -52,13 +55,21 @@ struct InputPairInfo {
   ManyStatesFunction states = nullptr;
 };
 
-inline constexpr std::array<InputPairInfo, 6> kInputPairs = {{
+inline constexpr std::array<InputPairInfo, 14> kInputPairs = {{
     {InputPair::TP, "tp", {kTemperatureField, kPressureField}, &StateFromTP, &StatesFromTP},
     {InputPair::PH, "ph", {kPressureField, kEnthalpyField}, &StateFromPH},
     {InputPair::PS, "ps", {kPressureField, kEntropyField}, &StateFromPS},
     {InputPair::HS, "hs", {kEnthalpyField, kEntropyField}, &StateFromHS},
     {InputPair::TX, "tx", {kTemperatureField, kQualityField}, &StateFromTX},
     {InputPair::PX, "px", {kPressureField, kQualityField}, &StateFromPX},
+    {InputPair::TRho, "trho", {kTemperatureField, kDensityField}, &StateFromTRho},
+    {InputPair::TV, "tv", {kTemperatureField, kVolumeField}, &StateFromTV},
+    {InputPair::PRho, "prho", {kPressureField, kDensityField}, &StateFromPRho},
+    {InputPair::PV, "pv", {kPressureField, kVolumeField}, &StateFromPV},
+    {InputPair::RhoU, "rhou", {kDensityField, kEnergyField}, &StateFromRhoU},
+    {InputPair::UV, "uv", {kEnergyField, kVolumeField}, &StateFromUV},
+    {InputPair::TS, "ts", {kTemperatureField, kEntropyField}, &StateFromTS},
+    {InputPair::TH, "th", {kTemperatureField, kEnthalpyField}, &StateFromTH},
 }};
 
 namespace detail {

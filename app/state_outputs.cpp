@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/derivative_outputs.hpp"
 #include "app/numbers.hpp"
 
 namespace vapomatic::app {
@@ -48,7 +49,7 @@ const StateOutput* FindStateOutputByAnyName(std::string_view name) noexcept {
   for (const StateOutput& output : kStateOutputs) {
     if (SameText(output.name, name) || SameText(output.symbol, name)) return &output;
   }
-  return nullptr;
+  return FindDerivativeOutput(name);
 }
 
 std::optional<units::Quantity> QuantityNamed(std::string_view key) noexcept {

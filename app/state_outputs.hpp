@@ -36,7 +36,7 @@ struct StateOutput {
   // as the index of its PhaseName; empty where the state has no such
   // property.
   StateRead read;
-  std::string_view description;  // for a help text: "isobaric heat capacity"
+  std::string_view description;  // for a person: "isobaric heat capacity" (a GUI, a tooltip)
 
   // The base unit's symbol, "" for a pure number, the phase and the region.
   [[nodiscard]] std::string_view Unit() const noexcept {
@@ -148,6 +148,23 @@ inline constexpr std::array kStateOutputs = {
         "saturation_temperature", "Tsat", units::Quantity::Temperature,
         [](const WaterState& s) { return s.saturationTemperature; },
         "saturation temperature at the state's pressure"),
+    // The flow derivatives, in the library's units whatever units are
+    // chosen (they have none of their own among the quantities); their
+    // symbols are the derivatives' written names (app/derivative_outputs).
+    detail::Number(
+        "joule_thomson", "d(T)/d(p)@h", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.jouleThomson; },
+        "Joule-Thomson coefficient (dT/dp)_h, K/bar"),
+    detail::Number(
+        "isothermal_throttling", "d(h)/d(p)@T", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.isothermalThrottling; },
+        "isothermal throttling coefficient (dh/dp)_T, kJ/(kg bar)"),
+    detail::Number(
+        "density_by_pressure", "d(rho)/d(p)@h", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.densityByPressure; }, "(drho/dp)_h, kg/(m^3 bar)"),
+    detail::Number(
+        "density_by_enthalpy", "d(rho)/d(h)@p", units::Quantity::Dimensionless,
+        [](const WaterState& s) { return s.densityByEnthalpy; }, "(drho/dh)_p, kg^2/(m^3 kJ)"),
 };
 
 inline constexpr std::size_t kStateOutputCount = kStateOutputs.size();
@@ -156,7 +173,8 @@ inline constexpr std::size_t kStateOutputCount = kStateOutputs.size();
 [[nodiscard]] const StateOutput* FindStateOutput(std::string_view name) noexcept;
 
 // The output a person names: its name or its symbol, in any letter case
-// ("Enthalpy", "H", "rho", "Speed_Of_Sound"), or nullptr. A symbol that is
+// ("Enthalpy", "H", "rho", "Speed_Of_Sound"), or a partial derivative by its
+// written name ("d(rho)/d(h)@p", app/derivative_outputs.hpp), or nullptr. A symbol that is
 // another output's name in other letter case takes the exact spelling
 // first ("T" the temperature, "Pr" the Prandtl number).
 [[nodiscard]] const StateOutput* FindStateOutputByAnyName(std::string_view name) noexcept;

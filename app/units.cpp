@@ -485,8 +485,7 @@ UnitChoice::UnitChoice() {
 
 const std::array<UnitSystem, 3> kUnitSystems = {{
     {"si",
-     "the library's units: K, bar, kg/m^3, m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, "
-     "N/m, 1/K, 1/MPa",
+     "the library's units",
      {"K", "bar", "kg/m^3", "m^3/kg", "kJ/kg", "kJ/(kg K)", "m/s", "Pa s", "m^2/s", "W/(m K)",
       "m^2/s", "N/m", "1/K", "1/MPa", ""}},
     {"si-celsius",
@@ -494,8 +493,7 @@ const std::array<UnitSystem, 3> kUnitSystems = {{
      {"°C", "MPa", "kg/m^3", "m^3/kg", "kJ/kg", "kJ/(kg K)", "m/s", "Pa s", "m^2/s", "W/(m K)",
       "m^2/s", "N/m", "1/K", "1/MPa", ""}},
     {"us",
-     "US customary, as ASME steam tables: °F, psia, lbm/ft^3, ft^3/lbm, Btu/lbm, Btu/(lbm °R), "
-     "ft/s, lbm/(ft h), Btu/(h ft °F), ft^2/h, lbf/ft, 1/°R, 1/psi",
+     "US customary, as in ASME steam tables",
      {"°F", "psia", "lbm/ft^3", "ft^3/lbm", "Btu/lbm", "Btu/(lbm °R)", "ft/s", "lbm/(ft h)",
       "ft^2/h", "Btu/(h ft °F)", "ft^2/h", "lbf/ft", "1/°R", "1/psi", ""}},
 }};
@@ -506,6 +504,22 @@ const UnitSystem* FindUnitSystem(std::string_view name) noexcept {
     if (SameText(system.name, name)) return &system;
   }
   return nullptr;
+}
+
+std::string SymbolsOf(const UnitSystem& system) {
+  std::string list;
+  for (std::size_t i = 0; i < system.symbols.size(); ++i) {
+    const std::string_view symbol = system.symbols[i];
+    if (symbol.empty()) continue;
+    // m^2/s is both viscosity's and diffusivity's: listed once.
+    if (std::find(system.symbols.begin(), system.symbols.begin() + static_cast<std::ptrdiff_t>(i),
+                  symbol) != system.symbols.begin() + static_cast<std::ptrdiff_t>(i)) {
+      continue;
+    }
+    if (!list.empty()) list += ", ";
+    list += symbol;
+  }
+  return list;
 }
 
 std::string UnitSystemNames() {

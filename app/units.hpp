@@ -246,6 +246,10 @@ extern const std::array<UnitSystem, 3> kUnitSystems;
 // have units.
 [[nodiscard]] std::string QuantityKeys();
 
+// "K, bar, kg/m^3, ...": a system's units, each once, in the order of
+// Quantity.
+[[nodiscard]] std::string SymbolsOf(const UnitSystem& system);
+
 // "si, si-celsius, us".
 [[nodiscard]] std::string UnitSystemNames();
 

@@ -63,8 +63,82 @@ void RegisterDerivatives() {
   benchmark::RegisterBenchmark("Derivative/two-phase", &TimeDerivative, mixtures);
 }
 
+// --- The pairs of a given temperature or density -------------------------
+
+// At most these times the cost of the full state from (T, p) of the same
+// states.
+constexpr double kRegion3TRhoCostTarget = 1.2;
+constexpr double kPairCostTarget = 4.0;
+
+enum class Pair { TRho, RhoU, TS, TH };
+
+Inputs PairInputs(const Inputs& states, Pair pair) {
+  Inputs out{};
+  for (std::size_t k = 0; k < kInputCount; ++k) {
+    const WaterState s = *StateFromTP(states[k].first, states[k].second);
+    switch (pair) {
+      case Pair::TRho:
+        out[k] = {s.temperature, s.density};
+        break;
+      case Pair::RhoU:
+        out[k] = {s.density, s.internalEnergy};
+        break;
+      case Pair::TS:
+        out[k] = {s.temperature, s.entropy};
+        break;
+      case Pair::TH:
+        out[k] = {s.temperature, s.enthalpy};
+        break;
+    }
+  }
+  return out;
+}
+
+// Where liquid shares (T, s) or (T, h) with a wet mixture or with a denser
+// liquid, the hint names the state's own side, as a caller who knows it
+// would.
+StateResult LiquidTS(double T, double s) { return StateFromTS(T, s, PhaseHint::Liquid); }
+StateResult LiquidTH(double T, double h) { return StateFromTH(T, h, PhaseHint::Liquid); }
+StateResult VapourTS(double T, double s) { return StateFromTS(T, s, PhaseHint::Vapour); }
+StateResult VapourTH(double T, double h) { return StateFromTH(T, h, PhaseHint::Vapour); }
+StateResult TRho(double T, double rho) { return StateFromTRho(T, rho); }
+StateResult RhoU(double rho, double u) { return StateFromRhoU(rho, u); }
+
+void RegisterPairs(const std::string& region, const Inputs& states, bool liquid) {
+  struct Timed {
+    const char* name;
+    Pair pair;
+    TimingLoop loop;
+  };
+  const Timed timed[] = {
+      {"(T,rho)", Pair::TRho, &TimeCalls<&TRho>},
+      {"(rho,u)", Pair::RhoU, &TimeCalls<&RhoU>},
+      {"(T,s)", Pair::TS, liquid ? &TimeCalls<&LiquidTS> : &TimeCalls<&VapourTS>},
+      {"(T,h)", Pair::TH, liquid ? &TimeCalls<&LiquidTH> : &TimeCalls<&VapourTH>},
+  };
+  static std::vector<Inputs> kept;
+  kept.reserve(32);
+  for (const Timed& t : timed) {
+    kept.push_back(PairInputs(states, t.pair));
+    const std::string name = std::string("InputPair/") + region + "/" + t.name;
+    benchmark::RegisterBenchmark(name.c_str(), t.loop, kept.back());
+    const double target = t.pair == Pair::TRho
+                              ? (region == "region3" ? kRegion3TRhoCostTarget : 0.0)
+                              : kPairCostTarget;
+    AddComparison(CostRatio(std::string(t.name) + " vs full state, " + region,
+                            "FullState/" + region, name, target));
+  }
+}
+
 }  // namespace
 
-void RegisterDerivativeAndPairBenchmarks() { RegisterDerivatives(); }
+void RegisterDerivativeAndPairBenchmarks() {
+  using namespace inputs;
+  RegisterDerivatives();
+  RegisterPairs("region1", Region1States(), true);
+  RegisterPairs("region2", Region2States(), false);
+  RegisterPairs("region3", Region3States(), true);
+  RegisterPairs("region5", Region5States(), false);
+}
 
 }  // namespace vapomatic::bench

@@ -129,20 +129,34 @@ std::string ArgumentDescription(const FunctionText& function, int index) {
     text += vapomatic::units::UnitSystemNames();
     text +=
         "; si by default: K, bar, kJ/kg, kJ/(kg K), ...) and QUANTITY=UNIT items, apart by "
-        "semicolons: \"us\", \"si; energy=Btu/lbm; pressure=psig\"";
+        "semicolons, or one item a cell of a range: \"us\", \"si; energy=Btu/lbm; "
+        "pressure=psig\"";
   }
   return text;
 }
 
 // A text argument; an omitted one reads as empty. Another value is no text.
+// The units argument may also be a range of such texts, one item a cell
+// ("us" in one, "energy=kJ/kg" in the next); its empty cells are skipped.
 bool ReadText(const uno::Any& value, std::string& text) {
-  if (!value.hasValue()) {
-    text.clear();
+  text.clear();
+  if (!value.hasValue()) return true;
+  OUString read;
+  if (value >>= read) {
+    text = ToUtf8(read);
     return true;
   }
-  OUString read;
-  if (!(value >>= read)) return false;
-  text = ToUtf8(read);
+  uno::Sequence<uno::Sequence<uno::Any>> rows;
+  if (!(value >>= rows)) return false;
+  for (const uno::Sequence<uno::Any>& row : rows) {
+    for (const uno::Any& cell : row) {
+      if (!cell.hasValue()) continue;
+      if (!(cell >>= read)) return false;
+      if (read.isEmpty()) continue;
+      if (!text.empty()) text += ';';
+      text += ToUtf8(read);
+    }
+  }
   return true;
 }
 
@@ -235,7 +249,9 @@ class WaterAddIn : public cppu::WeakImplHelper4<org::vapomatic::calc::XWater, sh
   uno::Any SAL_CALL water(const OUString& output, const OUString& pair, const uno::Any& a,
                           const uno::Any& b, const uno::Any& units) override {
     std::string unitText;
-    if (!ReadText(units, unitText)) return Message("units: give the units as a text");
+    if (!ReadText(units, unitText)) {
+      return Message("units: give the units as a text, or a range of texts");
+    }
     auto made = vapomatic::calc::WaterQuery::Make(ToUtf8(output), ToUtf8(pair), unitText);
     if (const auto* message = std::get_if<std::string>(&made)) return Message(*message);
     const auto& query = std::get<vapomatic::calc::WaterQuery>(made);
@@ -330,7 +346,9 @@ class WaterAddIn : public cppu::WeakImplHelper4<org::vapomatic::calc::XWater, sh
   static uno::Any Saturation(vapomatic::calc::Saturation which, const uno::Any& x,
                              const uno::Any& units) {
     std::string unitText;
-    if (!ReadText(units, unitText)) return Message("units: give the units as a text");
+    if (!ReadText(units, unitText)) {
+      return Message("units: give the units as a text, or a range of texts");
+    }
     auto made = vapomatic::calc::SaturationQuery::Make(which, unitText);
     if (const auto* message = std::get_if<std::string>(&made)) return Message(*message);
     const auto& query = std::get<vapomatic::calc::SaturationQuery>(made);

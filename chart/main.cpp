@@ -2,6 +2,7 @@
 // the user's states drawn on them, as PNG, SVG or PDF.
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,7 @@
 
 #include "app/command_line.hpp"
 #include "app/numbers.hpp"
+#include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "chart/user_input.hpp"
 #include "drawing/diagram.hpp"
@@ -33,6 +35,7 @@ using vapomatic::app::UsageError;
 
 namespace chart = vapomatic::chart;
 namespace drawing = vapomatic::drawing;
+namespace units = vapomatic::units;
 
 constexpr std::string_view Program = "vapomatic-chart";
 // Exit statuses: the chart written with every line read; written, but some
@@ -87,13 +90,13 @@ constexpr std::string_view UsageTail = R"(  --help                   show this t
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
-FILE is read as vapomatic-table reads its input (enthalpy in kJ/kg, entropy
-in kJ/(kg K), quality from 0 to 1), or is vapomatic-table's own output, known
-by its header: each row's state is at its temperature and pressure columns,
-in the units the header names ("T [°C]"), or where it has a quality, the
-saturation state of that quality at its temperature. A line that gives no
-state is reported on standard error as "FILE:LINE: reason" and left out;
-past 100 such messages the others are counted in one line. A line longer
+FILE is read as vapomatic-table reads its input with the same options (each
+field in its quantity's unit, the quality from 0 to 1), or is vapomatic-table's
+own output, known by its header: each row's state is at its temperature and
+pressure columns, in the units the header names ("T [°C]"), or where it has a
+quality, the saturation state of that quality at its temperature. A line that
+gives no state is reported on standard error as "FILE:LINE: reason" and left
+out; past 100 such messages the others are counted in one line. A line longer
 than 1 MiB is rejected without being held. Without --range the axes reach
 out to take in every state.
 
@@ -141,10 +144,28 @@ std::string UsageText() {
     text += "                           " + std::string(vapomatic::app::InfoOf(pair).name) + "  " +
             vapomatic::app::PairFields(pair) + "\n";
   }
-  text += "  --temperature-unit NAME  unit of temperatures in FILE (default Kelvin):\n" +
-          Wrapped(vapomatic::units::AllTemperatureNames());
-  text += "  --pressure-unit NAME     unit of pressures in FILE (default Bar):\n" +
-          Wrapped(vapomatic::units::AllPressureNames());
+  text +=
+      "  --units SYSTEM           the units of FILE's fields and of the axes and\n"
+      "                           labels (default si):\n";
+  for (const units::UnitSystem& system : units::kUnitSystems) {
+    text += Wrapped(std::string(system.name) + ": " + std::string(system.description));
+  }
+  text +=
+      "  --unit KEY=UNIT          one quantity's unit instead of the system's, KEY\n"
+      "                           one of:\n" +
+      Wrapped(units::QuantityKeys());
+  text += "  --temperature-unit NAME  the unit of temperatures, one of:\n" +
+          Wrapped(units::UnitList(units::Quantity::Temperature, true));
+  text += "  --pressure-unit NAME     the unit of pressures, one of:\n" +
+          Wrapped(units::UnitList(units::Quantity::Pressure, true));
+  text +=
+      "  --atmosphere P           the atmosphere of gauge pressures, in the pressure\n"
+      "                           unit (default 1.01325 bar)\n"
+      "  --delimiter C            the character between FILE's fields (default \",\",\n"
+      "                           or \";\" with --decimal-comma; \"tab\" for a tab)\n"
+      "  --decimal-comma          read numbers with a decimal comma (\"373,15\")\n"
+      "  --columns A,B            take the pair's two fields from wider lines, by\n"
+      "                           1-based position or by the header's names\n";
   text += UsageTail;
   return text;
 }
@@ -158,6 +179,10 @@ struct CommandLine {
   int height = 800;  // pixels
   chart::InputOptions input;
   std::string_view labelColumn;  // --label-column
+  const vapomatic::units::UnitSystem* system = vapomatic::units::kUnitSystems.data();  // si
+  std::vector<const vapomatic::units::Unit*> overrides;  // --unit and the like, in order
+  std::optional<double> atmosphere;                      // in the pressure unit
+  bool delimiterGiven = false;
   std::vector<std::string_view> files;
   bool help = false;
   bool version = false;
@@ -195,19 +220,131 @@ chart::InputPair ParseInputPair(std::string_view name) {
                    "\"; valid names: " + chart::InputPairNames());
 }
 
-// The same names as the batch tool takes, in any letter case; the reader
-// looks the unit up again by the name.
-std::string_view CheckTemperatureUnit(std::string_view name) {
-  if (vapomatic::units::FindTemperatureUnit(name) != nullptr) return name;
-  throw UsageError(
-      "unknown temperature unit \"" + std::string(name) +
-      "\"; valid names, in any letter case: " + vapomatic::units::AllTemperatureNames());
+// The units as the batch tool takes them: a unit of that quantity by its
+// symbol, name or alias, in any letter case.
+const units::Unit& UnitOf(std::string_view option, units::Quantity quantity,
+                          std::string_view name) {
+  if (const units::Unit* unit = units::FindUnit(quantity, name)) return *unit;
+  throw UsageError(std::string(option) + ": " + units::NoUnitMessage(quantity, name));
 }
 
-std::string_view CheckPressureUnit(std::string_view name) {
-  if (vapomatic::units::FindPressureUnit(name) != nullptr) return name;
-  throw UsageError("unknown pressure unit \"" + std::string(name) +
-                   "\"; valid names, in any letter case: " + vapomatic::units::AllPressureNames());
+// "--unit enthalpy=Btu/lbm": the quantity by its key or by an output of it.
+const units::Unit& ParseUnitOverride(std::string_view text) {
+  const auto equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    throw UsageError("--unit takes QUANTITY=UNIT, such as enthalpy=Btu/lbm, not \"" +
+                     std::string(text) + "\"");
+  }
+  units::UnitChoice choice;
+  const std::string problem =
+      vapomatic::app::ChooseUnit(text.substr(0, equals), text.substr(equals + 1), choice);
+  if (!problem.empty()) throw UsageError("--unit: " + problem);
+  return choice[*vapomatic::app::QuantityNamed(text.substr(0, equals))];
+}
+
+const units::UnitSystem* ParseSystem(std::string_view name) {
+  if (const units::UnitSystem* system = units::FindUnitSystem(name)) return system;
+  throw UsageError("--units: unknown unit system \"" + std::string(name) +
+                   "\"; the systems: " + units::UnitSystemNames());
+}
+
+double ParseAtmosphere(std::string_view text) {
+  const vapomatic::app::FieldNumber number = vapomatic::app::ReadNumber(text);
+  if (!number.problem.empty() || !(number.value > 0.0)) {
+    throw UsageError("--atmosphere takes a pressure above 0, not \"" + std::string(text) + "\"");
+  }
+  return number.value;
+}
+
+// A tab is hard to type as an argument: "\t" and "tab" name it too.
+char ParseDelimiter(std::string_view text) {
+  if (text == "\\t" || text == "tab") return '\t';
+  if (text.size() == 1 && vapomatic::app::IsUsableDelimiter(text.front())) return text.front();
+  throw UsageError(
+      "--delimiter takes one character that cannot be part of a number or a quote, such as "
+      "\";\" or a tab, not \"" +
+      std::string(text) + "\"");
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// --columns A,B: two 1-based positions, or two of the header's names.
+void ParseColumns(CommandLine& line, std::string_view text) {
+  const auto comma = text.find(',');
+  const std::array<std::string_view, 2> items = {
+      TrimSpaces(text.substr(0, comma)),
+      comma == std::string_view::npos ? std::string_view() : TrimSpaces(text.substr(comma + 1))};
+  if (comma == std::string_view::npos || items[0].empty() || items[1].empty() ||
+      items[1].find(',') != std::string_view::npos) {
+    throw UsageError(
+        "--columns takes two fields, by position or by the header's name, such as "
+        "\"2,3\" or \"T,p\", not \"" +
+        std::string(text) + "\"");
+  }
+  std::array<std::size_t, 2> positions{};
+  std::array<bool, 2> numbers{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::size_t position = 0;
+    const char* end = items[i].data() + items[i].size();
+    const auto [stop, error] = std::from_chars(items[i].data(), end, position);
+    numbers[i] = error == std::errc{} && stop == end;
+    if (numbers[i] && (position < 1 || position > vapomatic::app::kMaxLineBytes)) {
+      throw UsageError("--columns: a position counts from 1, not \"" + std::string(items[i]) +
+                       "\"");
+    }
+    positions[i] = position - 1;
+  }
+  if (numbers[0] != numbers[1]) {
+    throw UsageError("--columns takes two positions or two names, not one of each");
+  }
+  if (numbers[0] ? positions[0] == positions[1] : items[0] == items[1]) {
+    throw UsageError("--columns names one field twice");
+  }
+  if (numbers[0]) {
+    line.input.columns = positions;
+  } else {
+    line.input.columnNames = {std::string(items[0]), std::string(items[1])};
+  }
+}
+
+// The units of the input, which the axes and labels are drawn in too: the
+// system's, each override over them, and the atmosphere of gauge pressures.
+void ChooseUnits(CommandLine& line) {
+  units::UnitChoice choice = units::ChoiceOf(*line.system);
+  for (const units::Unit* unit : line.overrides) choice.Set(*unit);
+  if (line.atmosphere) {
+    // Given in the pressure unit, as an absolute pressure.
+    units::Unit absolute = choice[units::Quantity::Pressure];
+    absolute.gauge = false;
+    const double bar = units::ToBase(*line.atmosphere, absolute);
+    if (!std::isfinite(bar)) throw UsageError("--atmosphere: the pressure is beyond a double");
+    choice.SetAtmosphere(bar);
+  }
+  line.input.units = choice;
+  line.view.units = choice;
+  if (line.input.decimalComma) {
+    if (!line.delimiterGiven) line.input.delimiter = ';';
+    if (line.input.delimiter == ',') {
+      throw UsageError("--decimal-comma takes another --delimiter than \",\"");
+    }
+  }
+}
+
+// --range is given in the axes' units; the view holds the base units.
+void RangesToBase(CommandLine& line) {
+  const drawing::Diagram& diagram = drawing::DiagramOf(line.view.kind);
+  const auto toBase = [&](std::optional<drawing::AxisRange>& range, drawing::Quantity quantity) {
+    if (!range) return;
+    const units::Unit& unit = drawing::AxisUnit(line.view.units, drawing::UnitQuantity(quantity));
+    range = drawing::AxisRange{units::ToBase(range->minimum, unit),
+                               units::ToBase(range->maximum, unit)};
+  };
+  toBase(line.view.x, diagram.x.quantity);
+  toBase(line.view.y, diagram.y.quantity);
 }
 
 double ParseRangeNumber(std::string_view text, std::string_view part) {
@@ -332,9 +469,24 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
   } else if (option == "--input") {
     line.input.pair = ParseInputPair(cursor.Value(option, inlineValue));
   } else if (option == "--temperature-unit") {
-    line.input.temperatureUnit = CheckTemperatureUnit(cursor.Value(option, inlineValue));
+    line.overrides.push_back(
+        &UnitOf(option, units::Quantity::Temperature, cursor.Value(option, inlineValue)));
   } else if (option == "--pressure-unit") {
-    line.input.pressureUnit = CheckPressureUnit(cursor.Value(option, inlineValue));
+    line.overrides.push_back(
+        &UnitOf(option, units::Quantity::Pressure, cursor.Value(option, inlineValue)));
+  } else if (option == "--units") {
+    line.system = ParseSystem(cursor.Value(option, inlineValue));
+  } else if (option == "--unit") {
+    line.overrides.push_back(&ParseUnitOverride(cursor.Value(option, inlineValue)));
+  } else if (option == "--atmosphere") {
+    line.atmosphere = ParseAtmosphere(cursor.Value(option, inlineValue));
+  } else if (option == "--delimiter") {
+    line.input.delimiter = ParseDelimiter(cursor.Value(option, inlineValue));
+    line.delimiterGiven = true;
+  } else if (option == "--columns") {
+    ParseColumns(line, cursor.Value(option, inlineValue));
+  } else if (!inlineValue && option == "--decimal-comma") {
+    line.input.decimalComma = true;
   } else if (!inlineValue && option == "--line") {
     line.view.joinStates = true;
   } else if (!inlineValue && option == "--labels") {
@@ -365,8 +517,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (line.files.size() > 1)
     throw UsageError("one FILE at most, not " + std::to_string(line.files.size()));
-  ApplyView(line);
   CheckRanges(line);
+  ChooseUnits(line);
+  RangesToBase(line);
+  ApplyView(line);
   return line;
 }
 

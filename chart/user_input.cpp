@@ -13,9 +13,6 @@
 namespace vapomatic::chart {
 namespace {
 
-// The batch tool's output is always comma-separated.
-constexpr char kOutputDelimiter = ',';
-
 // Through the one table of pairs, as the batch tool makes its states.
 StateResult StateOf(InputPair pair, const std::array<double, 2>& values) {
   return app::StateOf(pair, values[0], values[1]);
@@ -52,14 +49,14 @@ struct OutputColumns {
   std::size_t temperature = 0;
   std::size_t pressure = 0;
   std::optional<std::size_t> quality;
-  const units::TemperatureUnit* temperatureUnit = nullptr;
-  const units::PressureUnit* pressureUnit = nullptr;
+  const units::Unit* temperatureUnit = nullptr;
+  const units::Unit* pressureUnit = nullptr;
 };
 
 // The columns of the batch tool's output, if line is its header: names
 // only, a temperature and a pressure column among them in known units.
-std::optional<OutputColumns> OutputHeader(std::string_view line) {
-  const std::vector<std::string_view> fields = app::SplitFields(line, kOutputDelimiter);
+std::optional<OutputColumns> OutputHeader(std::string_view line, char delimiter) {
+  const std::vector<std::string_view> fields = app::SplitFields(line, delimiter);
   if (!std::all_of(fields.begin(), fields.end(), app::IsName)) return std::nullopt;
   OutputColumns columns;
   columns.count = fields.size();
@@ -67,11 +64,11 @@ std::optional<OutputColumns> OutputHeader(std::string_view line) {
     const std::string_view name = app::FieldText(fields[i]);
     if (name == "quality") columns.quality = i;
     if (const auto unit = UnitAfter(name, {"temperature", "T"}); unit && !columns.temperatureUnit) {
-      columns.temperatureUnit = units::FindTemperatureUnit(*unit);
+      columns.temperatureUnit = units::FindUnit(units::Quantity::Temperature, *unit);
       columns.temperature = i;
     }
     if (const auto unit = UnitAfter(name, {"pressure", "p"}); unit && !columns.pressureUnit) {
-      columns.pressureUnit = units::FindPressureUnit(*unit);
+      columns.pressureUnit = units::FindUnit(units::Quantity::Pressure, *unit);
       columns.pressure = i;
     }
   }
@@ -80,28 +77,29 @@ std::optional<OutputColumns> OutputHeader(std::string_view line) {
 }
 
 // A row of the batch tool's output, by the columns of its header.
-LineState OutputRow(std::string_view line, const OutputColumns& columns) {
+LineState OutputRow(std::string_view line, const OutputColumns& columns,
+                    const InputOptions& options) {
   if (line.size() > app::kMaxLineBytes) return Rejected(std::string(app::kLongLineReason));
   if (line.find('\0') != std::string_view::npos) return Rejected("line holds a NUL byte");
-  const std::vector<std::string_view> fields = app::SplitFields(line, kOutputDelimiter);
+  const std::vector<std::string_view> fields = app::SplitFields(line, options.delimiter);
   if (fields.size() != columns.count) {
     return Rejected("expected " + std::to_string(columns.count) +
                     " fields (the batch tool's columns), found " + std::to_string(fields.size()));
   }
-  const app::FieldNumber T = app::ReadNumber(fields[columns.temperature]);
+  const app::FieldNumber T = app::ReadNumber(fields[columns.temperature], options.decimalComma);
   if (!T.problem.empty()) return Rejected("temperature " + std::string(T.problem));
-  const app::FieldNumber p = app::ReadNumber(fields[columns.pressure]);
+  const app::FieldNumber p = app::ReadNumber(fields[columns.pressure], options.decimalComma);
   if (!p.problem.empty()) return Rejected("pressure " + std::string(p.problem));
-  const double kelvin = units::ToKelvin(T.value, *columns.temperatureUnit);
+  const double kelvin = units::ToBase(T.value, *columns.temperatureUnit);
   // A saturation state's T and p lie on the line, which does not tell the
   // liquid from the vapour: its quality does.
   if (columns.quality && !app::FieldText(fields[*columns.quality]).empty()) {
-    const app::FieldNumber x = app::ReadNumber(fields[*columns.quality]);
+    const app::FieldNumber x = app::ReadNumber(fields[*columns.quality], options.decimalComma);
     if (!x.problem.empty()) return Rejected("quality " + std::string(x.problem));
     return FromResult(drawing::water::StateFromTX(kelvin, x.value));
   }
-  return FromResult(
-      drawing::water::StateFromTP(kelvin, units::ToBar(p.value, *columns.pressureUnit)));
+  return FromResult(drawing::water::StateFromTP(
+      kelvin, units::ToBase(p.value, *columns.pressureUnit, options.units.Atmosphere())));
 }
 
 LineState InputLine(std::string_view line, const app::LineFormat& format, bool firstLine) {
@@ -124,9 +122,17 @@ struct ReadLineState {
 class LineReader {
  public:
   LineReader(const InputOptions& options, std::string_view labelColumn)
-      : format_{options.pair, units::FindTemperatureUnit(options.temperatureUnit),
-                units::FindPressureUnit(options.pressureUnit), ','},
-        labelColumn_(labelColumn) {
+      : options_(options), labelColumn_(labelColumn) {
+    format_.pair = options.pair;
+    format_.units = &options_.units;
+    format_.delimiter = options.delimiter;
+    format_.decimalComma = options.decimalComma;
+    format_.wideLineHint = "; --columns takes two of them";
+    if (options.columns) {
+      format_.wideLines = true;
+      format_.columns = *options.columns;
+    }
+    byName_ = !options.columnNames[0].empty();
     if (!labelColumn_.empty()) {
       std::size_t number = 0;
       const char* end = labelColumn_.data() + labelColumn_.size();
@@ -146,34 +152,58 @@ class LineReader {
     const bool first = first_;
     first_ = false;
     if (first) {
-      output_ = OutputHeader(line);
+      output_ = OutputHeader(line, options_.delimiter);
+      if (byName_ && !output_) {
+        // --columns by name: the first line is the header that has them.
+        const std::vector<std::string_view> fields = app::SplitFields(line, options_.delimiter);
+        std::array<std::optional<std::size_t>, 2> found;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+          for (std::size_t k = 0; k < 2; ++k) {
+            if (!found[k] && app::FieldText(fields[i]) == options_.columnNames[k]) found[k] = i;
+          }
+        }
+        if (found[0] && found[1]) {
+          format_.wideLines = true;
+          format_.columns = {*found[0], *found[1]};
+        } else {
+          missingColumns_ = true;
+        }
+      }
       if (!labelColumn_.empty() && !labelIndex_) {
-        const std::vector<std::string_view> fields = app::SplitFields(line, kOutputDelimiter);
+        const std::vector<std::string_view> fields = app::SplitFields(line, options_.delimiter);
         for (std::size_t i = 0; i < fields.size(); ++i) {
           if (app::FieldText(fields[i]) == labelColumn_) labelIndex_ = i;
         }
         if (!labelIndex_) missingLabel_ = true;
-        if (labelIndex_ && !output_) return {};  // the input's header
+        if (labelIndex_ && !output_ && !byName_) return {};  // the input's header
       }
-      if (output_) return {};
+      if (output_ || (byName_ && !missingColumns_)) return {};
+    }
+    if (missingColumns_) {
+      return {Rejected("the header has no columns \"" + options_.columnNames[0] + "\" and \"" +
+                       options_.columnNames[1] + "\" for --columns"),
+              {}};
     }
     if (labelColumn_.empty()) {
-      return {output_ ? OutputRow(line, *output_) : InputLine(line, format_, first), {}};
+      return {output_ ? OutputRow(line, *output_, options_) : InputLine(line, format_, first), {}};
     }
     if (missingLabel_) {
       return {Rejected("the header has no column \"" + labelColumn_ + "\" for --label-column"), {}};
     }
-    const std::vector<std::string_view> fields = app::SplitFields(line, kOutputDelimiter);
+    const std::vector<std::string_view> fields = app::SplitFields(line, options_.delimiter);
     if (*labelIndex_ >= fields.size()) {
       return {Rejected("no field " + std::to_string(*labelIndex_ + 1) + " for the label"), {}};
     }
     std::string label(app::FieldText(fields[*labelIndex_]));
-    if (output_) return {OutputRow(line, *output_), std::move(label)};
+    if (output_) return {OutputRow(line, *output_, options_), std::move(label)};
+    // In wide lines the pair's columns are where they are; else the label's
+    // field is taken out and the two others read as a line of the pair.
+    if (format_.wideLines) return {InputLine(line, format_, first), std::move(label)};
     std::string rest;
     bool firstField = true;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (i == *labelIndex_) continue;
-      if (!firstField) rest += kOutputDelimiter;
+      if (!firstField) rest += options_.delimiter;
       rest.append(fields[i]);
       firstField = false;
     }
@@ -181,7 +211,10 @@ class LineReader {
   }
 
  private:
+  InputOptions options_;
   app::LineFormat format_;
+  bool byName_ = false;
+  bool missingColumns_ = false;
   std::string labelColumn_;
   std::optional<std::size_t> labelIndex_;
   bool missingLabel_ = false;

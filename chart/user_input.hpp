@@ -26,15 +26,26 @@ using InputPair = app::InputPair;
 using drawing::UserState;
 
 // The pairs the chart serves, in the order its help lists them.
-inline constexpr std::array<InputPair, 6> kChartPairs = {
-    InputPair::TP, InputPair::TX, InputPair::PX, InputPair::PH, InputPair::PS, InputPair::HS};
+inline constexpr std::array<InputPair, 14> kChartPairs = {
+    InputPair::TP,   InputPair::TX,   InputPair::PX, InputPair::PH,   InputPair::PS,
+    InputPair::HS,   InputPair::TRho, InputPair::TV, InputPair::PRho, InputPair::PV,
+    InputPair::RhoU, InputPair::UV,   InputPair::TS, InputPair::TH};
 std::optional<InputPair> InputPairNamed(std::string_view name);
 std::string InputPairNames();  // "tp, tx, px, ph, ps, hs"
 
+// How the lines are read, as the batch tool reads them with the same
+// options.
 struct InputOptions {
   InputPair pair = InputPair::TP;
-  std::string_view temperatureUnit = "Kelvin";  // a name units::FindTemperatureUnit knows
-  std::string_view pressureUnit = "Bar";        // a name units::FindPressureUnit knows
+  // The unit of every field's quantity, and the atmosphere of a gauge
+  // pressure.
+  units::UnitChoice units;
+  char delimiter = ',';
+  bool decimalComma = false;  // "373,15"; the delimiter is then another
+  // The pair's two fields in wider lines (--columns), by 0-based position,
+  // or where the names are given, by the header's names.
+  std::optional<std::array<std::size_t, 2>> columns;
+  std::array<std::string, 2> columnNames;
 };
 
 // As the batch tool: past this many problems in one input, the others are

@@ -73,8 +73,8 @@ std::vector<Tick> LogarithmicTicks(double minimum, double maximum) {
 
 }  // namespace
 
-Axis::Axis(double minimum, double maximum, Scale scale)
-    : minimum_(minimum), maximum_(maximum), scale_(scale) {}
+Axis::Axis(double minimum, double maximum, Scale scale, const units::Unit* display)
+    : minimum_(minimum), maximum_(maximum), scale_(scale), display_(display) {}
 
 double Axis::Fraction(double value) const {
   if (scale_ == Scale::Logarithmic) {
@@ -90,8 +90,17 @@ double Axis::ValueAt(double fraction) const {
 }
 
 std::vector<Tick> Axis::Ticks(int targetCount) const {
-  return scale_ == Scale::Logarithmic ? LogarithmicTicks(minimum_, maximum_)
-                                      : LinearTicks(minimum_, maximum_, targetCount);
+  const bool converted =
+      display_ != nullptr &&
+      (display_->factor != 1.0 || display_->divisor != 1.0 || display_->offset != 0.0);
+  const double low = converted ? units::FromBase(minimum_, *display_) : minimum_;
+  const double high = converted ? units::FromBase(maximum_, *display_) : maximum_;
+  std::vector<Tick> ticks = scale_ == Scale::Logarithmic ? LogarithmicTicks(low, high)
+                                                         : LinearTicks(low, high, targetCount);
+  if (converted) {
+    for (Tick& tick : ticks) tick.value = units::ToBase(tick.value, *display_);
+  }
+  return ticks;
 }
 
 Point Frame::ToFraction(Point property) const {

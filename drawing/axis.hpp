@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/units.hpp"
+
 namespace vapomatic::drawing {
 
 // A point of the plane, in the diagram's properties or in pixels.
@@ -38,12 +40,16 @@ struct Tick {
 
 class Axis {
  public:
-  // minimum < maximum; both above 0 on a logarithmic axis.
-  Axis(double minimum, double maximum, Scale scale);
+  // minimum < maximum; both above 0 on a logarithmic axis. The values are
+  // in the library's base units; display, if given (an absolute unit of the
+  // axis's quantity, kept alive by the caller), is the unit the ticks are
+  // round numbers of and are labelled in.
+  Axis(double minimum, double maximum, Scale scale, const units::Unit* display = nullptr);
 
   [[nodiscard]] double Minimum() const { return minimum_; }
   [[nodiscard]] double Maximum() const { return maximum_; }
   [[nodiscard]] Scale GetScale() const { return scale_; }
+  [[nodiscard]] const units::Unit* Display() const { return display_; }
 
   // 0 at the minimum, 1 at the maximum; outside for values beyond the ends
   // (and -inf for 0 or below on a logarithmic axis).
@@ -59,6 +65,7 @@ class Axis {
   double minimum_;
   double maximum_;
   Scale scale_;
+  const units::Unit* display_;
 };
 
 // The plot area of an image and the axes that span it: the x axis from its

@@ -20,10 +20,6 @@ constexpr AxisSpec kTemperatureAxis{Quantity::Temperature, kMinimumTemperature, 
                                     Scale::Linear};
 constexpr AxisSpec kPressureAxis{Quantity::Pressure, kLowestChartPressure, kMaximumPressure,
                                  Scale::Logarithmic};
-// On p-h the decade below the lowest saturation pressure leaves room for the
-// legend beneath the dome.
-constexpr AxisSpec kWidePressureAxis{Quantity::Pressure, kLowestChartPressure / 10.0,
-                                     kMaximumPressure, Scale::Logarithmic};
 
 const std::array<Diagram, 4> kDiagrams{{
     {DiagramKind::TS, "ts", "Temperature-entropy (T-s) diagram of water and steam, IAPWS-IF97",
@@ -32,7 +28,7 @@ const std::array<Diagram, 4> kDiagrams{{
      "Enthalpy-entropy (h-s, Mollier) diagram of water and steam, IAPWS-IF97", kEntropyAxis,
      kEnthalpyAxis},
     {DiagramKind::PH, "ph", "Pressure-enthalpy (p-h) diagram of water and steam, IAPWS-IF97",
-     kEnthalpyAxis, kWidePressureAxis},
+     kEnthalpyAxis, kPressureAxis},
     {DiagramKind::PT, "pt", "Pressure-temperature (p-T) phase diagram of water, IAPWS-IF97",
      kTemperatureAxis, kPressureAxis},
 }};
@@ -82,18 +78,61 @@ Point Coordinates(const Diagram& diagram, const WaterState& state) {
   return {ValueOf(state, diagram.x.quantity), ValueOf(state, diagram.y.quantity)};
 }
 
-std::string_view AxisTitle(Quantity quantity) {
+units::Quantity UnitQuantity(Quantity quantity) {
   switch (quantity) {
     case Quantity::Temperature:
-      return "Temperature T [K]";
+      return units::Quantity::Temperature;
     case Quantity::Pressure:
-      return "Pressure p [bar]";
+      return units::Quantity::Pressure;
     case Quantity::Enthalpy:
-      return "Specific enthalpy h [kJ/kg]";
+      return units::Quantity::SpecificEnergy;
     case Quantity::Entropy:
-      return "Specific entropy s [kJ/(kg K)]";
+      return units::Quantity::SpecificEntropy;
   }
-  return {};
+  return units::Quantity::Dimensionless;
+}
+
+const units::Unit& AxisUnit(const units::UnitChoice& choice, units::Quantity quantity) {
+  const units::Unit& chosen = choice[quantity];
+  if (!chosen.gauge) return chosen;
+  for (const units::Unit& unit : units::UnitsOf(quantity)) {
+    if (!unit.gauge && unit.factor == chosen.factor && unit.divisor == chosen.divisor) return unit;
+  }
+  return units::BaseUnit(quantity);
+}
+
+std::string PrettySymbol(std::string_view symbol) {
+  std::string text;
+  for (std::size_t i = 0; i < symbol.size(); ++i) {
+    if (symbol[i] == '^' && i + 1 < symbol.size() &&
+        (symbol[i + 1] == '2' || symbol[i + 1] == '3')) {
+      text += symbol[i + 1] == '2' ? "\u00b2" : "\u00b3";
+      ++i;
+    } else {
+      text += symbol[i];
+    }
+  }
+  return text;
+}
+
+std::string AxisTitle(Quantity quantity, const units::UnitChoice& choice) {
+  std::string_view name;
+  switch (quantity) {
+    case Quantity::Temperature:
+      name = "Temperature T";
+      break;
+    case Quantity::Pressure:
+      name = "Pressure p";
+      break;
+    case Quantity::Enthalpy:
+      name = "Specific enthalpy h";
+      break;
+    case Quantity::Entropy:
+      name = "Specific entropy s";
+      break;
+  }
+  return std::string(name) + " [" + PrettySymbol(AxisUnit(choice, UnitQuantity(quantity)).symbol) +
+         "]";
 }
 
 std::string_view Symbol(Quantity quantity) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/quantities.hpp"
+#include "app/units.hpp"
 #include "axis.hpp"
 #include "vapomatic/state.hpp"
 
@@ -48,8 +50,20 @@ double ValueOf(const WaterState& state, Quantity quantity);
 // The state's place in the diagram's plane: (x, y) in property units.
 Point Coordinates(const Diagram& diagram, const WaterState& state);
 
-// "Specific entropy s [kJ/(kg K)]" and the like, for an axis title.
-std::string_view AxisTitle(Quantity quantity);
+// The quantity of the unit tables that a diagram's quantity is.
+units::Quantity UnitQuantity(Quantity quantity);
+
+// The unit an axis of that quantity is drawn in: the chosen one, or for a
+// gauge pressure (which a logarithmic axis cannot show) the absolute one
+// of its size.
+const units::Unit& AxisUnit(const units::UnitChoice& choice, units::Quantity quantity);
+
+// A unit's symbol as a chart writes it: "m³/kg" for "m^3/kg".
+std::string PrettySymbol(std::string_view symbol);
+
+// "Specific entropy s [kJ/(kg K)]" and the like, for an axis title in the
+// chosen units.
+std::string AxisTitle(Quantity quantity, const units::UnitChoice& choice);
 
 // The symbol and the unit of a quantity: "s", "kJ/(kg K)".
 std::string_view Symbol(Quantity quantity);

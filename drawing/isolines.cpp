@@ -161,61 +161,6 @@ Curve SaturationLine(const Diagram& diagram, const Frame& frame, Family family,
       family, 0.0, {}, Trace(diagram, frame, saturated, kMinimumTemperature, kCriticalTemperature)};
 }
 
-// The state of temperature T and specific volume v: a mixture below Tc
-// where v lies between the saturated liquid's and vapour's, else the root
-// in ln p of ln v(T, p) = ln v, which falls as p rises (regula falsi, the
-// Illinois way, inside the bracket of the phase that v belongs to).
-StateResult StateFromTV(double T, double v) {
-  constexpr double kLowestPressure = 1e-7;  // bar: v beyond 1e6 m3/kg
-  constexpr int kSteps = 80;
-  constexpr double kTolerance = 1e-13;
-  const StateError none(StateError::Kind::NoSolution, StateError::Input::Temperature,
-                        "no state of this temperature has that volume");
-  double lowP = kLowestPressure;
-  double highP = T > kMaximumTemperature ? kRegion5MaximumPressure : kMaximumPressure;
-  if (T < kCriticalTemperature) {
-    const StateResult liquid = water::SaturatedLiquidAtTemperature(T);
-    const StateResult vapour = water::SaturatedVapourAtTemperature(T);
-    if (!liquid || !vapour) return none;
-    if (v >= liquid->specificVolume && v <= vapour->specificVolume) {
-      return water::StateFromTX(
-          T, (v - liquid->specificVolume) / (vapour->specificVolume - liquid->specificVolume));
-    }
-    (v > vapour->specificVolume ? highP : lowP) = liquid->pressure;
-  }
-  const double lnV = std::log(v);
-  const auto f = [&](double lnP) -> std::optional<double> {
-    const StateResult state = water::StateFromTP(T, std::exp(lnP));
-    if (!state) return std::nullopt;
-    return std::log(state->specificVolume) - lnV;
-  };
-  double a = std::log(lowP);
-  double b = std::log(highP);
-  std::optional<double> fa = f(a);
-  std::optional<double> fb = f(b);
-  if (!fa || !fb || *fa < 0.0 || *fb > 0.0) return none;
-  int side = 0;
-  for (int step = 0; step < kSteps && b - a > kTolerance; ++step) {
-    const double c = (a * *fb - b * *fa) / (*fb - *fa);
-    const std::optional<double> fc = f(c);
-    if (!fc) return none;
-    if (*fc == 0.0) return water::StateFromTP(T, std::exp(c));
-    if (*fc > 0.0) {
-      a = c;
-      fa = fc;
-      if (side == -1) *fb *= 0.5;
-      side = -1;
-    } else {
-      b = c;
-      fb = fc;
-      if (side == 1) *fa *= 0.5;
-      side = 1;
-    }
-    if (std::fabs(*fc) < kTolerance) return water::StateFromTP(T, std::exp(c));
-  }
-  return water::StateFromTP(T, std::exp(0.5 * (a + b)));
-}
-
 // Round steps: the one of 1, 2 or 5 times a power of ten nearest to span /
 // count.
 double NiceStep(double span, int count) {
@@ -296,12 +241,60 @@ LineSets LineValues(DiagramKind /*kind*/) {
           {0.01, 0.1, 1, 10, 100}};
 }
 
-LineSets LineValuesFor(const SpanInView& span) {
+LineSets LineValuesFor(const SpanInView& span, const units::UnitChoice& choice) {
+  // Round values of the displayed numbers, each turned back into the base
+  // unit (every unit grows with its base unit, so the span's ends stay
+  // its ends).
+  const auto in = [&](units::Quantity quantity, double low, double high, auto values) {
+    const units::Unit& unit = AxisUnit(choice, quantity);
+    std::vector<double> result = values(units::FromBase(low, unit), units::FromBase(high, unit));
+    for (double& value : result) value = units::ToBase(value, unit);
+    return result;
+  };
+  const auto logarithmic = [](double manyDecades) {
+    return [manyDecades](double low, double high) {
+      return LogarithmicValues(low, high, manyDecades);
+    };
+  };
+  const auto linear = [](double low, double high) { return LinearValues(low, high); };
   // Isochores crowd where isobars run close beside them: fewer of them.
-  return {
-      LogarithmicValues(span.lowP, span.highP, 6.5), LinearValues(span.lowT, span.highT),
-      QualityValues(span.lowX, span.highX),          LinearValues(span.lowH, span.highH),
-      LinearValues(span.lowS, span.highS),           LogarithmicValues(span.lowV, span.highV, 3.0)};
+  return {in(units::Quantity::Pressure, span.lowP, span.highP, logarithmic(6.5)),
+          in(units::Quantity::Temperature, span.lowT, span.highT, linear),
+          QualityValues(span.lowX, span.highX),
+          in(units::Quantity::SpecificEnergy, span.lowH, span.highH, linear),
+          in(units::Quantity::SpecificEntropy, span.lowS, span.highS, linear),
+          in(units::Quantity::SpecificVolume, span.lowV, span.highV, logarithmic(3.0))};
+}
+
+std::string LabelOf(Family family, double value, const units::UnitChoice& choice) {
+  const auto text = [&](units::Quantity quantity, std::string_view before, bool withUnit) {
+    const units::Unit& unit = AxisUnit(choice, quantity);
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", units::FromBase(value, unit));
+    std::string label(before);
+    label.append(number);
+    if (withUnit) label.append(" ").append(PrettySymbol(unit.symbol));
+    return label;
+  };
+  switch (family) {
+    case Family::Isobar:
+      return text(units::Quantity::Pressure, "", true);
+    case Family::Isotherm:
+      return text(units::Quantity::Temperature, "", true);
+    case Family::Quality:
+      return text(units::Quantity::Dimensionless, "x = ", false);
+    case Family::Isenthalp:
+      return text(units::Quantity::SpecificEnergy, "", true);
+    case Family::Isentrope:
+      return text(units::Quantity::SpecificEntropy, "s = ", false);
+    case Family::Isochore:
+      return text(units::Quantity::SpecificVolume, "", true);
+    case Family::SaturatedLiquid:
+    case Family::SaturatedVapour:
+    case Family::RegionBoundary:
+      break;
+  }
+  return {};
 }
 
 Curve SaturatedLiquidLine(const Diagram& diagram, const Frame& frame) {
@@ -378,8 +371,8 @@ Curve Isochore(const Diagram& diagram, const Frame& frame, double v) {
   std::snprintf(text, sizeof text, "%g m\u00b3/kg", v);
   return {Family::Isochore, v, text,
           Trace(
-              diagram, frame, [v](double T) { return StateFromTV(T, v); }, kMinimumTemperature,
-              kRegion5MaximumTemperature)};
+              diagram, frame, [v](double T) { return water::StateFromTV(T, v); },
+              kMinimumTemperature, kRegion5MaximumTemperature)};
 }
 
 Step ProcessStep(const Diagram& diagram, const Frame& frame, const WaterState& from,

@@ -61,7 +61,13 @@ struct SpanInView {
 // the view spans, so that a state can be read to about 1 % of the range
 // (steps of 1, 2 or 5 times a power of ten; pressures and volumes by
 // decades where they span several).
-LineSets LineValuesFor(const SpanInView& span);
+// In the units chosen, each value converted back to the base unit.
+LineSets LineValuesFor(const SpanInView& span, const units::UnitChoice& choice);
+
+// A line's label in the units chosen: "1 bar", "500 °F", "x = 0.5",
+// "s = 1.5" (its unit in the legend), "1 m³/kg"; empty where the family has
+// none.
+std::string LabelOf(Family family, double value, const units::UnitChoice& choice);
 
 // The saturated liquid and the saturated vapour lines, from 273.15 K up to
 // the critical point, where they meet.

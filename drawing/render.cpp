@@ -157,11 +157,11 @@ QColor ColourOf(const PlacedText& text) {
       return QColor(kStateColour).darker(130);
     case TextKind::CriticalPoint:
     case TextKind::TriplePoint:
-      return QColor(kText);
+      return {kText};
     case TextKind::Phase:
-      return QColor(kPhaseText);
+      return {kPhaseText};
   }
-  return QColor(kText);
+  return {kText};
 }
 
 Font FontOfText(TextKind kind) {
@@ -228,12 +228,12 @@ void PaintAxes(QPainter& painter, const Scene& scene) {
   painter.setFont(titleFont);
   const QFontMetricsF titleMetrics(titleFont);
   painter.setPen(QColor(kText));
-  const QString xTitle = Text(AxisTitle(scene.diagram.x.quantity));
+  const QString xTitle = Text(AxisTitle(scene.diagram.x.quantity, scene.view.units));
   painter.drawText(
       QPointF(plot.left + plot.width / 2 - titleMetrics.horizontalAdvance(xTitle) / 2,
               plot.Bottom() + major + gap + metrics.height() + gap + titleMetrics.ascent()),
       xTitle);
-  const QString yTitle = Text(AxisTitle(scene.diagram.y.quantity));
+  const QString yTitle = Text(AxisTitle(scene.diagram.y.quantity, scene.view.units));
   painter.save();
   painter.translate(plot.left - major - gap - metrics.horizontalAdvance("0000.00") - gap,
                     plot.top + plot.height / 2);

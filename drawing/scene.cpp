@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "vapomatic/constants.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -153,16 +154,28 @@ std::vector<Corner> LegendCorners(DiagramKind kind) {
     case DiagramKind::HS:
       return {Corner::TopLeft, Corner::BottomRight, Corner::TopRight, Corner::BottomLeft};
     case DiagramKind::PH:
-      return {Corner::BottomLeft, Corner::BottomRight, Corner::TopLeft, Corner::TopRight};
+      return {Corner::BottomRight, Corner::BottomLeft, Corner::TopLeft, Corner::TopRight};
     case DiagramKind::PT:
       return {Corner::BottomRight, Corner::TopLeft, Corner::TopRight, Corner::BottomLeft};
   }
   return {Corner::TopLeft};
 }
 
-std::string CriticalPointText(const WaterState& state) {
-  return "critical point " + FormatNumber(state.temperature, 3) + " K, " +
-         FormatNumber(state.pressure, 2) + " bar";
+// "647.096 K, 220.64 bar" in the units chosen, to the digits given in K and
+// bar (about as many in any unit).
+std::string PointText(double T, double p, int temperatureDigits, int pressureDigits,
+                      const units::UnitChoice& choice) {
+  const units::Unit& t = AxisUnit(choice, units::Quantity::Temperature);
+  const units::Unit& bar = AxisUnit(choice, units::Quantity::Pressure);
+  char text[96];
+  std::snprintf(text, sizeof text, "%.*g %s, %.*g %s", temperatureDigits, units::FromBase(T, t),
+                PrettySymbol(t.symbol).c_str(), pressureDigits, units::FromBase(p, bar),
+                PrettySymbol(bar.symbol).c_str());
+  return text;
+}
+
+std::string CriticalPointText(const WaterState& state, const units::UnitChoice& choice) {
+  return "critical point " + PointText(state.temperature, state.pressure, 6, 5, choice);
 }
 
 std::string NameOf(const UserState& user) {
@@ -181,14 +194,27 @@ std::vector<LegendLine> LegendOf(const Scene& scene) {
       {LegendEntry::Saturation, pt ? "saturation line" : "saturated liquid and vapour"});
   if (scene.criticalPoint) lines.push_back({LegendEntry::CriticalPoint, "critical point"});
   if (scene.triplePoint) lines.push_back({LegendEntry::TriplePoint, "triple point"});
-  if (drawn(Family::Isobar)) lines.push_back({LegendEntry::Isobar, "isobars (bar)"});
-  if (drawn(Family::Isotherm)) lines.push_back({LegendEntry::Isotherm, "isotherms (K)"});
-  if (drawn(Family::Quality)) lines.push_back({LegendEntry::Quality, "vapour quality x"});
-  if (drawn(Family::Isenthalp)) lines.push_back({LegendEntry::Isenthalp, "isenthalps (kJ/kg)"});
-  if (drawn(Family::Isentrope)) {
-    lines.push_back({LegendEntry::Isentrope, "isentropes (kJ/(kg K))"});
+  const auto unitOf = [&](units::Quantity quantity) {
+    return " (" + PrettySymbol(AxisUnit(scene.view.units, quantity).symbol) + ")";
+  };
+  if (drawn(Family::Isobar)) {
+    lines.push_back({LegendEntry::Isobar, "isobars" + unitOf(units::Quantity::Pressure)});
   }
-  if (drawn(Family::Isochore)) lines.push_back({LegendEntry::Isochore, "isochores (m\u00b3/kg)"});
+  if (drawn(Family::Isotherm)) {
+    lines.push_back({LegendEntry::Isotherm, "isotherms" + unitOf(units::Quantity::Temperature)});
+  }
+  if (drawn(Family::Quality)) lines.push_back({LegendEntry::Quality, "vapour quality x"});
+  if (drawn(Family::Isenthalp)) {
+    lines.push_back(
+        {LegendEntry::Isenthalp, "isenthalps" + unitOf(units::Quantity::SpecificEnergy)});
+  }
+  if (drawn(Family::Isentrope)) {
+    lines.push_back(
+        {LegendEntry::Isentrope, "isentropes" + unitOf(units::Quantity::SpecificEntropy)});
+  }
+  if (drawn(Family::Isochore)) {
+    lines.push_back({LegendEntry::Isochore, "isochores" + unitOf(units::Quantity::SpecificVolume)});
+  }
   if (drawn(Family::RegionBoundary)) {
     lines.push_back({LegendEntry::RegionBoundary, "IF97 region boundaries"});
   }
@@ -296,12 +322,16 @@ class SceneBuilder {
     const Diagram& diagram = scene_.diagram;
     if (const auto critical = CriticalState()) {
       const Point pixel = scene_.frame.ToPixel(Coordinates(diagram, *critical));
-      if (InPlot(pixel)) scene_.criticalPoint = MarkedState{pixel, CriticalPointText(*critical)};
+      if (InPlot(pixel)) {
+        scene_.criticalPoint = MarkedState{pixel, CriticalPointText(*critical, scene_.view.units)};
+      }
     }
     if (diagram.kind == DiagramKind::PT) {
       const Point pixel = scene_.frame.ToPixel({kTriplePointTemperature, kTriplePointPressure});
       if (InPlot(pixel)) {
-        scene_.triplePoint = MarkedState{pixel, "triple point 273.16 K, 0.00611657 bar"};
+        scene_.triplePoint = MarkedState{
+            pixel, "triple point " + PointText(kTriplePointTemperature, kTriplePointPressure, 5, 6,
+                                               scene_.view.units)};
       }
     }
   }
@@ -338,13 +368,12 @@ class SceneBuilder {
 
   bool PlaceFirstFree(const std::vector<Rect>& boxes, const std::string& text, TextKind kind,
                       Family family = Family::SaturatedLiquid) {
-    for (const Rect& box : boxes) {
-      if (!layout_.Free(box)) continue;
-      layout_.Take(box);
-      scene_.texts.push_back({text, box, kind, family});
-      return true;
-    }
-    return false;
+    const auto free = std::find_if(boxes.begin(), boxes.end(),
+                                   [&](const Rect& box) { return layout_.Free(box); });
+    if (free == boxes.end()) return false;
+    layout_.Take(*free);
+    scene_.texts.push_back({text, *free, kind, family});
+    return true;
   }
 
   void LabelStates() {
@@ -501,6 +530,9 @@ Scene BuildScene(const View& view, int width, int height) {
               {},
               {},
               {}};
+  for (Curve& curve : scene.curves) {
+    if (!curve.label.empty()) curve.label = LabelOf(curve.family, curve.value, view.units);
+  }
   SceneBuilder(scene).Build();
   return scene;
 }

@@ -13,11 +13,6 @@ namespace {
 // The share of an axis added beyond a user state that lies outside the view.
 constexpr double kWideningMargin = 0.05;
 constexpr double kDecadeMargin = 0.05;  // of a decade, on a logarithmic axis
-// A (s, T) point is searched for along its isotherm, in ln p, to this width.
-constexpr int kSearchSteps = 200;
-constexpr double kSearchWidth = 1e-13;
-// The lowest pressure searched for a T-s point: below every view.
-constexpr double kLowestSearchedPressure = 1e-12;  // bar
 
 struct Limits {
   double lowest;
@@ -63,51 +58,24 @@ Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
   return {std::max(low, limits.lowest), std::min(high, limits.highest), spec.scale};
 }
 
-Axis AxisOf(const AxisSpec& spec, const std::optional<AxisRange>& range,
-            const std::vector<UserState>& states) {
-  if (range) return {range->minimum, range->maximum, spec.scale};
-  return Widened(spec, states);
+Axis AxisOf(const AxisSpec& spec, const std::optional<AxisRange>& range, const View& view) {
+  const units::Unit* display = &AxisUnit(view.units, UnitQuantity(spec.quantity));
+  if (range) return {range->minimum, range->maximum, spec.scale, display};
+  const Axis widened = Widened(spec, view.states);
+  return {widened.Minimum(), widened.Maximum(), spec.scale, display};
 }
 
-// The state of temperature T and entropy s: a mixture below Tc where s lies
-// between the saturated liquid's and vapour's, else the pressure on the
-// isotherm whose entropy is s (entropy falls as the pressure rises), found
-// by bisection in ln p.
-StateResult StateFromTS(double T, double s) {
-  if (std::isnan(T) || std::isnan(s)) return water::StateFromTP(T, std::nan(""));
-  double lowest = kLowestSearchedPressure;
-  double highest = T > kMaximumTemperature ? kRegion5MaximumPressure : kMaximumPressure;
-  if (T >= kMinimumTemperature && T < kCriticalTemperature) {
-    const StateResult liquid = water::SaturatedLiquidAtTemperature(T);
-    const StateResult vapour = water::SaturatedVapourAtTemperature(T);
-    if (liquid && vapour) {
-      if (s >= liquid->entropy && s <= vapour->entropy) {
-        return water::StateFromTX(T, (s - liquid->entropy) / (vapour->entropy - liquid->entropy));
-      }
-      (s > vapour->entropy ? highest : lowest) = liquid->pressure;
-    }
+// Near 273.15 K, where water is densest at 4 °C, one (T, s) of the liquid
+// can belong to more than one pressure; a point of the T-s plane is then
+// read as the liquid's (the lowest pressure), else the vapour's.
+StateResult StateFromTSAnyPhase(double T, double s) {
+  const StateResult state = water::StateFromTS(T, s);
+  if (state || state.error().kind() != StateError::Kind::NoSolution) return state;
+  for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
+    const StateResult hinted = water::StateFromTS(T, s, hint);
+    if (hinted) return hinted;
   }
-  const auto entropyAt = [T](double lnP) -> std::optional<double> {
-    const StateResult state = water::StateFromTP(T, std::exp(lnP));
-    if (!state) return std::nullopt;
-    return state->entropy;
-  };
-  double low = std::log(lowest);
-  double high = std::log(highest);
-  const std::optional<double> sLow = entropyAt(low);
-  const std::optional<double> sHigh = entropyAt(high);
-  if (!sLow || !sHigh) return water::StateFromTP(T, std::exp(sLow ? high : low));
-  if (s > *sLow || s < *sHigh) {
-    return StateError(StateError::Kind::NoSolution, StateError::Input::Entropy,
-                      "no state of this temperature has that entropy");
-  }
-  for (int step = 0; step < kSearchSteps && high - low > kSearchWidth; ++step) {
-    const double middle = 0.5 * (low + high);
-    const std::optional<double> sMiddle = entropyAt(middle);
-    if (!sMiddle) break;
-    (*sMiddle > s ? low : high) = middle;
-  }
-  return water::StateFromTP(T, std::exp(0.5 * (low + high)));
+  return state;
 }
 
 }  // namespace
@@ -224,18 +192,18 @@ SpanInView SpanOf(DiagramKind kind, const Frame& frame) {
 }
 
 LineSets LineValuesOf(const View& view, const Frame& frame) {
-  if (!view.x && !view.y) return LineValues(view.kind);
-  return LineValuesFor(SpanOf(view.kind, frame));
+  if (!view.x && !view.y && view.units == units::UnitChoice()) return LineValues(view.kind);
+  return LineValuesFor(SpanOf(view.kind, frame), view.units);
 }
 
-Axis XAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).x, view.x, view.states); }
-Axis YAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).y, view.y, view.states); }
+Axis XAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).x, view.x, view); }
+Axis YAxisOf(const View& view) { return AxisOf(DiagramOf(view.kind).y, view.y, view); }
 
 StateResult StateAt(DiagramKind kind, Point axisValue) {
   const auto [x, y] = axisValue;
   switch (kind) {
     case DiagramKind::TS:
-      return StateFromTS(y, x);
+      return StateFromTSAnyPhase(y, x);
     case DiagramKind::HS:
       return water::StateFromHS(y, x);
     case DiagramKind::PH:

@@ -30,6 +30,10 @@ struct AxisRange {
   double maximum;
 };
 
+// A view's values (its ranges, the points the API maps) are in the
+// library's base units: K, bar, kJ/kg, kJ/(kg K). Its units change only
+// what the chart writes: the ticks are round numbers of them and the axes'
+// titles, the lines' labels and the legend name them.
 struct View {
   DiagramKind kind = DiagramKind::TS;
   // The part of the plane in view; where empty, the diagram's own view,
@@ -43,6 +47,7 @@ struct View {
   bool joinStates = false;        // a line from each state to the next
   bool labelStates = false;       // each state labelled by its name or line
   std::string title;              // where empty, the diagram's own
+  units::UnitChoice units;        // the base units unless chosen
 };
 
 // A view by name, as --view takes it: a diagram and its window.
@@ -63,8 +68,9 @@ std::optional<std::string> RangeProblem(const AxisRange& range, Scale scale);
 // What the states in the frame span (see SpanInView).
 SpanInView SpanOf(DiagramKind kind, const Frame& frame);
 
-// The values of the lines a view draws: the diagram's own for its own view,
-// round steps over what a view of other ranges spans.
+// The values of the lines a view draws: the diagram's own for its own view
+// in the base units, else round steps in the view's units over what it
+// spans.
 LineSets LineValuesOf(const View& view, const Frame& frame);
 
 // The families of lines by the names --isolines takes: "isobars",
@@ -81,9 +87,11 @@ std::vector<Family> DefaultFamilies(DiagramKind kind);
 Axis XAxisOf(const View& view);
 Axis YAxisOf(const View& view);
 
-// The state at a point of the diagram's plane (x, y in the axis units):
-// from (s, T) on T-s, (h, s) on h-s, (p, h) on p-h, (T, p) on p-T; an error
-// where no state of the range has those values.
+// The state at a point of the diagram's plane (x, y in the base units),
+// through the library's pairs: from (s, T) on T-s (StateFromTS; where near
+// 273.15 K one point belongs to several liquid states, the liquid's a phase
+// hint picks), (h, s) on h-s, (p, h) on p-h, (T, p) on p-T; an error where
+// no state of the range has those values.
 StateResult StateAt(DiagramKind kind, Point axisValue);
 
 }  // namespace vapomatic::drawing

@@ -18,6 +18,8 @@ using vapomatic::StateFromPH;
 using vapomatic::StateFromPS;
 using vapomatic::StateFromPX;
 using vapomatic::StateFromTP;
+using vapomatic::StateFromTS;
+using vapomatic::StateFromTV;
 using vapomatic::StateFromTX;
 
 // The highest temperature served at a pressure: 2273.15 K up to 500 bar

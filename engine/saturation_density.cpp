@@ -116,10 +116,27 @@ double LowestSaturationPressure() {
   return lowest;
 }
 
+double HighestSaturationPressure() {
+  static const double highest = std::fmax(SaturationPressure(kCriticalTemperature),
+                                          ExtremePressureNear(kCriticalTemperature, 0.0, true));
+  return highest;
+}
+
 double SaturationLineTemperature(double p) {
   // The highest pressure of a point of the line at or below 623.15 K.
   static const double region13Pressure = ExtremePressureNear(kRegion13Temperature, 0.0, true);
-  if (!(p >= LowestSaturationPressure() && p <= kCriticalPressure)) return -1.0;
+  if (!(p >= LowestSaturationPressure() && p <= HighestSaturationPressure())) return -1.0;
+  if (p > kCriticalPressure) {
+    // The last 1.2e-9 K below Tc, whose pressures (up to 220.6400000032 bar)
+    // lie above the 220.64 bar up to which SaturationTemperature serves.
+    // The dome closes there within a few ulps of T, and SaturationPressure
+    // is flat to its rounding: the coldest temperature that reaches p, whose
+    // tie line holds the mixtures of the temperatures that share its
+    // pressure.
+    return Bisect([p](double T) { return SaturationPressure(T) >= p; },
+                  SaturationTemperature(kCriticalPressure), kCriticalTemperature)
+        .high;
+  }
   if (p < kMinimumSaturationPressure) {
     if (p <= SaturationPressure(kMinimumTemperature)) return kMinimumTemperature;
     // SaturationPressure rises by about 4.4e-4 bar/K here: the sliver is

@@ -26,6 +26,12 @@ double Region3SaturatedDensity(double T, double ps, bool liquid);
 // hair below the 0.00611213 bar from which SaturationTemperature serves.
 double LowestSaturationPressure();
 
+// The highest pressure of the saturation line as its temperature side has
+// it: SaturationPressure(647.096 K), 220.64000000320564 bar (or the highest
+// of the few ulps below Tc), a hair above the 220.64 bar up to which
+// SaturationTemperature serves.
+double HighestSaturationPressure();
+
 // The temperature of the saturation line's point at p, as the saturated
 // states and the pair solvers take it, so that each point of the line is one
 // state whether it is reached by its temperature or by its pressure:
@@ -37,7 +43,10 @@ double LowestSaturationPressure();
 //     but at most 623.15 K: the two saturation equations are each other's
 //     inverse only to a few ulps, and the point where regions 1, 2 and 3
 //     meet belongs to regions 1 and 2 from either side;
-//   - above, SaturationTemperature(p) up to 220.64 bar.
+//   - above, SaturationTemperature(p) up to 220.64 bar;
+//   - above 220.64 bar up to HighestSaturationPressure(), the coldest
+//     temperature whose SaturationPressure reaches p, up to 647.096 K: the
+//     top of the line's pressures, too, are served from both sides.
 // -1 outside the line (NaN included).
 double SaturationLineTemperature(double p);
 

@@ -2,10 +2,10 @@
 // each element, exactly what the single-state functions give: the ten
 // outputs of EvaluateState bit for bit, and the state or the error of
 // StateFromTP field by field (every property, present or absent, to the
-// bit; an error's kind, input and message), along the plain path and the
-// lanes path alike, for up to 13 states at once (more than three blocks of
-// four, with a tail). Lengths that differ give -1 in every field and the
-// error for every element.
+// bit; an error's kind, input and message), along the plain, the AVX2 and
+// the AVX-512 path alike (a path the CPU lacks takes the plain one), for up
+// to 21 states at once (two blocks of eight or five of four, with a tail). Lengths that differ give
+// -1 in every field and the error for every element.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,9 +69,9 @@ bool Same(const StateResult& a, const StateResult& b) {
 }
 
 // Each state drawn alone, or one of a few regions' worth of states near
-// another (the lanes take states of one region four at a time).
+// another (the lanes take states of one region four or eight at a time).
 void Draw(vapomatic::fuzz::FuzzInput& in, std::vector<double>& T, std::vector<double>& p) {
-  const std::size_t count = 1 + in.Byte() % 13;
+  const std::size_t count = 1 + in.Byte() % 21;
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0 && in.Byte() % 2 == 0) {
       T.push_back(in.Nudged(T[i - 1]));
@@ -93,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t n = T.size();
   using vapomatic::detail::BatchPath;
   for (const BatchPath path : {BatchPath::Plain, BatchPath::Avx2, BatchPath::Avx512}) {
-    if (!vapomatic::detail::PathAvailable(path)) continue;
     std::vector<StateProperties> ten(n);
     vapomatic::detail::EvaluateStatesWith(path, T, p, ten);
     std::vector<StateResult> states(n, vapomatic::StateFromTP(0.0, 0.0));

@@ -2,14 +2,16 @@
 // bytes.
 //
 // The first byte picks the input pair and the temperature unit, the second
-// the pressure unit and a label column (none, the first or third field by
-// number, or a column named "name"); the rest is the input, read as the tool
-// reads a file. Every state must be finite and come from a line of the input
-// (its line numbers rising, never past the last line), with a label: the
-// label column's text, or its number among the data lines (1, 2, ...,
-// rising). Every problem is one line "fuzz:LINE: reason" with a rising line
-// number, at most 100 of them, then at most one line that counts the others;
-// together, the states and the rejected lines number no more than the lines.
+// the pressure unit, a label column (none, the first or third field by
+// number, or a column named "name") and how fields are cut: by commas, or by
+// semicolons with a decimal comma, the pair's fields the first two or (wide
+// lines, --columns) the second and third, or those named "T" and "p"; the
+// rest is the input, read as the tool reads a file. Every state must be finite and come from a line
+// of the input (its line numbers rising, never past the last line), with a label: the label
+// column's text, or its number among the data lines (1, 2, ..., rising). Every problem is one line
+// "fuzz:LINE: reason" with a rising line number, at most 100 of them, then at most one line that
+// counts the others; together, the states and the rejected lines number no more than the lines.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/units.hpp"
 #include "chart/user_input.hpp"
 #include "fuzz_input.hpp"
 
@@ -29,7 +32,7 @@ using vapomatic::fuzz::Require;
 
 constexpr std::string_view kSourceName = "fuzz";
 constexpr std::string_view kTemperatureUnits[] = {"Kelvin", "Celsius", "Fahrenheit", "Rankine"};
-constexpr std::string_view kPressureUnits[] = {"Bar", "kPa", "psi", "atm"};
+constexpr std::string_view kPressureUnits[] = {"bar", "kPa", "psia", "psig"};
 constexpr std::string_view kLabelColumns[] = {"", "1", "3", "name"};
 
 long LineCount(std::string_view text) {
@@ -72,9 +75,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   chart::InputOptions options;
   options.pair = chart::kChartPairs[data[0] % chart::kChartPairs.size()];
-  options.temperatureUnit = kTemperatureUnits[(data[0] >> 4) % 4];
-  options.pressureUnit = kPressureUnits[data[1] % 4];
-  const std::string_view labelColumn = kLabelColumns[(data[1] >> 4) % 4];
+  options.units.Set(*vapomatic::units::FindUnit(vapomatic::units::Quantity::Temperature,
+                                                kTemperatureUnits[(data[0] >> 4) % 4]));
+  options.units.Set(*vapomatic::units::FindUnit(vapomatic::units::Quantity::Pressure,
+                                                kPressureUnits[data[1] % 4]));
+  const std::string_view labelColumn = kLabelColumns[(data[1] >> 2) % 4];
+  if ((data[1] >> 4) % 2 == 1) {
+    options.delimiter = ';';
+    options.decimalComma = true;
+  }
+  switch ((data[1] >> 5) % 4) {
+    case 1:
+      options.columns = std::array<std::size_t, 2>{1, 2};
+      break;
+    case 2:
+      options.columnNames = {"T", "p"};
+      break;
+    default:
+      break;
+  }
 
   std::istringstream in{std::string(text)};
   const chart::ReadStates read = chart::ReadUserStates(in, kSourceName, options, labelColumn);

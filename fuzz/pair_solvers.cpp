@@ -1,5 +1,6 @@
 // Fuzz target: the input-pair solvers. A state made from any pair gives back
-// its inputs through the others.
+// its inputs through the others, and (from 1e-6 bar up) is found again from
+// its (T, rho).
 //
 // The state is drawn from (T, p) over every region, from a mixture by (T, x)
 // or (p, x), or from arbitrary (p, h), (p, s) or (h, s). Whatever the inputs,
@@ -73,6 +74,11 @@ void CheckComesBack(const WaterState& s) {
     Require(static_cast<bool>(hs), "(h, s) of a state gives a state");
     Require(Near(hs->enthalpy, s.enthalpy, 1000.0) && Near(hs->entropy, s.entropy, 1.0),
             "(h, s) gives back its inputs");
+  }
+  // A state and its density name one state: from 1e-6 bar up.
+  if (s.pressure >= 1e-6) {
+    const StateResult tr = vapomatic::StateFromTRho(s.temperature, s.density);
+    Require(static_cast<bool>(tr), "(T, rho) of a state gives a state");
   }
   if (s.quality && s.region == 4) {
     const StateResult tx = vapomatic::StateFromTX(s.temperature, *s.quality);

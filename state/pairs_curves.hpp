@@ -49,15 +49,22 @@ double TurningPoint(At at, const CurvePiece& piece) {
       .x;
 }
 
+// How y runs between a piece's ends, for the first point of a search: about
+// linearly in the variable, or in its exponential (a density or an
+// enthalpy against ln p).
+enum class Runs { Linearly, LinearlyInExp };
+
 // The variable on [low, high] where y equals the target, y monotonic there
 // with yLow and yHigh at the ends and the target between them. The search
 // ends where y meets the target to `excess`, or on the quadratic rule.
 template <typename At>
 double RootOnPiece(At at, double low, double high, double yLow, double yHigh, double target,
-                   double excess) {
+                   double excess, Runs runs = Runs::Linearly) {
   const double direction = yHigh >= yLow ? 1.0 : -1.0;
-  const double start =
-      yHigh != yLow ? low + (target - yLow) / (yHigh - yLow) * (high - low) : 0.5 * (low + high);
+  const double fraction = yHigh != yLow ? (target - yLow) / (yHigh - yLow) : 0.5;
+  const double start = runs == Runs::Linearly
+                           ? low + fraction * (high - low)
+                           : std::log(std::exp(low) + fraction * (std::exp(high) - std::exp(low)));
   const auto sample = [&](double x) {
     const CurveSample s = at(x);
     return RootSample{direction * (s.y - target), direction * s.slope};
@@ -76,7 +83,8 @@ struct PieceRoots {
 };
 
 template <typename At>
-PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double excess) {
+PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double excess,
+                        Runs runs = Runs::Linearly) {
   PieceRoots roots;
   const bool aLower = piece.atA.y <= piece.atB.y;
   roots.lowest = aLower ? piece.atA.y : piece.atB.y;
@@ -85,7 +93,7 @@ PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double ex
   roots.highestAt = aLower ? piece.b : piece.a;
   if (target >= roots.lowest && target <= roots.highest) {
     roots.count = 1;
-    roots.x[0] = RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess);
+    roots.x[0] = RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess, runs);
     return roots;
   }
   // Past both ends on the side of a turning point: two roots or none.
@@ -103,8 +111,8 @@ PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double ex
   }
   if (minimum ? !(target >= yTurn) : !(target <= yTurn)) return roots;
   roots.count = 2;
-  roots.x[0] = RootOnPiece(at, piece.a, turn, piece.atA.y, yTurn, target, excess);
-  roots.x[1] = RootOnPiece(at, turn, piece.b, yTurn, piece.atB.y, target, excess);
+  roots.x[0] = RootOnPiece(at, piece.a, turn, piece.atA.y, yTurn, target, excess, runs);
+  roots.x[1] = RootOnPiece(at, turn, piece.b, yTurn, piece.atB.y, target, excess, runs);
   return roots;
 }
 

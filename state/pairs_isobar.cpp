@@ -552,7 +552,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   // for the start.
   const double coldRho = 1.0 / Region1Volume(kRegion13Temperature, p);
   const double hotRho = 1.0 / Region2Volume(T23, p);
-  if (p > kCriticalPressure) {
+  if (p > HighestSaturationPressure()) {
     const Region3Part part{DensityBranch::Supercritical,
                            kRegion13Temperature,
                            T23,
@@ -658,7 +658,7 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
   if (p < lowestSaturation) {
     return SolveVapourPart(which, p, y, lowest, highest, region2Top, count);
   }
-  if (p <= kCriticalPressure) {
+  if (p <= HighestSaturationPressure()) {
     const double Ts = SaturationLineTemperature(p);
     if (Ts <= kRegion13Temperature) {
       return SolveBelowRegion3(which, p, y, Ts, lowest, highest, region2Top, count);

@@ -114,23 +114,29 @@ CurveSample SampleOf(const IsothermPoint& at, IsothermProperty property) {
 
 // A piece of a Gibbs-energy region from pa to pb, in ln p; its ends are
 // evaluated at pa and pb themselves (exp(ln p) may miss p by an ulp).
-void AddGibbsPiece(Isotherm& iso, IsothermProperty property, PairRegion region, double T, double pa,
-                   double pb) {
+void AddGibbsPiece(Isotherm& iso, IsothermProperty property, PairRegion region,
+                   const IsothermPoint& atA, const IsothermPoint& atB) {
   iso.pieces[static_cast<std::size_t>(iso.count++)] = {
       region,
-      {std::log(pa), std::log(pb), SampleOf(GibbsIsothermPoint(region, T, pa), property),
-       SampleOf(GibbsIsothermPoint(region, T, pb), property)},
-      pa,
-      pb};
+      {std::log(atA.p), std::log(atB.p), SampleOf(atA, property), SampleOf(atB, property)},
+      atA.p,
+      atB.p};
+}
+
+void AddGibbsPiece(Isotherm& iso, IsothermProperty property, PairRegion region, double T, double pa,
+                   double pb) {
+  AddGibbsPiece(iso, property, region, GibbsIsothermPoint(region, T, pa),
+                GibbsIsothermPoint(region, T, pb));
+}
+
+void AddRegion3Piece(Isotherm& iso, IsothermProperty property, const IsothermPoint& atA, double a,
+                     const IsothermPoint& atB, double b) {
+  iso.pieces[static_cast<std::size_t>(iso.count++)] = {
+      PairRegion::Three, {a, b, SampleOf(atA, property), SampleOf(atB, property)}, 0.0, 0.0};
 }
 
 void AddRegion3Piece(Isotherm& iso, IsothermProperty property, double T, double a, double b) {
-  iso.pieces[static_cast<std::size_t>(iso.count++)] = {
-      PairRegion::Three,
-      {a, b, SampleOf(Region3IsothermPoint(T, a), property),
-       SampleOf(Region3IsothermPoint(T, b), property)},
-      0.0,
-      0.0};
+  AddRegion3Piece(iso, property, Region3IsothermPoint(T, a), a, Region3IsothermPoint(T, b), b);
 }
 
 void SetDome(Isotherm& iso, const IsothermPoint& vapour, const IsothermPoint& liquid) {
@@ -156,10 +162,14 @@ Isotherm IsothermAt(double T, IsothermProperty property) {
   if (T <= kRegion13Temperature) {
     // The saturation line itself belongs to region 1, as in StateFromTP.
     const double ps = SaturationPressure(T);
-    AddGibbsPiece(iso, property, PairRegion::Two, T, low, ps);
-    SetDome(iso, GibbsIsothermPoint(PairRegion::Two, T, ps),
-            GibbsIsothermPoint(PairRegion::One, T, ps));
-    AddGibbsPiece(iso, property, PairRegion::One, T, ps, top);
+    // The saturated states end the pieces on either side of the dome.
+    const IsothermPoint vapour = GibbsIsothermPoint(PairRegion::Two, T, ps);
+    const IsothermPoint liquid = GibbsIsothermPoint(PairRegion::One, T, ps);
+    AddGibbsPiece(iso, property, PairRegion::Two, GibbsIsothermPoint(PairRegion::Two, T, low),
+                  vapour);
+    SetDome(iso, vapour, liquid);
+    AddGibbsPiece(iso, property, PairRegion::One, liquid,
+                  GibbsIsothermPoint(PairRegion::One, T, top));
     return iso;
   }
   const double b23 = B23Pressure(T);
@@ -179,10 +189,11 @@ Isotherm IsothermAt(double T, IsothermProperty property) {
     iso.failed = true;
     return iso;
   }
-  AddRegion3Piece(iso, property, T, rhoB23, saturated.vapour);
-  SetDome(iso, Region3IsothermPoint(T, saturated.vapour),
-          Region3IsothermPoint(T, saturated.liquid));
-  AddRegion3Piece(iso, property, T, saturated.liquid, rhoTop);
+  const IsothermPoint vapour = Region3IsothermPoint(T, saturated.vapour);
+  const IsothermPoint liquid = Region3IsothermPoint(T, saturated.liquid);
+  AddRegion3Piece(iso, property, Region3IsothermPoint(T, rhoB23), rhoB23, vapour, saturated.vapour);
+  SetDome(iso, vapour, liquid);
+  AddRegion3Piece(iso, property, liquid, saturated.liquid, Region3IsothermPoint(T, rhoTop), rhoTop);
   return iso;
 }
 
@@ -279,7 +290,10 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
   for (int i = 0; i < iso.count; ++i) {
     const IsothermPiece& piece = iso.pieces[static_cast<std::size_t>(i)];
     const auto at = [&](double x) { return SampleOf(PointOf(piece.region, T, x), property); };
-    const PieceRoots roots = RootsOnPiece(at, piece.piece, y, excess);
+    // A density and an enthalpy run about linearly in p, an entropy in ln p.
+    const bool inP = piece.region != PairRegion::Three && property != IsothermProperty::Entropy;
+    const PieceRoots roots =
+        RootsOnPiece(at, piece.piece, y, excess, inP ? Runs::LinearlyInExp : Runs::Linearly);
     for (int r = 0; r < roots.count; ++r) {
       // Region 3's variable is the density itself: the root is the input.
       const bool direct =

@@ -65,7 +65,11 @@ std::optional<StateError> CheckSaturationPressure(double p) {
   if (p < LowestSaturationPressure()) {
     return BelowLimit(Input::Pressure, p, kMinimumSaturationPressure);
   }
-  if (p > kCriticalPressure) return AboveLimit(Input::Pressure, p, kCriticalPressure);
+  // ... and ends at the pressure of its point at 647.096 K, a hair above the
+  // 220.64 bar that names the limit.
+  if (p > HighestSaturationPressure()) {
+    return AboveLimit(Input::Pressure, p, kCriticalPressure);
+  }
   return std::nullopt;
 }
 

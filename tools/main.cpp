@@ -63,10 +63,7 @@ Options:
                            letter case (see "State outputs" below); without
                            it, tp lines give the columns listed under
                            "Output columns", and the other pairs
-                           T,p,phase,quality,density,volume,internal_energy,
-                           enthalpy,entropy,cp,cv,speed_of_sound,viscosity,
-                           conductivity
-  --units SYSTEM           the units of every input and output (default si):
+@DEFAULTS@  --units SYSTEM           the units of every input and output (default si):
 @SYSTEMS@  --unit QUANTITY=UNIT     the unit of one quantity, in the input and the
                            output, over the system's: --unit enthalpy=Btu/lbm,
                            --unit pressure=psig; QUANTITY is a quantity's key
@@ -157,6 +154,11 @@ could mean two things it means one: k the thermal conductivity (kappa is the
 isentropic exponent), w the speed of sound, v the specific volume, nu the
 kinematic viscosity, x the quality.
 
+Any partial derivative is an output too, by its written name d(X)/d(Y)@Z, the
+derivative of X by Y at constant Z, of T, p, rho, v, u, h, s, g (= h - Ts) and
+f (= u - Ts): d(rho)/d(h)@p, d(p)/d(T)@v, ... It and the four derivatives
+above are in K, bar, kg/m^3, m^3/kg, kJ/kg and kJ/(kg K) whatever the units.
+
 Binary output (--output-format npy): one structured array, a record per
 row, a field per column, named as the CSV header names it without the unit
 and holding the CSV's value as the double itself: numbers as float64 (NaN
@@ -179,6 +181,7 @@ Examples:
   vapomatic-table --delimiter ';' --pressure-unit MPa --output-temperature-unit C plant.csv
   vapomatic-table --line-numbers --keep-rejected --jobs 4 a.csv b.csv
   printf '373.15,0\n373.15,1\n' | vapomatic-table --input tx --outputs T,p,quality,enthalpy
+  printf '573.15,100\n' | vapomatic-table --input trho --outputs 'p,x,d(p)/d(T)@v'
   vapomatic-table --input ps --outputs T,quality,enthalpy expansion.csv
   vapomatic-table --units us --input ph --outputs T,x,h,s --digits 6 plant.csv
   vapomatic-table --unit pressure=psig --atmosphere 14.5 gauges.csv
@@ -230,18 +233,27 @@ std::string UsageText() {
   namespace units = vapomatic::units;
   std::string text(UsageStart);
   std::string pairs;
+  std::size_t longest = 0;
+  for (const app::InputPairInfo& pair : app::kInputPairs) {
+    longest = std::max(longest, pair.name.size());
+  }
   for (const app::InputPairInfo& pair : app::kInputPairs) {
     pairs.append(29, ' ')
         .append(pair.name)
-        .append("  ")
+        .append(longest + 2 - pair.name.size(), ' ')
         .append(app::PairFields(pair.pair))
         .append(pair.pair == app::InputPair::TP ? " (the default)\n" : "\n");
   }
   Replace(text, "@PAIRS@", pairs);
+  std::string defaults;
+  for (const std::string_view name : table::kDefaultStateOutputNames) {
+    defaults.append(defaults.empty() ? "" : ", ").append(name);
+  }
+  Replace(text, "@DEFAULTS@", Wrapped(defaults, 27, 79));
   std::string systems;
   for (const units::UnitSystem& system : units::kUnitSystems) {
     systems += std::string(29, ' ') + std::string(system.name) + ":\n" +
-               Wrapped(system.description, 31, 79);
+               Wrapped(std::string(system.description) + ": " + units::SymbolsOf(system), 31, 79);
   }
   Replace(text, "@SYSTEMS@", systems);
   std::string list;
@@ -845,8 +857,9 @@ Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& fi
                     char delimiter, bool decimalComma, bool keepColumns) {
   Columns found;
   found.positions = spec.positions;
-  std::vector<std::string_view> fields;
-  if (firstLine) fields = vapomatic::app::SplitFields(*firstLine, delimiter);
+  // An input without a line has no rows to find columns in.
+  if (!firstLine) return found;
+  const std::vector<std::string_view> fields = vapomatic::app::SplitFields(*firstLine, delimiter);
   if (spec.byName) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto at = std::ranges::find_if(fields, [&](std::string_view field) {

@@ -37,7 +37,7 @@ ColumnName SplitColumn(std::string_view field) {
 const app::StateOutput* ColumnOutput(std::string_view name) {
   if (name == "temperature") return app::FindStateOutput("T");
   if (name == "pressure") return app::FindStateOutput("p");
-  return app::FindStateOutput(name);
+  return app::FindStateOutputByAnyName(name);
 }
 
 void AppendCsvField(const WaterState& state, const app::StateOutput& output,
@@ -217,6 +217,8 @@ OpenReport HistoryModel::AppendCsv(const QByteArray& bytes) {
   std::vector<Column> columns;
   std::size_t fieldCount = 0;
   bool header = false;
+  char delimiter = ',';
+  bool decimalComma = false;
   std::size_t lineNumber = 0;
   std::vector<HistoryEntry> added;
   while (!text.empty()) {
@@ -226,7 +228,15 @@ OpenReport HistoryModel::AppendCsv(const QByteArray& bytes) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (app::IsBlankOrComment(line)) continue;
-    const std::vector<std::string_view> fields = app::SplitFields(line, ',');
+    if (!header) {
+      // The batch tool writes ";" between the fields of a file with decimal
+      // commas (--decimal-comma), whose header then has no comma.
+      if (line.find(',') == std::string_view::npos && line.find(';') != std::string_view::npos) {
+        delimiter = ';';
+        decimalComma = true;
+      }
+    }
+    const std::vector<std::string_view> fields = app::SplitFields(line, delimiter);
     if (!header) {
       header = true;
       fieldCount = fields.size();
@@ -273,7 +283,7 @@ OpenReport HistoryModel::AppendCsv(const QByteArray& bytes) {
     QString problem;
     for (const Column& column : columns) {
       if (app::FieldText(fields[column.field]).empty()) continue;  // an absent property
-      const app::FieldNumber number = app::ReadNumber(fields[column.field]);
+      const app::FieldNumber number = app::ReadNumber(fields[column.field], decimalComma);
       if (!number.problem.empty()) {
         problem = tr("line %1: %2 %3")
                       .arg(lineNumber)

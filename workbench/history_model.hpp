@@ -56,7 +56,8 @@ class HistoryModel : public QAbstractTableModel {
   // The whole history as the batch tool writes it, in the units chosen.
   [[nodiscard]] QByteArray Csv() const;
   // The rows of a batch tool CSV (its states rebuilt from the columns it
-  // holds) appended.
+  // holds, in the units its header names) appended; a file with ";"
+  // between its fields has decimal commas, as the batch tool writes them.
   OpenReport AppendCsv(const QByteArray& bytes);
 
   // Write and read a file; false with the reason in error.

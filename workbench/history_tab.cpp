@@ -98,8 +98,7 @@ void HistoryTab::SetColumns(const QStringList& names) {
   ShowColumnChecks();
 }
 
-// The ticks in the order of the outputs; the table's columns in the order
-// they were ticked.
+// The ticks and the table's columns, both in the order of the outputs.
 void HistoryTab::ShowColumnChecks() {
   filling_ = true;
   const QStringList columns = model_.Columns();

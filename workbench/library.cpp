@@ -42,7 +42,7 @@ const app::InputPairInfo* FindPair(std::string_view name) noexcept {
 std::string_view FieldName(const app::PairField& field) noexcept { return field.name; }
 
 const app::StateOutput* OutputOf(const app::PairField& field) noexcept {
-  if (const app::StateOutput* output = app::FindStateOutput(field.symbol)) return output;
+  if (const app::StateOutput* output = app::FindStateOutputByAnyName(field.symbol)) return output;
   if (const app::StateOutput* output = app::FindStateOutput(field.name)) return output;
   // "internal energy" is the output internal_energy.
   std::string name(field.name);

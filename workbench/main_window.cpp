@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QShortcut>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabWidget>
@@ -45,9 +46,15 @@ MainWindow::MainWindow(QSettings& store, QWidget* parent) : QMainWindow(parent),
   unitsPanel_ = new UnitsPanel(central);
   unitsPanel_->setObjectName(QStringLiteral("unitsPanel"));
 
+  splitter_ = new QSplitter(Qt::Horizontal, central);
+  splitter_->setObjectName(QStringLiteral("splitter"));
+  splitter_->addWidget(tabs_);
+  splitter_->addWidget(unitsPanel_);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setChildrenCollapsible(false);
   auto* layout = new QHBoxLayout(central);
-  layout->addWidget(tabs_, 1);
-  layout->addWidget(unitsPanel_, 0);
+  layout->addWidget(splitter_);
   setCentralWidget(central);
 
   // Ctrl+1 ... Ctrl+4 switch the tabs from anywhere in the window.
@@ -125,6 +132,10 @@ void MainWindow::Apply(const WorkbenchSettings& settings) {
   } else {
     resize(sizeHint().expandedTo(QSize(1120, 780)));
   }
+  if (settings.splitter.isEmpty() || !splitter_->restoreState(settings.splitter)) {
+    splitter_->setSizes(
+        {width() - unitsPanel_->sizeHint().width(), unitsPanel_->sizeHint().width()});
+  }
   tabs_->setCurrentIndex(std::clamp(settings.tab, 0, tabs_->count() - 1));
   PresentationChanged();
   // The window opens with the state of the last inputs shown.
@@ -157,6 +168,7 @@ WorkbenchSettings MainWindow::CurrentSettings() const {
   settings.historyColumns = historyTab_->Model().Columns();
   settings.saturation = saturationTab_->Request();
   settings.geometry = saveGeometry();
+  settings.splitter = splitter_->saveState();
   settings.tab = tabs_->currentIndex();
   return settings;
 }

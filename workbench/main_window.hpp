@@ -9,6 +9,7 @@
 #include "state_table_model.hpp"
 
 class QSettings;
+class QSplitter;
 class QTabWidget;
 
 namespace vapomatic::workbench {
@@ -55,6 +56,7 @@ class MainWindow : public QMainWindow {
   SaturationTab* saturationTab_ = nullptr;
   ChartTab* chartTab_ = nullptr;
   UnitsPanel* unitsPanel_ = nullptr;
+  QSplitter* splitter_ = nullptr;
   Presentation presentation_;
   WorkbenchSettings loaded_;
 };

@@ -74,7 +74,7 @@ SaturationTab::SaturationTab(QWidget* parent) : QWidget(parent) {
   toLabel->setBuddy(to_);
   auto* stepLabel = new QLabel(tr("&Step:"), this);
   stepLabel->setBuddy(step_);
-  auto* unitLabel = new QLabel(tr("U&nit:"), this);
+  auto* unitLabel = new QLabel(tr("U&nit of the values:"), this);
   unitLabel->setBuddy(unit_);
 
   auto* grid = new QGridLayout;

@@ -21,6 +21,7 @@ const QString kHistoryColumns = QStringLiteral("history/columns");
 const QString kSaturation = QStringLiteral("saturation");
 const QString kGeometry = QStringLiteral("window/geometry");
 const QString kTab = QStringLiteral("window/tab");
+const QString kSplitter = QStringLiteral("window/splitter");
 
 }  // namespace
 
@@ -127,6 +128,7 @@ WorkbenchSettings LoadSettings(QSettings& store) {
   store.endGroup();
 
   settings.geometry = store.value(kGeometry).toByteArray();
+  settings.splitter = store.value(kSplitter).toByteArray();
   const int tab = store.value(kTab).toInt(&ok);
   if (ok && tab >= 0) settings.tab = tab;
   return settings;
@@ -163,6 +165,7 @@ void SaveSettings(const WorkbenchSettings& settings, QSettings& store) {
   store.setValue(QStringLiteral("everyProperty"), saturation.everyProperty);
   store.endGroup();
   store.setValue(kGeometry, settings.geometry);
+  store.setValue(kSplitter, settings.splitter);
   store.setValue(kTab, settings.tab);
   store.sync();
 }

@@ -43,6 +43,7 @@ struct WorkbenchSettings {
   QStringList historyColumns;        // output names; empty: the defaults
   SaturationRequestSettings saturation;
   QByteArray geometry;
+  QByteArray splitter;  // the share of the tabs and of the units beside them
   int tab = 0;
   bool operator==(const WorkbenchSettings&) const = default;
 };

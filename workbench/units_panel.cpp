@@ -44,9 +44,14 @@ UnitsPanel::UnitsPanel(QWidget* parent) : QGroupBox(tr("Units and digits"), pare
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
     auto* box = new QComboBox(this);
     box->setObjectName(QStringLiteral("unit_") + FromView(kinds[kind].key));
-    box->setToolTip(tr("A unit for this quantity whatever the system"));
     kindBoxes_.push_back(box);
-    form->addRow(Capitalised(kinds[kind].name) + QLatin1Char(':'), box);
+    // The batch tool's short key as the label, the quantity's full name on
+    // hovering: the panel stays narrow beside the tabs.
+    auto* label = new QLabel(Capitalised(kinds[kind].key) + QLatin1Char(':'), this);
+    label->setToolTip(Capitalised(kinds[kind].name));
+    box->setToolTip(Capitalised(kinds[kind].name) +
+                    tr(": a unit for this quantity whatever the system"));
+    form->addRow(label, box);
     connect(box, &QComboBox::currentIndexChanged, this, [this, kind, box] {
       if (filling_) return;
       const QString unit = box->currentData().toString();

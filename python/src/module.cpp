@@ -208,6 +208,7 @@ PYBIND11_MODULE(_core, module) {
   module.def("unit_names", &python::UnitNames);
   module.def("unit_systems", [] {
     std::vector<std::string> names;
+    names.reserve(vapomatic::units::kUnitSystems.size());
     for (const vapomatic::units::UnitSystem& system : vapomatic::units::kUnitSystems) {
       names.emplace_back(system.name);
     }

@@ -78,7 +78,8 @@ constexpr std::string_view kHeader =
     "T,p,density,volume,internal_energy,enthalpy,entropy,cp,cv,speed_of_sound,quality,phase,"
     "region,viscosity,conductivity,kinematic_viscosity,thermal_diffusivity,prandtl,expansion,"
     "compressibility,isentropic_exponent,surface_tension,saturation_pressure,"
-    "saturation_temperature";
+    "saturation_temperature,joule_thomson,isothermal_throttling,density_by_pressure,"
+    "density_by_enthalpy";
 
 std::string RowOf(const WaterState& s) {
   Row row;
@@ -106,6 +107,10 @@ std::string RowOf(const WaterState& s) {
   row.Add(s.surfaceTension);
   row.Add(s.saturationPressure);
   row.Add(s.saturationTemperature);
+  row.Add(s.jouleThomson);
+  row.Add(s.isothermalThrottling);
+  row.Add(s.densityByPressure);
+  row.Add(s.densityByEnthalpy);
   return row.Text();
 }
 
@@ -118,7 +123,7 @@ double Number(std::string_view text) {
 }  // namespace
 
 int main() {
-  const std::string emptyRow(23, ',');
+  const std::string emptyRow(27, ',');
   std::cout << kHeader << '\n';
   std::string line;
   while (std::getline(std::cin, line)) {

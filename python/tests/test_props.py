@@ -25,6 +25,31 @@ def pair_states(pair):
         outside_first = [np.nan, 1.0, -1.0, 1.0, 3000.0]
         outside_second = [1.0, np.nan, 1.0, 1e6, -50.0]
         return np.concatenate([first, outside_first]), np.concatenate([second, outside_second])
+    if pair in ("trho", "tv", "prho", "pv", "rhou", "uv", "ts", "th"):
+        # The same from the (T, p) states' densities, volumes, energies,
+        # entropies and enthalpies, with a mixture and inputs no state has.
+        T, p = states.reference_states(vapomatic.saturation_pressure)
+        T = np.concatenate([T, [400.0]])
+        p = np.concatenate([p, [1.0]])
+        s = vapomatic.props("tp", T, p, outputs=["density", "volume", "internal_energy",
+                                                 "entropy", "enthalpy"])
+        first, second = {"trho": (T, s["density"]), "tv": (T, s["volume"]),
+                         "prho": (p, s["density"]), "pv": (p, s["volume"]),
+                         "rhou": (s["density"], s["internal_energy"]),
+                         "uv": (s["internal_energy"], s["volume"]),
+                         "ts": (T, s["entropy"]), "th": (T, s["enthalpy"])}[pair]
+        # A mixture: 1 kg/m^3 at 373.15 K, and its u, s, h there.
+        wet = vapomatic.props("trho", [373.15], [1.0])
+        extra_first = {"trho": 373.15, "tv": 373.15, "prho": wet["p"][0], "pv": wet["p"][0],
+                       "rhou": 1.0, "uv": wet["internal_energy"][0], "ts": 373.15,
+                       "th": 373.15}[pair]
+        extra_second = {"trho": 1.0, "tv": 1.0, "prho": 1.0, "pv": 1.0,
+                        "rhou": wet["internal_energy"][0], "uv": 1.0,
+                        "ts": wet["entropy"][0], "th": wet["enthalpy"][0]}[pair]
+        outside_first = [np.nan, 1.0, 250.0, 300.0]
+        outside_second = [1.0, np.nan, 1.0, -5.0]
+        return (np.concatenate([first, [extra_first], outside_first]),
+                np.concatenate([second, [extra_second], outside_second]))
     quality = np.array([0.0, 5e-324, 1e-9, 0.25, 0.5, 0.999, 1.0, -0.1, 1.1, np.nan])
     if pair == "tx":
         first = np.concatenate(
@@ -70,7 +95,8 @@ class TestAgainstTheLibrary:
     def test_the_states_cover_every_region_and_states_that_cannot_be_made(self, pair):
         a, b = pair_states(pair)
         regions = set(vapomatic.props(pair, a, b, outputs="region")["region"].tolist())
-        wanted = {0, 1, 2, 3, 5} if pair in ("tp", "ph", "ps", "hs") else {0, 1, 2, 3, 4}
+        wanted = ({0, 1, 2, 3, 5} if pair in ("tp", "ph", "ps", "hs")
+                  else {0, 1, 2, 3, 4} if pair in ("tx", "px") else {0, 1, 2, 3, 4, 5})
         assert wanted <= regions
 
 

@@ -239,7 +239,9 @@ class TestDocumentation:
             assert text in doc
 
     def test_the_examples_of_the_docstrings_run(self):
-        examples = [vapomatic, vapomatic.props] + [getattr(vapomatic, n) for n in ALL_UFUNCS]
+        examples = [vapomatic, vapomatic.props, vapomatic.convert, vapomatic.output_units] + [
+            getattr(vapomatic, n) for n in ALL_UFUNCS
+        ]
         for item in examples:
             runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
             for test in doctest.DocTestFinder(recurse=False).find(

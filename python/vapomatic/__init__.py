@@ -71,6 +71,7 @@ def convert(value, from_unit, to_unit):
     result = _core.convert(array.astype(_np.float64, copy=False), from_unit, to_unit)
     return float(result[()]) if result.shape == () else result
 
+
 # The symbols of each pair's two inputs ("T", "p"), for messages.
 _PAIR_INPUTS = dict(_core.pair_inputs())
 

@@ -133,7 +133,7 @@ TEST(Lines, HeaderOfEveryPair) {
 }
 
 TEST(Lines, PairsByName) {
-  EXPECT_EQ(InputPairNames(), "tp, ph, ps, hs, tx, px");
+  EXPECT_EQ(InputPairNames(), "tp, ph, ps, hs, tx, px, trho, tv, prho, pv, rhou, uv, ts, th");
   for (const InputPairInfo& info : kInputPairs) {
     ASSERT_NE(FindInputPair(info.name), nullptr);
     EXPECT_EQ(FindInputPair(info.name)->pair, info.pair);

@@ -3,7 +3,8 @@ WATER_PSAT and WATER_TSAT formulas, and the list of what each result cell
 must hold.
 
 Each line of the list is tab-separated: the cell ("B7"), then either
-  water OUTPUT PAIR A B UNITS   a number the library gives for that state,
+  water OUTPUT PAIR A B UNITS   a number the library gives for that state
+                                 (A or B "@H7": the double that cell holds),
   psat T UNITS / tsat P UNITS    a saturation value,
 which the reference program turns into the library's value or error, or
   error TEXT                     that error value (#VALUE!),
@@ -13,7 +14,10 @@ The cells of an array formula are listed one by one, each with the scalar
 inputs of its own cell, so that the array path is checked against the
 library's state made one at a time.
 
-Usage: make_fixture.py FIXTURE.fods EXPECTED.tsv
+Usage: make_fixture.py FIXTURE.fods EXPECTED.tsv [SAMPLES.tsv]
+
+SAMPLES.tsv (the reference program's --samples) holds the two inputs of
+every pair of app's table at a few states: each becomes a row of formulas.
 """
 import pathlib
 import sys
@@ -178,13 +182,29 @@ def saturation_call(which, x, units):
     return f"{FUNCTIONS[which]}({';'.join(arguments)})"
 
 
-def build():
+def build(samples=()):
     sheet = Sheet()
     row = 0
     expect = sheet.expected
 
     def label(name):
         sheet.cell(row, 0, ("text", name, None))
+
+    # Every pair of the table, at states of each phase: T, p, h, s and x.
+    # The inputs stand in cells, and the library's values are made from the
+    # doubles Calc holds there ("@H1"): Calc's reading of a 17-digit number
+    # may differ from the nearest double in its last bit, which is no fault
+    # of the extension.
+    for pair, a, b in samples:
+        label(f"every pair: {pair}")
+        sheet.cell(row, 7, ("number", float(a), None))
+        sheet.cell(row, 8, ("number", float(b), None))
+        inputs = [f"@{sheet.address(row, 7)}", f"@{sheet.address(row, 8)}"]
+        for column, output in enumerate(["T", "p", "h", "s", "x"], start=1):
+            call = water_call(output, pair, sheet.ref(row, 7), sheet.ref(row, 8), "")
+            sheet.cell(row, column, ("formula", call, None))
+            expect.append([sheet.address(row, column), "water", output, pair, *inputs, ""])
+        row += 1
 
     for output, pair, a, b, units in SCALARS:
         label(f"{output} {pair}")
@@ -207,6 +227,29 @@ def build():
     sheet.cell(row, 7, ("text", "hot", None))
     sheet.cell(row, 1, ("formula", water_call("enthalpy", "tp", sheet.ref(row, 7), "1", ""), None))
     expect.append([sheet.address(row, 1), "error", "#VALUE!"])
+    row += 1
+
+    # b left out: the argument is optional to Calc, not to the function.
+    label("b left out")
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('tp')};300)", None))
+    expect.append([sheet.address(row, 1), "message", "WATER needs both inputs, a and b"])
+    row += 1
+
+    # The units from a range of cells, one item a cell; a number there is no unit.
+    label("units from cells")
+    sheet.cell(row, 7, ("text", "us", None))
+    sheet.cell(row, 8, ("text", "energy=kJ/kg", None))
+    units_cells = sheet.ref(row, 7, 1, 3)
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('ph')};14.5;1000;"
+                                   f"{units_cells})", None))
+    expect.append([sheet.address(row, 1), "water", "h", "ph", "14.5", "1000.0",
+                   "us; energy=kJ/kg"])
+    row += 1
+    label("a number for units")
+    sheet.cell(row, 7, ("number", 3.0, None))
+    sheet.cell(row, 1, ("formula", f"{FUNCTIONS['water']}({text('h')};{text('ph')};14.5;1000;"
+                                   f"{sheet.ref(row, 7, 1, 1)})", None))
+    expect.append([sheet.address(row, 1), "message", "units: give the units as a text"])
     row += 1
 
     # An empty cell where a number belongs: Calc passes a single one as 0,
@@ -307,7 +350,11 @@ FOOTER = "\n</table:table></office:spreadsheet></office:body></office:document>\
 
 def main():
     fixture, expected = map(pathlib.Path, sys.argv[1:3])
-    sheet = build()
+    samples = []
+    if len(sys.argv) > 3:
+        lines = pathlib.Path(sys.argv[3]).read_text(encoding="utf-8").splitlines()
+        samples = [tuple(line.split("\t")) for line in lines if line]
+    sheet = build(samples)
     fixture.write_text(HEADER + sheet.to_xml() + FOOTER, encoding="utf-8")
     expected.write_text("".join("\t".join(line) + "\n" for line in sheet.expected),
                         encoding="utf-8")

@@ -4,6 +4,11 @@
 // value printed to 17 significant digits, or the error Calc must show
 // (#NUM! where no state has the inputs, #N/A where the state has no such
 // property), or the phase's word.
+//
+// With --samples it writes instead, for every input pair of app's table,
+// the pair's two inputs at a few states ("tp<TAB>A<TAB>B"), read from those
+// states by the fields' symbols, so that the fixture covers every pair the
+// table holds.
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -79,9 +84,31 @@ std::string Saturation(const std::vector<std::string>& f) {
   return T > 0.0 ? Printed(calc::TemperatureFromLibrary(units, T)) : "#NUM!";
 }
 
+// Liquid, supercritical, a wet steam and region 5.
+void WriteSamples() {
+  const StateResult states[] = {StateFromTP(300.0, 1.0), StateFromTP(700.0, 300.0),
+                                StateFromTX(400.0, 0.3), StateFromTP(1500.0, 50.0)};
+  for (const app::InputPairInfo& pair : app::kInputPairs) {
+    for (const StateResult& state : states) {
+      std::optional<double> values[2];
+      for (int i = 0; i < 2; ++i) {
+        const app::StateOutput* field =
+            app::FindStateOutputByAnyName(pair.fields[static_cast<std::size_t>(i)].symbol);
+        if (field != nullptr) values[i] = field->read(*state);
+      }
+      if (!values[0] || !values[1]) continue;  // the quality of a single phase
+      std::cout << pair.name << '\t' << Printed(*values[0]) << '\t' << Printed(*values[1]) << '\n';
+    }
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--samples") {
+    WriteSamples();
+    return 0;
+  }
   std::string line;
   while (std::getline(std::cin, line)) {
     const std::vector<std::string> f = Fields(line);

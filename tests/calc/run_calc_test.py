@@ -95,14 +95,11 @@ def main():
 
     work.mkdir(parents=True, exist_ok=True)
     fixture, expected = work / "fixture.fods", work / "expected.tsv"
-    sys.argv = ["make_fixture.py", str(fixture), str(expected)]
+    samples = work / "samples.tsv"
+    samples.write_text(subprocess.run([reference, "--samples"], capture_output=True, text=True,
+                                      check=True).stdout, encoding="utf-8")
+    sys.argv = ["make_fixture.py", str(fixture), str(expected), str(samples)]
     make_fixture.main()
-    lines = [line.split("\t") for line in expected.read_text(encoding="utf-8").splitlines()]
-    library = dict(
-        line.split("\t", 1)
-        for line in subprocess.run([reference], input=expected.read_text(encoding="utf-8"),
-                                   capture_output=True, text=True, check=True).stdout.splitlines())
-
     exported = work / "calc.csv"
     with CalcSession(soffice, oxt) as calc:
         # Calc saves the flat fixture as an .ods and opens that, as a user
@@ -123,6 +120,15 @@ def main():
             failures.append("unopkg remove org.vapomatic.calc left the extension installed")
     with exported.open(encoding="utf-8") as rows:
         cells = {address: (kind, value) for address, kind, value in csv.reader(rows)}
+
+    # The library's values, from the doubles that Calc holds in input cells.
+    lines = [line.split("\t") for line in expected.read_text(encoding="utf-8").splitlines()]
+    for line in lines:
+        line[1:] = [cells[field[1:]][1] if field.startswith("@") else field for field in line[1:]]
+    library = dict(
+        line.split("\t", 1)
+        for line in subprocess.run([reference], input="".join("\t".join(f) + "\n" for f in lines),
+                                   capture_output=True, text=True, check=True).stdout.splitlines())
 
     checked = {"number": 0, "error": 0, "text": 0}
     for line in lines:

@@ -173,6 +173,7 @@ TEST(SheetFunctions, ThreadsSharingAQueryGetWhatOneThreadGets) {
   std::vector<CellGrid> results(8);
   {
     std::vector<std::jthread> threads;
+    threads.reserve(results.size());
     for (CellGrid& result : results) {
       threads.emplace_back([&] { result = std::get<CellGrid>(query.Evaluate(a, b)); });
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/units.hpp"
 #include "drawing/diagram.hpp"
 #include "drawing/scene.hpp"
 #include "drawing/view.hpp"
@@ -224,6 +225,9 @@ TEST(ChartLayout, IsochoresAndThePhaseDiagram) {
     if (curve.family != Family::Isochore) continue;
     for (const auto& run : curve.pieces) {
       for (std::size_t i = 0; i < run.size(); i += 17) {
+        // Below 4 °C a point of the T-s plane can be a liquid's and a
+        // mixture's at once: not a point to read an isochore by.
+        if (run[i].y < 280.0) continue;
         const StateResult state = StateAt(DiagramKind::TS, run[i]);
         ASSERT_TRUE(state) << state.error().message();
         EXPECT_NEAR(state->specificVolume, curve.value, 1e-7 * curve.value);
@@ -272,6 +276,44 @@ TEST(ChartLayout, TheAxesTakeInEveryState) {
         }
       }
       EXPECT_LE(lowest, 1e-9 * (1 + 1e-9));
+    }
+  }
+}
+
+// In US units the axes are titled and ticked in °F, psia, Btu/lbm and
+// Btu/(lbm °R), at round numbers of them, and the lines are labelled so.
+TEST(ChartLayout, AxesAndLabelsInTheChosenUnits) {
+  const units::UnitChoice us = units::ChoiceOf(*units::FindUnitSystem("us"));
+  EXPECT_EQ(AxisTitle(Quantity::Temperature, us), "Temperature T [\u00b0F]");
+  EXPECT_EQ(AxisTitle(Quantity::Pressure, us), "Pressure p [psia]");
+  EXPECT_EQ(AxisTitle(Quantity::Enthalpy, us), "Specific enthalpy h [Btu/lbm]");
+  EXPECT_EQ(AxisTitle(Quantity::Entropy, us), "Specific entropy s [Btu/(lbm \u00b0R)]");
+  for (const DiagramKind kind : {DiagramKind::TS, DiagramKind::HS, DiagramKind::PH}) {
+    SCOPED_TRACE(DiagramOf(kind).name);
+    View view;
+    view.kind = kind;
+    view.units = us;
+    const Scene scene = BuildScene(view, 1200, 800);
+    for (const auto& [ticks, quantity] : {std::pair{&scene.xTicks, scene.diagram.x.quantity},
+                                          std::pair{&scene.yTicks, scene.diagram.y.quantity}}) {
+      const units::Unit& unit = AxisUnit(us, UnitQuantity(quantity));
+      int labelled = 0;
+      for (const Tick& tick : *ticks) {
+        if (tick.label.empty()) continue;
+        ++labelled;
+        const double shown = units::FromBase(tick.value, unit);
+        EXPECT_NEAR(std::stod(tick.label), shown, 1e-9 * std::max(1.0, std::fabs(shown)))
+            << tick.label;
+      }
+      EXPECT_GE(labelled, 3);
+    }
+    for (const Curve& curve : scene.curves) {
+      if (curve.family == Family::Isotherm) {
+        EXPECT_TRUE(curve.label.ends_with(" \u00b0F")) << curve.label;
+      }
+      if (curve.family == Family::Isobar) {
+        EXPECT_TRUE(curve.label.ends_with(" psia")) << curve.label;
+      }
     }
   }
 }

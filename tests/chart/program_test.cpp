@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/units.hpp"
 #include "chart_runner.hpp"
 
 namespace vapomatic::charttest {
 namespace {
+
+namespace units = vapomatic::units;
 
 const std::vector<std::string> kDiagrams{"ts", "hs", "ph", "pt"};
 
@@ -73,11 +76,24 @@ TEST(ChartProgram, BadCommandsSayWhatIsWrongAndFail) {
        "vapomatic-chart: --width takes a whole number of pixels from 200 to 20000, not \"12x\""},
       {{"--colour", "red"}, "vapomatic-chart: unknown option \"--colour\""},
       {{"--input", "hx"},
-       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs"},
+       "vapomatic-chart: unknown input pair \"hx\"; valid names: tp, tx, px, ph, ps, hs, trho, tv, "
+       "prho, pv, rhou, uv, ts, th"},
       {{"--pressure-unit", "furlong"},
-       "vapomatic-chart: unknown pressure unit \"furlong\"; valid names, in any letter case: "
-       "\"Bar\", \"atm\", \"mm Hg\" (\"mmHg\"), \"kPa\", \"psi\", \"torrs\" (\"torr\"), "
-       "\"MPa\", \"Pa\""},
+       "vapomatic-chart: --pressure-unit: " +
+           units::NoUnitMessage(units::Quantity::Pressure, "furlong")},
+      {{"--unit", "enthalpy=psi"},
+       "vapomatic-chart: --unit: \"psi\" is a unit of pressure, not "
+       "of specific energy; the units of specific energy, in any "
+       "letter case: " +
+           units::UnitList(units::Quantity::SpecificEnergy, true)},
+      {{"--units", "imperial"},
+       "vapomatic-chart: --units: unknown unit system \"imperial\"; the systems: si, "
+       "si-celsius, us"},
+      {{"--decimal-comma", "--delimiter", ","},
+       "vapomatic-chart: --decimal-comma takes another --delimiter than \",\""},
+      {{"--columns", "2"},
+       "vapomatic-chart: --columns takes two fields, by position or by the header's name, such "
+       "as \"2,3\" or \"T,p\", not \"2\""},
       {{"--output", "@/missing/chart.png"},
        "vapomatic-chart: cannot write @/missing/chart.png: No such file or directory"},
       {{"--output", "@/plain.txt/chart.svg"},
@@ -163,10 +179,43 @@ TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
   }
 }
 
+// A spreadsheet's export in US units, read with the batch tool's options,
+// drawn with axes, labels and a title in those units, as SVG and as PDF.
+TEST(ChartProgram, ReadsAndDrawsInTheChosenUnits) {
+  const ScratchDirectory files;
+  const auto input =
+      files.Write("export.csv", "\"tag\";\"T\";\"p\"\npump;113;1,45\nboiler;1022;1450\n");
+  const std::vector<std::string> options = {
+      "--units",   "us", "--decimal-comma", "--columns",   "T,p",         "--label-column", "tag",
+      "--diagram", "ph", "--title",         "Plant cycle", input.string()};
+  const auto svg = files.Path() / "cycle.svg";
+  std::vector<std::string> arguments = options;
+  arguments.insert(arguments.end(), {"--output", svg.string()});
+  const ChartRun run = RunChart(arguments);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = ReadFile(svg);
+  for (const std::string expected :
+       {"Plant cycle", "Pressure p [psia]", "Specific enthalpy h [Btu/lbm]", "pump", "boiler",
+        "isotherms (\u00b0F)", "critical point 705.103 \u00b0F, 3200.1 psia"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  const auto pdf = files.Path() / "cycle.pdf";
+  arguments = options;
+  arguments.insert(arguments.end(), {"--output", pdf.string()});
+  ASSERT_EQ(RunChart(arguments).status, 0);
+  const ChartRun words = RunProgram("pdftotext", {pdf.string(), "-"});
+  ASSERT_EQ(words.status, 0) << words.err;
+  EXPECT_NE(words.out.find("Plant cycle"), std::string::npos) << words.out.substr(0, 200);
+  EXPECT_NE(words.out.find("psia"), std::string::npos);
+}
+
 // A line of hundreds of megabytes (here of NUL bytes, as from /dev/zero) is
 // read past in bounded memory: under a data limit far below its size the
 // chart is still drawn and the line reported.
 TEST(ChartProgram, ReadsAHugeLineInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps its shadow memory beyond any data limit";
+#endif
   const ScratchDirectory files;
   const auto png = files.Path() / "chart.png";
   const std::string command = "ulimit -d 250000 && head -c 400000000 /dev/zero | \"" +

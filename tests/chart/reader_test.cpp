@@ -12,6 +12,16 @@
 namespace vapomatic::chart {
 namespace {
 
+// Options of a pair, with the temperature and pressure units by their names.
+InputOptions Options(InputPair pair, std::string_view temperature = "K",
+                     std::string_view pressure = "bar") {
+  InputOptions options;
+  options.pair = pair;
+  options.units.Set(*units::FindUnit(units::Quantity::Temperature, temperature));
+  options.units.Set(*units::FindUnit(units::Quantity::Pressure, pressure));
+  return options;
+}
+
 ReadStates Read(const std::string& text, const InputOptions& options = {},
                 std::string_view labelColumn = {}) {
   std::istringstream in(text);
@@ -46,34 +56,35 @@ const std::vector<ReaderCase>& Cases() {
        {},
        {{1, 300.0, 1.0}},
        {"cycle.csv:2: temperature is not a number",
-        "cycle.csv:3: expected 2 fields (temperature,pressure), found 3",
+        "cycle.csv:3: expected 2 fields (temperature,pressure), found 3; --columns takes two of "
+        "them",
         "cycle.csv:4: pressure is empty", "cycle.csv:5: pressure 2000 bar is above 1000 bar",
         "cycle.csv:6: temperature is beyond the range of a double"}},
       {"the window's units",
        "26.85,1\n",
-       {InputPair::TP, "Celsius", "atm"},
+       Options(InputPair::TP, "Celsius", "atm"),
        {{1, 300.0, 1.01325}},
        {}},
       {"pressure and quality",
        "1,0.5\n100,0\n",
-       {InputPair::PX},
+       Options(InputPair::PX),
        {{1, 372.755919, 1.0}, {2, 584.149488, 100.0}},
        {}},
       {"pressure and entropy",
        "100,6.758370774388777\n100,x\n",
-       {InputPair::PS},
+       Options(InputPair::PS),
        {{1, 823.15, 100.0}},
        {"cycle.csv:2: entropy is not a number"}},
       // h and s of 773.15 K at 100 bar: vapomatic-table --outputs enthalpy,entropy.
       {"enthalpy and entropy",
        "h,s\n3375.0584418464077,6.599322534689143\n",
-       {InputPair::HS},
+       Options(InputPair::HS),
        {{2, 773.15, 100.0}},
        {}},
       {"the batch tool's output, whatever the units asked for",
        "temperature [K],pressure [bar],a,b,c,d,e,f,g,h,i,j\n"
        "373.15,1,2.0,1.5,0.59,2506,2675,7.35,1.01,0.025,372.75,1.2e-05\n373.15,1\n",
-       {InputPair::TP, "Celsius", "psi"},
+       Options(InputPair::TP, "Celsius", "psi"),
        {{2, 373.15, 1.0}},
        {"cycle.csv:3: expected 12 fields (the batch tool's columns), found 2"}},
       // 100 °C is 373.15 K and 101.325 kPa 1.01325 bar by the units'
@@ -81,7 +92,7 @@ const std::vector<ReaderCase>& Cases() {
       {"the batch tool's --outputs, in their units, after the line column",
        "line,phase,T [°C],p [kPa],enthalpy [kJ/kg]\n2,liquid,100,101.325,419\n"
        "3,liquid,x,100,2\n4,,,,\n",
-       {InputPair::PH},
+       Options(InputPair::PH),
        {{2, 373.15, 1.01325}},
        {"cycle.csv:3: temperature is not a number", "cycle.csv:4: temperature is empty"}},
   };
@@ -105,12 +116,13 @@ TEST(ChartReader, ReadsStatesAndReportsBadLines) {
 // A mixture read from (p, x) has the quality asked for; the same state from
 // (p, s) has it too.
 TEST(ChartReader, TwoPhaseStatesKeepTheirQuality) {
-  const ReadStates fromQuality = Read("0.1,0.8\n", {InputPair::PX});
+  const ReadStates fromQuality = Read("0.1,0.8\n", Options(InputPair::PX));
   ASSERT_EQ(fromQuality.states.size(), 1u);
   const WaterState& wet = fromQuality.states.front().state;
   ASSERT_TRUE(wet.quality.has_value());
   EXPECT_DOUBLE_EQ(*wet.quality, 0.8);
-  const ReadStates fromEntropy = Read("0.1," + std::to_string(wet.entropy) + "\n", {InputPair::PS});
+  const ReadStates fromEntropy =
+      Read("0.1," + std::to_string(wet.entropy) + "\n", Options(InputPair::PS));
   ASSERT_EQ(fromEntropy.states.size(), 1u);
   ASSERT_TRUE(fromEntropy.states.front().state.quality.has_value());
   EXPECT_NEAR(*fromEntropy.states.front().state.quality, 0.8, 1e-6);
@@ -185,6 +197,48 @@ TEST(ChartReader, NamesStatesByDataLineOrByALabelColumn) {
             "cycle.csv:1: the header has no column \"tag\" for --label-column");
   EXPECT_EQ(Read("300,1\n", {}, "4").problems,
             (std::vector<std::string>{"cycle.csv:1: no field 4 for the label"}));
+}
+
+// The batch tool's reading options: a unit system, gauge pressures, a
+// spreadsheet's decimal comma and semicolons, and the pair's two columns
+// of a wider line by position or by the header's names.
+TEST(ChartReader, ReadsWithTheBatchToolsOptions) {
+  InputOptions us;
+  us.units = units::ChoiceOf(*units::FindUnitSystem("us"));
+  // 212 °F and 14.695948775513449 psia: 373.15 K and 1.01325 bar.
+  ReadStates read = Read("212,14.695948775513449\n", us);
+  ASSERT_EQ(read.states.size(), 1u) << read.problems.front();
+  EXPECT_NEAR(read.states[0].state.temperature, 373.15, 1e-9);
+  EXPECT_NEAR(read.states[0].state.pressure, 1.01325, 1e-12);
+
+  InputOptions gauge = Options(InputPair::TP, "K", "barg");
+  read = Read("400,0\n", gauge);
+  ASSERT_EQ(read.states.size(), 1u);
+  EXPECT_NEAR(read.states[0].state.pressure, 1.01325, 1e-15);
+
+  InputOptions sheet = Options(InputPair::TP, "C", "bar");
+  sheet.delimiter = ';';
+  sheet.decimalComma = true;
+  sheet.columnNames = {"T", "p"};
+  const std::string exported = "\"tag\";\"T\";\"p\"\npump;45;0,1\nboiler;550;100\n";
+  read = Read(exported, sheet, "tag");
+  ASSERT_EQ(read.states.size(), 2u) << read.problems.front();
+  EXPECT_EQ(read.states[0].name, "pump");
+  EXPECT_NEAR(read.states[0].state.temperature, 318.15, 1e-9);
+  EXPECT_NEAR(read.states[0].state.pressure, 0.1, 1e-15);
+  EXPECT_EQ(read.states[1].name, "boiler");
+  sheet.columnNames = {};
+  sheet.columns = std::array<std::size_t, 2>{1, 2};
+  read = Read(exported, sheet);
+  EXPECT_EQ(read.states.size(), 2u);
+  EXPECT_TRUE(read.problems.empty()) << read.problems.front();
+  sheet.columns.reset();
+  sheet.columnNames = {"T", "pressure"};
+  read = Read(exported, sheet);
+  EXPECT_TRUE(read.states.empty());
+  ASSERT_FALSE(read.problems.empty());
+  EXPECT_EQ(read.problems.front(),
+            "cycle.csv:1: the header has no columns \"T\" and \"pressure\" for --columns");
 }
 
 }  // namespace

@@ -619,6 +619,33 @@ TEST(Pairs, MixturesAtTheEndsOfTheLineComeBack) {
   EXPECT_LE(Relative(topBack->temperature, top->temperature), 1e-13);
 }
 
+// The top of the line, where the dome closes within a few ulps of T and
+// the pressures lie a hair above 220.64 bar: every state of its tie lines
+// comes back through every pair, as a mixture or as the single phase that
+// has the same inputs.
+TEST(Pairs, StatesAtTheTopOfTheLineComeBack) {
+  for (const double T : {647.096, std::nextafter(647.096, 0.0), 647.0959999995,
+                         SaturationTemperature(220.64), 647.0959}) {
+    for (const double x : {0.0, 0.5, 1.0}) {
+      const StateResult state = StateFromTX(T, x);
+      ASSERT_TRUE(state);
+      for (const Pair pair : kPairs) {
+        const StateResult found = FromPair(pair, *state);
+        ASSERT_TRUE(found) << NameOf(pair) << " " << T << " K, x = " << x << ": " << Message(found);
+        // A saturated state of region 3 meets the saturation pressure to
+        // 1e-10, the bound of its densities' search, not to 1e-12.
+        if (found->quality) {
+          EXPECT_NEAR(found->enthalpy, state->enthalpy, 1e-9 * state->enthalpy) << NameOf(pair);
+          EXPECT_NEAR(found->entropy, state->entropy, 1e-12 * state->entropy) << NameOf(pair);
+        } else {
+          ExpectInputsBack(pair, *found, *state);
+        }
+        EXPECT_NEAR(found->temperature, T, 1e-8) << NameOf(pair) << " " << T << " K, x = " << x;
+      }
+    }
+  }
+}
+
 // On an isobar below 623.15 K a value exactly the saturated liquid's (or
 // vapour's) is the saturated state itself, with its quality of 0 (or 1); a
 // value an ulp outside is the single phase without a quality.

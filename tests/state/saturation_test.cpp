@@ -208,6 +208,20 @@ TEST(SaturatedStates, EachPointOfTheLineIsOneStateFromBothSides) {
           << byPressure->region;
     }
   }
+  // The top of the line: the pressures of its last 1.2e-9 K below Tc lie
+  // above the 220.64 bar that SaturationTemperature ends at (up to
+  // 220.6400000032 bar at 647.096 K); the pressure side serves them too.
+  for (const double T :
+       {647.096, std::nextafter(647.096, 0.0), 647.0959999995, SaturationTemperature(220.64)}) {
+    const double p = SaturationPressure(T);
+    for (const double x : {0.0, 0.5, 1.0}) {
+      const StateResult byPressure = StateFromPX(p, x);
+      ASSERT_TRUE(byPressure) << T << " K, " << p << " bar: " << byPressure.error().message();
+      EXPECT_EQ(byPressure->pressure, p);
+      EXPECT_NEAR(byPressure->temperature, T, 1e-9);
+    }
+  }
+  EXPECT_FALSE(StateFromPX(std::nextafter(SaturationPressure(647.096), 1e9), 0.5));
   // Just below the lowest point no saturated state has the pressure.
   const StateResult below =
       SaturatedLiquidAtPressure(std::nextafter(SaturationPressure(273.15), 0.0));

@@ -613,7 +613,14 @@ std::optional<double> ValueOf(const WaterState& s, std::string_view name) {
       {"isentropic_exponent", s.isentropicExponent},
       {"surface_tension", s.surfaceTension},
       {"saturation_pressure", s.saturationPressure},
-      {"saturation_temperature", s.saturationTemperature}};
+      {"saturation_temperature", s.saturationTemperature},
+      {"joule_thomson", s.jouleThomson},
+      {"density_by_enthalpy", s.densityByEnthalpy}};
+  if (name == "d(p)/d(T)@v") {
+    const Result<double> d =
+        Derivative(s, Variable::Pressure, Variable::Temperature, Variable::Volume);
+    return d ? std::optional<double>(*d) : std::nullopt;
+  }
   for (const auto& [known, value] : values) {
     if (known == name) return value;
   }
@@ -767,6 +774,21 @@ std::vector<StateCase> StateCases() {
        "p [bar],T [K],quality",
        {"p", "T", "quality"},
        {Of(StateFromPX(1, 1))}},
+      // A vessel heated at constant volume, by (T, rho) and (rho, u), with
+      // the flow derivatives and one by its written name.
+      {"TemperatureAndDensityWithDerivatives",
+       {"--input", "trho", "--outputs",
+        "T,p,quality,joule_thomson,density_by_enthalpy,d(p)/d(T)@v"},
+       "573.15,100\n700,300\n",
+       "T [K],p [bar],quality,joule_thomson,density_by_enthalpy,d(p)/d(T)@v",
+       {"T", "p", "quality", "joule_thomson", "density_by_enthalpy", "d(p)/d(T)@v"},
+       {Of(StateFromTRho(573.15, 100)), Of(StateFromTRho(700, 300))}},
+      {"DensityAndInternalEnergy",
+       {"--input", "rhou", "--outputs", "T,p,phase,internal_energy"},
+       "100,1500\n1.5,2600\n",
+       "T [K],p [bar],phase,internal_energy [kJ/kg]",
+       {"T", "p", "phase", "internal_energy"},
+       {Of(StateFromRhoU(100, 1500)), Of(StateFromRhoU(1.5, 2600))}},
       {"PressureAndEnthalpy",
        {"--input", "ph", "--outputs", "T,p,phase,quality,enthalpy,entropy"},
        "300,100\n1,2000\n100,3375\n",
@@ -1330,8 +1352,9 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "Rankine",
                            "--input PAIR",
                            "--outputs LIST",
-                           "hs  enthalpy,entropy",
-                           "tx  temperature,quality",
+                           "hs    enthalpy,entropy",
+                           "tx    temperature,quality",
+                           "trho  temperature,density",
                            "speed_of_sound",
                            "isentropic_exponent",
                            "saturation_temperature",
@@ -1341,7 +1364,22 @@ TEST(Options, HelpShowsUsageColumnUnitsAndExamples) {
                            "1/MPa",
                            "m^2/s",
                            "N/m",
-                           "two-phase"}) {
+                           "two-phase",
+                           "--units SYSTEM",
+                           "--unit QUANTITY=UNIT",
+                           "--atmosphere P",
+                           "--digits N",
+                           "--decimal-comma",
+                           "--output-delimiter C",
+                           "--columns A,B",
+                           "--keep-columns",
+                           "--strict",
+                           "si-celsius",
+                           "Btu/(lbm °R)",
+                           "psig",
+                           "kinematic_viscosity",
+                           "rho",
+                           "rows that hold a -1"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
   }
 }

@@ -173,6 +173,7 @@ std::vector<Invocation> Invocations() {
        "",
        {"<stdin>: --columns: no field of the first line is named \"T\""},
        2},
+      {"ColumnsOfAnEmptyInput", {"--columns", "T,p", "--outputs", "T"}, "\n# none\n", "T [K]\n"},
       {"KeptColumnsWithoutHeaderAreNumbered",
        {"--columns", "1,3", "--keep-columns", "--outputs", "T"},
        "300,tag,1\n",

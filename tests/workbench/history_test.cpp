@@ -147,13 +147,17 @@ TEST_F(HistoryTest, ABatchToolFileOfAnyLayoutOpensAndItsBadLinesAreNamed) {
                 .added,
             1);
   EXPECT_NEAR(model.Entries()[2].state.entropy, 7.0, 1e-9);
+  // The batch tool's other units and its decimal-comma files.
+  EXPECT_EQ(model.AppendCsv("T [°F];p [psia];h [Btu/lbm]\n212;14,7;1150,5\n").added, 1);
+  EXPECT_NEAR(model.Entries()[3].state.temperature, 373.15, 1e-9);
+  EXPECT_NEAR(model.Entries()[3].state.pressure, 14.7 * 0.068947572931683613, 1e-12);
   const OpenReport units = model.AppendCsv("T [furlong],p [bar]\n1,1\n");
   ASSERT_EQ(units.problems.size(), 1);
   EXPECT_TRUE(units.problems[0].contains(QStringLiteral("no unit of temperature")));
   const OpenReport none = model.AppendCsv("density [kg/m^3]\n1000\n");
   ASSERT_EQ(none.problems.size(), 1);
   EXPECT_TRUE(none.problems[0].contains(QStringLiteral("no pair of inputs")));
-  EXPECT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.rowCount(), 4);
   EXPECT_FALSE(model.Open(directory_->filePath(QStringLiteral("missing.csv"))).problems.isEmpty());
 }
 

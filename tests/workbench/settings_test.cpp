@@ -116,5 +116,30 @@ TEST_F(WorkbenchTest, TabVisitsTheStateTabsControlsInReadingOrder) {
   }
 }
 
+TEST_F(WorkbenchTest, TabVisitsTheSaturationTabsFieldsInReadingOrder) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  window_->activateWindow();
+  window_->Tabs().setCurrentIndex(2);
+  SaturationRequestSettings request;
+  window_->Saturation().SetRequest(request);  // a range: from, to and step take the focus
+  auto* unit = Control<QComboBox>(&window_->Saturation(), "unit");
+  unit->setFocus();
+  // The radio buttons of one group are one stop; the list field is off.
+  const char* order[] = {"from", "to", "step"};
+  QWidget* focus = nullptr;
+  for (int step = 0; step < 3 && focus == nullptr; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget()->objectName() == QLatin1String("from")) {
+      focus = QApplication::focusWidget();
+    }
+  }
+  ASSERT_NE(focus, nullptr) << "Tab never reached the first value";
+  for (const char* name : order) {
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+}
+
 }  // namespace
 }  // namespace vapomatic::workbench::test

@@ -99,6 +99,25 @@ TEST_F(WorkbenchTest, EveryRowOfTheStateTableIsTheLibrarysValueInTheChosenUnitsA
   }
 }
 
+// Whatever pairs the table holds, each is offered, its fields take the
+// units of their quantities, and its first inputs give a state.
+TEST_F(WorkbenchTest, EveryPairOfTheTableIsOfferedAndComputes) {
+  auto* box = Control<QComboBox>(&State(), "pair");
+  ASSERT_EQ(box->count(), static_cast<int>(library::Pairs().size()));
+  for (const app::InputPairInfo& pair : library::Pairs()) {
+    SCOPED_TRACE(std::string(pair.name));
+    ChoosePair(std::string(pair.name));
+    PressEnter();
+    EXPECT_TRUE(State().StatusText().isEmpty()) << State().StatusText().toStdString();
+    for (int i = 0; i < 2; ++i) {
+      const app::StateOutput* output = library::OutputOf(pair.fields[static_cast<std::size_t>(i)]);
+      ASSERT_NE(output, nullptr) << "no output for field " << i;
+      auto* unit = Control<QComboBox>(&State(), i == 0 ? "unit0" : "unit1");
+      EXPECT_EQ(unit->isEnabled(), library::KindOf(*output).has_value());
+    }
+  }
+}
+
 // Known values, not only agreement with the library: the overview's example
 // and the unit systems' own units.
 TEST_F(WorkbenchTest, TheOverviewsExampleReadsAsPrintedInEachSystem) {
