@@ -446,7 +446,8 @@ FileOutcome ProcessFileInto(const std::string& input, const std::string& output,
     options.sourceName = "generated";
     options.output.encoding = encoding;
     const table::FileResult read =
-        table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options);
+        table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options,
+                           table::FileRangeBytesFor(encoding));
     rows.flush();
     outcome.rejected = read.rejected;
     outcome.error = read.error != 0 ? read.error : sink.Error();

@@ -943,7 +943,7 @@ bool ProcessFile(std::string_view file, std::uint32_t number, const table::Strea
   if (file != "-" && S_ISREG(status.st_mode) && status.st_size > 0) {
     const table::FileResult read =
         table::ProcessFile(descriptor, static_cast<std::uint64_t>(status.st_size), output.Stream(),
-                           std::cerr, options);
+                           std::cerr, options, table::FileRangeBytesFor(options.output.encoding));
     rejected += read.rejected;
     error = read.error;
   } else {

@@ -187,6 +187,13 @@ struct FileResult {
 // rangeBytes, the size of the ranges, changes nothing in what is written,
 // only how the work is cut.
 inline constexpr std::uint64_t FileRangeBytes = std::uint64_t{32} << 10;
+// A record of binary output costs a fraction of the work of a CSV row (no
+// number becomes text): ranges four times as large keep the hand-over of a
+// range as small next to its work.
+inline constexpr std::uint64_t NpyFileRangeBytes = 4 * FileRangeBytes;
+constexpr std::uint64_t FileRangeBytesFor(Encoding encoding) {
+  return encoding == Encoding::Npy ? NpyFileRangeBytes : FileRangeBytes;
+}
 FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
                        const StreamOptions& options, std::uint64_t rangeBytes = FileRangeBytes);
 
