@@ -62,6 +62,7 @@ int FieldOf(const app::InputPairInfo& pair, StateError::Input input) {
 QString FieldLabel(const app::PairField& field) {
   QString name = QString::fromUtf8(library::FieldName(field).data(),
                                    static_cast<qsizetype>(library::FieldName(field).size()));
+  name.replace(QLatin1Char('_'), QLatin1Char(' '));
   if (!name.isEmpty()) name[0] = name[0].toUpper();
   return name;
 }
