@@ -15,6 +15,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "descriptors.hpp"
+#include "npy.hpp"
 #include "table.hpp"
 #include "vapomatic/version.hpp"
 
@@ -82,6 +84,9 @@ Options:
                            that the rows stay aligned with the input's lines
   --jobs N                 evaluate on N threads (default: all cores); the
                            output is the same for every N
+  --output-format FORMAT   csv (the default), or npy: a NumPy .npy file of
+                           the same rows as records (see "Binary output"
+                           below); standard output must then be a file
   --help                   show this text and exit
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
@@ -130,6 +135,18 @@ derivative of X by Y at constant Z, of T, p, rho, v, u, h, s, g (= h - Ts) and
 f (= u - Ts): d(rho)/d(h)@p, d(p)/d(T)@v, ... It and the four derivatives
 above are in K, bar, kg/m^3, m^3/kg, kJ/kg and kJ/(kg K) whatever the units.
 
+Binary output (--output-format npy): one structured array, a record per
+row, a field per column, named as the CSV header names it without the unit
+and holding the CSV's value as the double itself: numbers as float64 (NaN
+for an empty field, -1 stays -1), "line" as uint64, "file" (the input's
+number among the inputs, from 1) as uint32, phase and region as uint8: phase
+0 liquid, 1 vapour, 2 supercritical, 3 two-phase, region 1 to 5; a rejected
+line's row (--keep-rejected) has phase 255 and region 0. Standard output must
+be a file that the tool can write from its start (">", not "|" nor ">>"):
+the header's row count is written last. --digits, --output-delimiter and
+--keep-columns shape text only and are refused with it. Read it in Python
+with numpy.load("states.npy").
+
 Exit status: 0 if every line was read, 1 if some line was rejected, 2 for a
 wrong command line, an input that cannot be read or an output that cannot be
 written (the other inputs are still processed).
@@ -145,6 +162,7 @@ Examples:
   vapomatic-table --units us --input ph --outputs T,x,h,s --digits 6 plant.csv
   vapomatic-table --unit pressure=psig --atmosphere 14.5 gauges.csv
   vapomatic-table --decimal-comma --columns 2,3 --keep-columns export.csv
+  vapomatic-table --output-format npy --outputs T,p,h,phase,region big.csv > states.npy
 )";
 
 void Replace(std::string& text, std::string_view mark, const std::string& by) {
@@ -215,6 +233,12 @@ struct CommandLine {
   vapomatic::app::ReadingOptions reading;
   std::optional<char> outputDelimiter;
 };
+
+table::Encoding ParseOutputFormat(std::string_view name) {
+  if (name == "csv") return table::Encoding::Csv;
+  if (name == "npy") return table::Encoding::Npy;
+  throw UsageError("--output-format takes csv or npy, not \"" + std::string(name) + "\"");
+}
 
 unsigned ParseJobs(std::string_view text) {
   unsigned jobs = 0;
@@ -302,13 +326,14 @@ bool TakeOutputUnitOption(CommandLine& line, std::string_view option, std::strin
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
   if (vapomatic::app::TakeReadingOption(line.reading, cursor, option, inlineValue)) return true;
-  static constexpr std::array<std::string_view, 7> kValued = {"--jobs",
+  static constexpr std::array<std::string_view, 8> kValued = {"--jobs",
                                                               "--output-temperature-unit",
                                                               "--output-pressure-unit",
                                                               "--output-delimiter",
                                                               "--input",
                                                               "--outputs",
-                                                              "--digits"};
+                                                              "--digits",
+                                                              "--output-format"};
   if (option.empty() || std::ranges::find(kValued, option) == kValued.end()) {
     return !inlineValue && TakeFlag(line, option);
   }
@@ -324,6 +349,8 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     line.output.outputs = ParseOutputs(value);
   } else if (option == "--digits") {
     line.output.numbers.digits = vapomatic::app::ParseDigits(value);
+  } else if (option == "--output-format") {
+    line.output.encoding = ParseOutputFormat(value);
   }
   return true;
 }
@@ -354,6 +381,55 @@ void ChooseDelimiters(CommandLine& line) {
   if (line.output.keepColumns && !line.reading.columns) {
     throw UsageError("--keep-columns needs --columns");
   }
+}
+
+// Binary output holds the doubles themselves and no text: the options that
+// only shape text would do nothing, and an output named twice would give two
+// fields of one name, which NumPy refuses to read.
+void CheckBinaryOutput(const CommandLine& line) {
+  if (line.output.encoding != table::Encoding::Npy) return;
+  const auto refuse = [](std::string_view option) {
+    throw UsageError(std::string(option) +
+                     " shapes text, and --output-format npy writes no text: every number is "
+                     "the double itself");
+  };
+  if (line.output.numbers.digits != 0) refuse("--digits");
+  if (line.outputDelimiter) refuse("--output-delimiter");
+  if (line.output.keepColumns) refuse("--keep-columns");
+  const auto& outputs = line.output.outputs;
+  for (auto at = outputs.begin(); at != outputs.end(); ++at) {
+    if (std::find(outputs.begin(), at, *at) != at) {
+      throw UsageError("--outputs names " + std::string((*at)->name) +
+                       " twice, and the fields of a .npy file need names of their own");
+    }
+  }
+}
+
+// Where standard output stands, for the header of binary output: its row
+// count is known at the end and written over the header's then, in place,
+// which needs a file that the tool writes from where it stands.
+std::uint64_t BinaryOutputStart() {
+  constexpr std::string_view why =
+      "--output-format npy writes the row count into the file's header at the end: ";
+  if (isatty(STDOUT_FILENO) != 0) {
+    throw UsageError(std::string(why) +
+                     "send standard output into a file (> states.npy), not to a terminal");
+  }
+  const off_t start = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (start < 0 && errno == ESPIPE) {
+    throw UsageError(std::string(why) +
+                     "standard output must be a file (> states.npy), not a pipe");
+  }
+  if (start < 0) {
+    throw std::runtime_error(std::string("cannot use standard output: ") + std::strerror(errno));
+  }
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_APPEND) != 0) {
+    // Linux writes an appending file's pwrite at its end, wherever asked.
+    throw UsageError(std::string(why) +
+                     "standard output must be written from its start (>), not appended to (>>)");
+  }
+  return static_cast<std::uint64_t>(start);
 }
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -392,11 +468,14 @@ class OpenFile {
 };
 
 // Standard output, with the header written before the first row of the
-// first input that could be opened: no lone header when none could.
+// first input that could be opened: no lone header when none could. The
+// header of binary output is written again at the end, with the row count.
 class Output {
  public:
   Output(const table::OutputFormat& format, vapomatic::app::InputPair pair)
-      : format_(format), pair_(pair), stream_(&buffer_) {}
+      : format_(format), pair_(pair), stream_(&buffer_) {
+    if (Binary()) start_ = BinaryOutputStart();
+  }
 
   // The names of the kept columns, from the first input that has them.
   void SetKeptNames(const std::vector<std::string>& names) {
@@ -404,7 +483,14 @@ class Output {
   }
 
   std::ostream& Stream() {
-    if (!headerWritten_) stream_ << table::HeaderLine(format_, pair_);
+    if (!headerWritten_ && Binary()) {
+      fields_ = table::npy::Fields(format_, pair_);
+      const std::string header = table::npy::Header(fields_, 0);
+      headerBytes_ = header.size();
+      stream_ << header;
+    } else if (!headerWritten_) {
+      stream_ << table::HeaderLine(format_, pair_);
+    }
     headerWritten_ = true;
     return stream_;
   }
@@ -412,19 +498,50 @@ class Output {
   // False, with the reason, once a write failed.
   bool Close(std::string& problem) {
     stream_.flush();
-    if (stream_) return true;
-    problem = std::strerror(buffer_.Error() != 0 ? buffer_.Error() : EIO);
-    return false;
+    if (!stream_) {
+      problem = std::strerror(buffer_.Error() != 0 ? buffer_.Error() : EIO);
+      return false;
+    }
+    return !Binary() || !headerWritten_ || WriteRowCount(problem);
   }
 
   [[nodiscard]] bool Failed() const { return !stream_; }
 
  private:
+  [[nodiscard]] bool Binary() const { return format_.encoding == table::Encoding::Npy; }
+
+  // The header again, with the count of the records written after it.
+  bool WriteRowCount(std::string& problem) {
+    const std::uint64_t bytes = buffer_.Written() - headerBytes_;
+    const std::uint64_t record = table::npy::RecordBytes(fields_);
+    if (bytes % record != 0) {
+      problem = "the records written do not fill a whole number of rows";
+      return false;
+    }
+    const std::string header = table::npy::Header(fields_, bytes / record);
+    for (std::size_t done = 0; done < header.size();) {
+      const ssize_t count = pwrite(STDOUT_FILENO, header.data() + done, header.size() - done,
+                                   static_cast<off_t>(start_ + done));
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        problem = std::strerror(count < 0 ? errno : EIO);
+        return false;
+      }
+      done += static_cast<std::size_t>(count);
+    }
+    return true;
+  }
+
   table::OutputFormat format_;
   vapomatic::app::InputPair pair_;
   table::DescriptorOutput buffer_{STDOUT_FILENO};
   std::ostream stream_;
   bool headerWritten_ = false;
+  // Binary output: where standard output stood, the fields, the header's
+  // length.
+  std::uint64_t start_ = 0;
+  std::vector<table::npy::Field> fields_;
+  std::size_t headerBytes_ = 0;
 };
 
 // The bytes of an input before its rows are read: what a look at its first
@@ -546,11 +663,12 @@ Columns FindColumns(const vapomatic::app::ColumnSpec& spec,
 
 // Processes one input, "-" for standard input; false when it could not be
 // opened or read.
-bool ProcessFile(std::string_view file, const table::StreamOptions& base,
+bool ProcessFile(std::string_view file, std::uint32_t number, const table::StreamOptions& base,
                  const std::optional<vapomatic::app::ColumnSpec>& columns, Output& output,
                  std::size_t& rejected) {
   table::StreamOptions options = base;
   options.sourceName = file == "-" ? std::string_view("<stdin>") : file;
+  options.sourceNumber = number;
   int descriptor = STDIN_FILENO;
   if (file != "-") {
     descriptor = open(std::string(file).c_str(), O_RDONLY | O_CLOEXEC);
@@ -596,7 +714,7 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base,
   if (file != "-" && S_ISREG(status.st_mode) && status.st_size > 0) {
     const table::FileResult read =
         table::ProcessFile(descriptor, static_cast<std::uint64_t>(status.st_size), output.Stream(),
-                           std::cerr, options);
+                           std::cerr, options, table::FileRangeBytesFor(options.output.encoding));
     rejected += read.rejected;
     error = read.error;
   } else {
@@ -619,6 +737,7 @@ int Run(CommandLine line) {
   units::UnitChoice inputUnits;
   ChooseUnits(line, inputUnits);
   ChooseDelimiters(line);
+  CheckBinaryOutput(line);
   table::StreamOptions options;
   options.input = line.input;
   options.input.units = &inputUnits;
@@ -630,8 +749,10 @@ int Run(CommandLine line) {
   Output output(options.output, options.input.pair);
   std::size_t rejected = 0;
   bool inputsRead = true;
+  std::uint32_t number = 0;
   for (const std::string_view file : files) {
-    inputsRead = ProcessFile(file, options, line.reading.columns, output, rejected) && inputsRead;
+    inputsRead =
+        ProcessFile(file, ++number, options, line.reading.columns, output, rejected) && inputsRead;
     if (output.Failed()) break;
   }
   if (std::string problem; !output.Close(problem)) {

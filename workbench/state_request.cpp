@@ -48,6 +48,15 @@ int FieldOf(const app::InputPairInfo& pair, StateError::Input input) {
     case StateError::Input::Entropy:
       name = app::kEntropyField.name;
       break;
+    case StateError::Input::Density:
+      name = app::kDensityField.name;
+      break;
+    case StateError::Input::Volume:
+      name = app::kVolumeField.name;
+      break;
+    case StateError::Input::InternalEnergy:
+      name = app::kEnergyField.name;
+      break;
     default:
       return -1;
   }
