@@ -254,6 +254,19 @@ std::string LayoutOptionsHelp(bool writesNumbers) {
   return text;
 }
 
+std::string UnitsHelp() {
+  std::string text =
+      "Units, by quantity (QUANTITY key: the units, each symbol followed by its\n"
+      "other names; the first is the library's own):\n";
+  for (const units::QuantityInfo& quantity : units::kQuantities) {
+    if (quantity.quantity == units::Quantity::Dimensionless) continue;
+    text += "  " + std::string(quantity.key) +
+            (quantity.key == quantity.name ? "" : " (" + std::string(quantity.name) + ")") + ":\n";
+    text += HelpWrapped(units::UnitList(quantity.quantity), 4, kWidth);
+  }
+  return text;
+}
+
 std::string DigitsOptionHelp() {
   return Option("--digits N", "write every number correctly rounded to N") +
          Continued(

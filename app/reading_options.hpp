@@ -87,6 +87,9 @@ struct ChosenUnits {
 [[nodiscard]] std::string UnitOptionsHelp(std::string_view unitsOf);
 [[nodiscard]] std::string LayoutOptionsHelp(bool writesNumbers);
 [[nodiscard]] std::string DigitsOptionHelp();
+// The section that lists every quantity's key and its units, after a line
+// that says so.
+[[nodiscard]] std::string UnitsHelp();
 
 // Pads a help text's first column to width, or starts a new line when it
 // is longer.

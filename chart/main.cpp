@@ -122,6 +122,9 @@ std::string UsageText() {
   text += vapomatic::app::UnitOptionsHelp("FILE's fields, the axes and labels");
   text += vapomatic::app::LayoutOptionsHelp(false);
   text += UsageTail;
+  // The units of every quantity, after the options that name them.
+  const std::string_view optionsEnd = "--option=VALUE.\n\n";
+  text.insert(text.find(optionsEnd) + optionsEnd.size(), vapomatic::app::UnitsHelp() + "\n");
   return text;
 }
 

@@ -91,8 +91,6 @@ Options:
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
-Units, by quantity (QUANTITY key: the units, each symbol followed by its
-other names; the first is the library's own):
 @UNITS@
 Input: numbers in the C locale ("1.5", "1e-3"), a field optionally in double
 quotes ("300","1"); spaces and tabs around a field are ignored; blank lines
@@ -196,14 +194,7 @@ std::string UsageText() {
   Replace(text, "@UNITOPTIONS@", app::UnitOptionsHelp("every input and output"));
   Replace(text, "@DIGITS@", app::DigitsOptionHelp());
   Replace(text, "@LAYOUT@", app::LayoutOptionsHelp(true));
-  std::string list;
-  for (const units::QuantityInfo& quantity : units::kQuantities) {
-    if (quantity.quantity == units::Quantity::Dimensionless) continue;
-    list += "  " + std::string(quantity.key) +
-            (quantity.key == quantity.name ? "" : " (" + std::string(quantity.name) + ")") + ":\n";
-    list += app::HelpWrapped(units::UnitList(quantity.quantity), 4, 79);
-  }
-  Replace(text, "@UNITS@", list);
+  Replace(text, "@UNITS@", app::UnitsHelp());
   std::string ten =
       app::HelpEntry("  temperature", 26, "K") + app::HelpEntry("  pressure", 26, "bar");
   for (const app::Output& output : app::kOutputs) {
