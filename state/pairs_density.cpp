@@ -561,6 +561,34 @@ bool MeetsRhoU(const StateResult& state, double rho, double u, double scale) {
          std::fabs(state->internalEnergy - u) <= 1e-12 * scale;
 }
 
+// The sides in T of region 1's and region 2's parts of the (T, ln p) plane:
+// the saturation line, and above 165.292 bar 623.15 K and the B23 line.
+// The Newton steps are held inside them, where the region's equation has
+// the state and none of the false roots it has beyond them.
+struct RegionSides {
+  PairRegion region;
+  [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
+    if (region != PairRegion::Two) return lowT;
+    const double p = std::exp(logP);
+    if (p >= kB23MinimumPressure)
+      return std::max(lowT, B23Temperature(std::min(p, kMaximumPressure)));
+    if (p >= kMinimumSaturationPressure) return std::max(lowT, SaturationTemperature(p));
+    return lowT;
+  }
+  [[nodiscard]] double HighUAt(double logP, double highT) const noexcept {
+    if (region != PairRegion::One) return highT;
+    const double p = std::exp(logP);
+    if (p >= kMinimumSaturationPressure && p < kB23MinimumPressure) {
+      return std::min(highT, SaturationTemperature(p));
+    }
+    return highT;
+  }
+  template <typename Sample>
+  [[nodiscard]] double Residual(const Sample& /*at*/) const noexcept {
+    return kInfinity;
+  }
+};
+
 // Most states of regions 1, 2 and 5: the region that the isochore has at
 // the first guess of T, and there both equations, rho(T, p) = rho and
 // u(T, p) = u, solved at once by Newton steps in (T, ln p) held in the
@@ -615,7 +643,7 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   options.vRelative = false;
   const auto root =
       BoxNewton(evaluate, system, Box{lowT, highT, kLowestLogPressure, std::log(highP)}, guess,
-                std::log(first.p), options);
+                std::log(first.p), options, RegionSides{region});
   if (!root.converged) return std::nullopt;
   const double p = std::exp(root.v);
   const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
@@ -639,8 +667,9 @@ StateResult FromRhoU(double rho, double u) {
   const double first = rho > kCriticalDensity  ? kMinimumTemperature + u / 4.2
                        : u > kColdVapourEnergy ? kMinimumTemperature + (u - kColdVapourEnergy) / 1.5
                                                : kMinimumTemperature;
-  // Dense steam lies hotter than the dilute steam of its u: a second guess.
-  for (const double start : {first, 2.0 * first - kMinimumTemperature}) {
+  // Dense steam lies hotter than the dilute steam of its u: further guesses,
+  // the last above the critical temperature.
+  for (const double start : {first, 2.0 * first - kMinimumTemperature, 700.0}) {
     if (auto direct = InOneGibbsRegion(
             rho, u, scale, std::clamp(start, kMinimumTemperature, kRegion5MaximumTemperature))) {
       return *direct;
