@@ -237,8 +237,8 @@ std::string UnitOptionsHelp(std::string_view unitsOf) {
 
 std::string LayoutOptionsHelp(bool writesNumbers) {
   std::string text = Option("--delimiter C", "the character between the input's fields (default") +
-                     Continued({"\",\", or \";\" with --decimal-comma), such as \";\" or a",
-                                "tab (also given as \"\\t\" or \"tab\")"});
+                     Continued({R"(",", or ";" with --decimal-comma), such as ";" or a)",
+                                R"(tab (also given as "\t" or "tab"))"});
   text +=
       Option("--decimal-comma", writesNumbers
                                     ? "read numbers with a decimal comma (\"373,15\") and"
