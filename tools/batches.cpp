@@ -253,9 +253,7 @@ void Writer::Flush() {
 void Writer::Finish() {
   if (!out_) return;
   if (unreported_ != 0) {
-    errors_ << options_.sourceName << ": " << unreported_
-            << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
-            << options_.maxMessages << " are reported)\n";
+    errors_ << app::UnreportedLines(options_.sourceName, unreported_, options_.maxMessages) << '\n';
   }
   if (minusOneRows_ != 0) {
     errors_ << options_.sourceName << ": " << minusOneRows_

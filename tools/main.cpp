@@ -613,21 +613,6 @@ FirstLine ReadFirstLine(table::InputSource& in) {
   }
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-// A header field names a column "T" as "T", or as "T [°C]" with its unit.
-bool NamesColumn(std::string_view field, std::string_view name) {
-  if (SameName(field, name)) return true;
-  return field.size() > name.size() && SameName(field.substr(0, name.size()), name) &&
-         (field.substr(name.size()).starts_with(" [") ||
-          field.substr(name.size()).starts_with(" ("));
-}
-
 // Where --columns finds the two inputs in this input, and the names of the
 // other fields; an error message when it cannot.
 struct Columns {
@@ -648,7 +633,7 @@ Columns FindColumns(const vapomatic::app::ColumnSpec& spec,
   if (spec.byName) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto at = std::ranges::find_if(fields, [&](std::string_view field) {
-        return NamesColumn(vapomatic::app::FieldText(field), spec.names[i]);
+        return vapomatic::app::NamesColumn(vapomatic::app::FieldText(field), spec.names[i]);
       });
       if (at == fields.end()) {
         found.problem = "--columns: no field of the first line is named \"" + spec.names[i] + "\"";

@@ -127,7 +127,7 @@ struct StreamOptions {
   OutputFormat output;
   // Messages about rejected lines written for one input; the others are
   // counted and reported in one line at the end of the input.
-  std::size_t maxMessages = 100;
+  std::size_t maxMessages = app::kMostReportedLines;
   // Once the input stops delivering bytes, the lines read before are
   // evaluated and their rows written and flushed no later than this after
   // the first of them arrived.
