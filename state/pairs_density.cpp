@@ -673,7 +673,18 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && q.kappa > 0.0)) return std::nullopt;
   if (T < kCriticalTemperature) {
     const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
-    if (!(d.liquid > 0.0) || !(d.vapour > 0.0) || (rho > d.vapour && rho < d.liquid)) {
+    if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;
+    if (rho > d.vapour && rho < d.liquid) {
+      // Just below Tc the dome is a sliver about the critical density, and a
+      // root within u's tolerance of the critical isotherm may land in it:
+      // the state on that isotherm, which has no dome, is the answer when it
+      // gives back both inputs.
+      const Props c = Region3Props(kCriticalTemperature, rho);
+      if (!(c.p > B23Pressure(kCriticalTemperature) && c.p <= kMaximumPressure)) {
+        return std::nullopt;
+      }
+      StateResult critical = Region3StateAt(kCriticalTemperature, c.p, rho);
+      if (MeetsRhoU(critical, rho, u, scale)) return critical;
       return std::nullopt;
     }
   }
