@@ -22,6 +22,7 @@
 #include "state/pairs_curves.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
+#include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/thermodynamics.hpp"
@@ -655,6 +656,43 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   return std::nullopt;
 }
 
+// Region 3 at the given rho: u(T, rho) of its own equation rises with T by
+// cv, a search in T alone; the answer counts where its pressure lies above
+// the B23 line and up to 1000 bar on the rising isotherm, and below Tc
+// outside the dome (the saturated densities found once, at the answer).
+std::optional<StateResult> InRegion3(double rho, double u, double scale) {
+  const auto at = [&](double T) {
+    const Props q = Region3Props(T, rho);
+    return RootSample{q.u - u, q.cv};
+  };
+  const double low = std::nextafter(kRegion13Temperature, kInfinity);
+  const double high = kB23MaximumTemperature;
+  if (!(at(low).excess <= 0.0 && at(high).excess >= 0.0)) return std::nullopt;
+  const double T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
+  const Props q = Region3Props(T, rho);
+  if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && q.kappa > 0.0)) return std::nullopt;
+  if (T < kCriticalTemperature) {
+    const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
+    if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;
+    if (rho > d.vapour && rho < d.liquid) {
+      // Just below Tc the dome is a sliver about the critical density, and a
+      // root within u's tolerance of the critical isotherm may land in it:
+      // the state on that isotherm, which has no dome, is the answer when it
+      // gives back both inputs.
+      const Props c = Region3Props(kCriticalTemperature, rho);
+      if (!(c.p > B23Pressure(kCriticalTemperature) && c.p <= kMaximumPressure)) {
+        return std::nullopt;
+      }
+      StateResult critical = Region3StateAt(kCriticalTemperature, c.p, rho);
+      if (MeetsRhoU(critical, rho, u, scale)) return critical;
+      return std::nullopt;
+    }
+  }
+  StateResult state = Region3StateAt(T, q.p, rho);
+  if (MeetsRhoU(state, rho, u, scale)) return state;
+  return std::nullopt;
+}
+
 StateResult FromRhoU(double rho, double u) {
   if (std::isnan(rho)) return NotANumberError(Input::Density);
   if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
@@ -675,6 +713,10 @@ StateResult FromRhoU(double rho, double u) {
       return *direct;
     }
     if (!(rho < kCriticalDensity && u > kColdVapourEnergy)) break;
+  }
+  // Dense enough for region 3 (its states lie between 50 and 800 kg/m^3).
+  if (rho > kRegion3LowestDensity && rho < kRegion3HighestDensity) {
+    if (auto direct = InRegion3(rho, u, scale)) return *direct;
   }
   const IsochorePoint coldest = OnIsochore(kMinimumTemperature, rho);
   if (coldest.status == IsochorePoint::Status::TooDense) {
