@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "engine/roots.hpp"
 
@@ -51,18 +52,35 @@ double TurningPoint(At at, const CurvePiece& piece) {
 
 // How y runs between a piece's ends, for the first point of a search: about
 // linearly in the variable, or in its exponential (a density or an
-// enthalpy against ln p).
-enum class Runs { Linearly, LinearlyInExp };
+// enthalpy against ln p). The tangent rules start from the tangent at the
+// end whose value lies nearer the target (one Newton step that costs no
+// evaluation), in the variable or in its exponential, where it lands inside
+// the piece; else they fall back on the line between the ends.
+enum class Runs { Linearly, LinearlyInExp, Tangent, TangentInExp };
 
 // The variable on [low, high] where y equals the target, y monotonic there
 // with yLow and yHigh at the ends and the target between them. The search
 // ends where y meets the target to `excess`, or on the quadratic rule.
+inline double TangentStart(const CurvePiece& piece, double target, bool inExp) {
+  const bool fromA = std::fabs(piece.atA.y - target) < std::fabs(piece.atB.y - target);
+  const double x = fromA ? piece.a : piece.b;
+  const CurveSample& end = fromA ? piece.atA : piece.atB;
+  // In the exponential e = exp(x): dy/de = slope / e, so e' = e (1 + dy / slope).
+  const double step = (target - end.y) / end.slope;
+  const double start = inExp ? x + std::log1p(step) : x + step;
+  return start > piece.a && start < piece.b ? start : std::numeric_limits<double>::quiet_NaN();
+}
+
 template <typename At>
 double RootOnPiece(At at, double low, double high, double yLow, double yHigh, double target,
-                   double excess, Runs runs = Runs::Linearly) {
+                   double excess, Runs runs = Runs::Linearly, double tangent = 0.0) {
   const double direction = yHigh >= yLow ? 1.0 : -1.0;
   const double fraction = yHigh != yLow ? (target - yLow) / (yHigh - yLow) : 0.5;
-  const double start = runs == Runs::Linearly
+  const bool inExp = runs == Runs::LinearlyInExp || runs == Runs::TangentInExp;
+  const bool fromTangent =
+      (runs == Runs::Tangent || runs == Runs::TangentInExp) && tangent > low && tangent < high;
+  const double start = fromTangent ? tangent
+                       : !inExp
                            ? low + fraction * (high - low)
                            : std::log(std::exp(low) + fraction * (std::exp(high) - std::exp(low)));
   const auto sample = [&](double x) {
@@ -93,7 +111,10 @@ PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double ex
   roots.highestAt = aLower ? piece.b : piece.a;
   if (target >= roots.lowest && target <= roots.highest) {
     roots.count = 1;
-    roots.x[0] = RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess, runs);
+    const bool tangent = runs == Runs::Tangent || runs == Runs::TangentInExp;
+    roots.x[0] =
+        RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess, runs,
+                    tangent ? TangentStart(piece, target, runs == Runs::TangentInExp) : 0.0);
     return roots;
   }
   // Past both ends on the side of a turning point: two roots or none.
@@ -111,8 +132,13 @@ PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double ex
   }
   if (minimum ? !(target >= yTurn) : !(target <= yTurn)) return roots;
   roots.count = 2;
-  roots.x[0] = RootOnPiece(at, piece.a, turn, piece.atA.y, yTurn, target, excess, runs);
-  roots.x[1] = RootOnPiece(at, turn, piece.b, yTurn, piece.atB.y, target, excess, runs);
+  // Either side of the turning point the tangent at its ends is flat: the
+  // line between the ends starts the searches.
+  const Runs line = runs == Runs::Tangent
+                        ? Runs::Linearly
+                        : (runs == Runs::TangentInExp ? Runs::LinearlyInExp : runs);
+  roots.x[0] = RootOnPiece(at, piece.a, turn, piece.atA.y, yTurn, target, excess, line);
+  roots.x[1] = RootOnPiece(at, turn, piece.b, yTurn, piece.atB.y, target, excess, line);
   return roots;
 }
 

@@ -37,6 +37,17 @@ constexpr double kEnergyPerBarVolume = kPascalPerBar / 1000.0;
 // densities of region 2 round to subnormal numbers.
 constexpr double kLowestPressure = 1e-300;
 
+// From this temperature up the entropy falls with the pressure everywhere
+// on the isotherm: the expansion coefficient, negative in liquid below about
+// 277 K at low pressures (less at higher), is positive.
+constexpr double kOrderedEntropyTemperature = 280.0;
+
+// Values between the saturated liquid's and vapour's below 623.15 K (s' at
+// most 3.78 kJ/(kg K), s'' at least 5.21; h' at most 1671 kJ/kg, h'' at
+// least 2501), in the order of IsothermProperty; they choose which
+// saturated state is made first.
+constexpr double kDomeMiddle[3] = {0.0, 2100.0, 4.5};
+
 // One point of an isotherm: the three properties and their slopes by the
 // piece's variable (ln p in regions 1, 2 and 5; rho in region 3).
 struct IsothermPoint {
@@ -102,7 +113,9 @@ struct Isotherm {
   int domeAfter = -1;        // the dome lies between piece domeAfter and the next
   double vapourEnd[3] = {};  // the saturated states' values, where there is a dome
   double liquidEnd[3] = {};
-  bool failed = false;  // a density that the isotherm's ends need was not found
+  bool failed = false;     // a density that the isotherm's ends need was not found
+  bool optimistic = true;  // the vapour's end at 1e-300 bar may be left open
+  bool openEnd = false;    // and was
 };
 
 std::size_t IndexOf(IsothermProperty property) { return static_cast<std::size_t>(property); }
@@ -150,16 +163,25 @@ void AddVapourPiece(Isotherm& iso, IsothermProperty property, PairRegion region,
   const double yB = SampleOf(atB, property).y;
   const bool beyond = property == IsothermProperty::Density ? y <= yB : y >= yB;
   IsothermPoint atA = atB;
-  if (beyond) {
+  atA.p = kLowestPressure;
+  if (beyond && iso.optimistic && property == IsothermProperty::Entropy) {
+    // The entropy at 1e-300 bar (the ideal gas's, far beyond any state's)
+    // bounds the piece only for the message of a value that no state has:
+    // the search runs on an open end there (from the tangent at the other
+    // end, which in ln p lands inside), and a value that it does not meet
+    // is solved again with the end made. (The enthalpy, flat in ln p at low
+    // pressures, needs the end for its first point.)
+    atA.values[IndexOf(property)] = std::numeric_limits<double>::infinity();
+    iso.openEnd = true;
+  } else if (beyond) {
     atA = GibbsIsothermPoint(region, T, kLowestPressure);
-  } else {
-    atA.p = kLowestPressure;
   }
   AddGibbsPiece(iso, property, region, atA, atB);
 }
 
-Isotherm IsothermAt(double T, IsothermProperty property, double y) {
+Isotherm IsothermAt(double T, IsothermProperty property, double y, bool optimistic) {
   Isotherm iso;
+  iso.optimistic = optimistic;
   if (T > kMaximumTemperature) {
     AddVapourPiece(iso, property, PairRegion::Five, T,
                    GibbsIsothermPoint(PairRegion::Five, T, kRegion5MaximumPressure), y);
@@ -171,20 +193,47 @@ Isotherm IsothermAt(double T, IsothermProperty property, double y) {
                    y);
     return iso;
   }
+  const std::size_t k = IndexOf(property);
+  // Where the property falls with the density along the whole isotherm
+  // (the entropy above the cold liquid's turning points), or where at least
+  // the vapour's values lie above every other piece's and the liquid's
+  // below the dome's (the enthalpy up to 623.15 K: the liquid's stays far
+  // below the saturated vapour's), a value beyond a saturated (or B23) end
+  // has its states on that end's side alone, and the pieces on the other
+  // side need not be made: they have none of it.
+  const bool sidesApart = property == IsothermProperty::Entropy
+                              ? T >= kOrderedEntropyTemperature
+                              : property == IsothermProperty::Enthalpy && T <= kRegion13Temperature;
   if (T <= kRegion13Temperature) {
     // The saturation line itself belongs to region 1, as in StateFromTP.
     const double ps = SaturationPressure(T);
-    // The saturated states end the pieces on either side of the dome.
-    const IsothermPoint vapour = GibbsIsothermPoint(PairRegion::Two, T, ps);
-    const IsothermPoint liquid = GibbsIsothermPoint(PairRegion::One, T, ps);
-    AddVapourPiece(iso, property, PairRegion::Two, T, vapour, y);
-    SetDome(iso, vapour, liquid);
-    AddGibbsPiece(iso, property, PairRegion::One, liquid,
+    // The saturated states end the pieces on either side of the dome. Which
+    // is made first only saves work: a value on the liquid's side of the
+    // dome's middle most likely needs the liquid alone.
+    const bool liquidFirst = sidesApart && y < kDomeMiddle[k];
+    std::optional<IsothermPoint> vapour;
+    std::optional<IsothermPoint> liquid;
+    if (liquidFirst) {
+      liquid = GibbsIsothermPoint(PairRegion::One, T, ps);
+      if (y < liquid->values[k]) {
+        AddGibbsPiece(iso, property, PairRegion::One, *liquid,
+                      GibbsIsothermPoint(PairRegion::One, T, top));
+        return iso;
+      }
+    }
+    vapour = GibbsIsothermPoint(PairRegion::Two, T, ps);
+    AddVapourPiece(iso, property, PairRegion::Two, T, *vapour, y);
+    if (sidesApart && y >= vapour->values[k]) return iso;
+    if (!liquid) liquid = GibbsIsothermPoint(PairRegion::One, T, ps);
+    SetDome(iso, *vapour, *liquid);
+    AddGibbsPiece(iso, property, PairRegion::One, *liquid,
                   GibbsIsothermPoint(PairRegion::One, T, top));
     return iso;
   }
   const double b23 = B23Pressure(T);
-  AddVapourPiece(iso, property, PairRegion::Two, T, GibbsIsothermPoint(PairRegion::Two, T, b23), y);
+  const IsothermPoint atB23 = GibbsIsothermPoint(PairRegion::Two, T, b23);
+  AddVapourPiece(iso, property, PairRegion::Two, T, atB23, y);
+  if (property == IsothermProperty::Entropy && y >= atB23.values[k]) return iso;
   const double rhoB23 = Region3StateDensity(T, b23);
   const double rhoTop = Region3StateDensity(T, kMaximumPressure);
   if (!(rhoB23 > 0.0) || !(rhoTop > 0.0)) {
@@ -247,7 +296,7 @@ double PressureOf(const IsothermPiece& piece, double T, double x) {
   return std::clamp(std::exp(x), piece.pa, piece.pb);
 }
 
-StateResult StateOfFound(double T, const Found& found, const Isotherm& iso) {
+StateResult StateOfFound(double T, const Found& found) {
   switch (found.region) {
     case PairRegion::One:
     case PairRegion::Five:
@@ -255,7 +304,7 @@ StateResult StateOfFound(double T, const Found& found, const Isotherm& iso) {
     case PairRegion::Two: {
       // The saturation line is region 1's: the vapour's end stays below it.
       double p = found.p;
-      if (iso.domeAfter == 0 && T <= kRegion13Temperature) {
+      if (T <= kRegion13Temperature) {
         p = std::min(p, std::nextafter(SaturationPressure(T), 0.0));
       }
       return StateFromTP(T, p);
@@ -282,10 +331,11 @@ double ValueOf(const WaterState& s, IsothermProperty property) {
 
 }  // namespace
 
-StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
-                            PhaseHint hint) noexcept {
+namespace {
+
+StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, double y,
+                    PhaseHint hint) {
   const Input input = InputOf(property);
-  const Isotherm iso = IsothermAt(T, property, y);
   if (iso.failed) return NoSolution(Input::Temperature, "no region 3 density found", T);
   const double scale = ScaleOf(property, y);
   const double excess = 1e-13 * scale;
@@ -302,9 +352,14 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
     const IsothermPiece& piece = iso.pieces[static_cast<std::size_t>(i)];
     const auto at = [&](double x) { return SampleOf(PointOf(piece.region, T, x), property); };
     // A density and an enthalpy run about linearly in p, an entropy in ln p.
-    const bool inP = piece.region != PairRegion::Three && property != IsothermProperty::Entropy;
-    const PieceRoots roots =
-        RootsOnPiece(at, piece.piece, y, excess, inP ? Runs::LinearlyInExp : Runs::Linearly);
+    // (So does the liquid's entropy.) Regions 1, 2 and 5 start from the
+    // tangent at the nearer end: at a vapour's end of 1e-300 bar it is the
+    // ideal gas's ln p.
+    const bool three = piece.region == PairRegion::Three;
+    const bool inP =
+        !three && (property != IsothermProperty::Entropy || piece.region == PairRegion::One);
+    const Runs runs = three ? Runs::Linearly : (inP ? Runs::TangentInExp : Runs::Tangent);
+    const PieceRoots roots = RootsOnPiece(at, piece.piece, y, excess, runs);
     for (int r = 0; r < roots.count; ++r) {
       // Region 3's variable is the density itself: the root is the input.
       const bool direct =
@@ -364,7 +419,7 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
     pick = hint == PhaseHint::Liquid ? last : 0;
   }
   const Found& chosen = found[pick];
-  const StateResult state = StateOfFound(T, chosen, iso);
+  const StateResult state = StateOfFound(T, chosen);
   if (!state) return state;
   const bool sameRegion =
       chosen.region == PairRegion::TwoPhase || state->region == RegionNumber(chosen.region);
@@ -373,6 +428,16 @@ StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
     return state;
   }
   return NoStateError(Input::Temperature, T, y, input);
+}
+
+}  // namespace
+
+StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
+                            PhaseHint hint) noexcept {
+  const Isotherm iso = IsothermAt(T, property, y, true);
+  StateResult state = SolveOn(iso, property, T, y, hint);
+  if (state || !iso.openEnd) return state;
+  return SolveOn(IsothermAt(T, property, y, false), property, T, y, hint);
 }
 
 }  // namespace vapomatic::detail
