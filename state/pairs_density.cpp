@@ -595,18 +595,54 @@ struct RegionSides {
 // u(T, p) = u, solved at once by Newton steps in (T, ln p) held in the
 // region's box. The answer counts only if it lies inside the region's part
 // of its isotherm and gives back both inputs; else the isochore is searched.
+// Liquid's start for both equations: one Newton step of them, linear in p,
+// from the saturated liquid at the guessed T (u of liquid runs about
+// linearly in T and p, its density in p). Its evaluation is the one that
+// tells the isochore's region at that T anyway. None where the density is
+// not above the saturated liquid's there.
+struct LiquidStart {
+  double T, p;
+};
+
+std::optional<LiquidStart> LiquidStartAt(double rho, double u, double T) {
+  if (!(rho > kCriticalDensity && T <= kRegion13Temperature)) return std::nullopt;
+  const double ps = SaturationPressure(T);
+  const Props q = GibbsProps(PairRegion::One, T, ps);
+  if (!(rho > q.rho)) return std::nullopt;
+  // drho = -rho alpha_v dT + rho kappa_T dp; du = (cp - p v alpha_v) dT +
+  // v (p kappa_T - T alpha_v) dp, with v in kJ/(kg bar).
+  const double kappaBar = 0.1 * q.kappa;
+  const double v = 100.0 / q.rho;
+  const double a = -q.rho * q.alpha;
+  const double b = q.rho * kappaBar;
+  const double c = q.cp - v * ps * q.alpha;
+  const double d = v * (ps * kappaBar - T * q.alpha);
+  const double f1 = rho - q.rho;
+  const double f2 = u - q.u;
+  const double det = a * d - b * c;
+  const double dT = (f1 * d - b * f2) / det;
+  const double dp = (a * f2 - c * f1) / det;
+  if (!(std::isfinite(dT) && std::isfinite(dp))) return std::nullopt;
+  return LiquidStart{std::clamp(T + dT, kMinimumTemperature, kRegion13Temperature),
+                     std::clamp(ps + dp, ps, kMaximumPressure)};
+}
+
 std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, double guess) {
   // Steam is taken for region 2's (or 5's) at once, from the ideal gas's
   // pressure; the answer's checks below catch a guess that was wrong.
   const bool steam = rho < kCriticalDensity && u > 2375.0;
+  const std::optional<LiquidStart> liquid = steam ? std::nullopt : LiquidStartAt(rho, u, guess);
+  const double startT = liquid ? liquid->T : guess;
   const IsochorePoint first =
-      steam ? IsochorePoint{IsochorePoint::Status::Found,
-                            guess > kMaximumTemperature ? PairRegion::Five : PairRegion::Two,
-                            std::exp(IdealLogPressure(guess, rho)),
-                            0.0,
-                            0.0,
-                            0.0}
-            : OnIsochore(guess, rho, false);
+      liquid
+          ? IsochorePoint{IsochorePoint::Status::Found, PairRegion::One, liquid->p, 0.0, 0.0, 0.0}
+      : steam ? IsochorePoint{IsochorePoint::Status::Found,
+                              guess > kMaximumTemperature ? PairRegion::Five : PairRegion::Two,
+                              std::exp(IdealLogPressure(guess, rho)),
+                              0.0,
+                              0.0,
+                              0.0}
+              : OnIsochore(guess, rho, false);
   if (first.status != IsochorePoint::Status::Found) return std::nullopt;
   const PairRegion region = first.region;
   if (region != PairRegion::One && region != PairRegion::Two && region != PairRegion::Five) {
@@ -638,12 +674,16 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
         -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p / rho,
         (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) / scale};
   };
-  // A step of 1e-11 in T and ln p is the last: Newton's error after it is
-  // about its square.
+  // A step of 1e-8 in T and ln p is the last: Newton's error after it is
+  // about its square, far below the 1e-12 that the answer is held to (and
+  // a search not yet converging so fast fails those checks and goes on by
+  // the isochore's).
   BoxOptions options;
+  options.relativeU = 1e-8;
+  options.relativeV = 1e-8;
   options.vRelative = false;
   const auto root =
-      BoxNewton(evaluate, system, Box{lowT, highT, kLowestLogPressure, std::log(highP)}, guess,
+      BoxNewton(evaluate, system, Box{lowT, highT, kLowestLogPressure, std::log(highP)}, startT,
                 std::log(first.p), options, RegionSides{region});
   if (!root.converged) return std::nullopt;
   const double p = std::exp(root.v);
@@ -705,9 +745,19 @@ StateResult FromRhoU(double rho, double u) {
   const double first = rho > kCriticalDensity  ? kMinimumTemperature + u / 4.2
                        : u > kColdVapourEnergy ? kMinimumTemperature + (u - kColdVapourEnergy) / 1.5
                                                : kMinimumTemperature;
+  // Dilute steam's cv rises from about 1.4 kJ/(kg K) at 273.15 K by about
+  // 0.55 J/(kg K^2): the first guess of steam takes u = 2375 kJ/kg +
+  // 1.39 dT + 0.000275 dT^2 (within some 20 K up to 2273.15 K, where the
+  // constant cv misses by hundreds).
+  const bool dilute = rho < kCriticalDensity && u > kColdVapourEnergy;
+  const double steam =
+      dilute ? kMinimumTemperature +
+                   (std::sqrt(1.39 * 1.39 + 4.0 * 0.000275 * (u - kColdVapourEnergy)) - 1.39) /
+                       (2.0 * 0.000275)
+             : first;
   // Dense steam lies hotter than the dilute steam of its u: further guesses,
   // the last above the critical temperature.
-  for (const double start : {first, 2.0 * first - kMinimumTemperature, 700.0}) {
+  for (const double start : {steam, 2.0 * first - kMinimumTemperature, 700.0}) {
     if (auto direct = InOneGibbsRegion(
             rho, u, scale, std::clamp(start, kMinimumTemperature, kRegion5MaximumTemperature))) {
       return *direct;
