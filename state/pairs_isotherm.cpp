@@ -47,6 +47,7 @@ constexpr double kOrderedEntropyTemperature = 280.0;
 // least 2501), in the order of IsothermProperty; they choose which
 // saturated state is made first.
 constexpr double kDomeMiddle[3] = {0.0, 2100.0, 4.5};
+constexpr double kBelowSaturatedVapourEnthalpy = 2400.0;
 
 // One point of an isotherm: the three properties and their slopes by the
 // piece's variable (ln p in regions 1, 2 and 5; rho in region 3).
@@ -110,7 +111,7 @@ struct IsothermPiece {
 struct Isotherm {
   std::array<IsothermPiece, 3> pieces{};
   int count = 0;
-  int domeAfter = -1;        // the dome lies between piece domeAfter and the next
+  int domeAfter = -2;        // the dome lies between piece domeAfter and the next (-1: before all)
   double vapourEnd[3] = {};  // the saturated states' values, where there is a dome
   double liquidEnd[3] = {};
   bool failed = false;     // a density that the isotherm's ends need was not found
@@ -170,7 +171,7 @@ void AddVapourPiece(Isotherm& iso, IsothermProperty property, PairRegion region,
     // the search runs on an open end there (from the tangent at the other
     // end, which in ln p lands inside), and a value that it does not meet
     // is solved again with the end made. (The enthalpy, flat in ln p at low
-    // pressures, needs the end for its first point.)
+    // pressures, needs the end's value for its first point.)
     atA.values[IndexOf(property)] = std::numeric_limits<double>::infinity();
     iso.openEnd = true;
   } else if (beyond) {
@@ -216,6 +217,18 @@ Isotherm IsothermAt(double T, IsothermProperty property, double y, bool optimist
     if (liquidFirst) {
       liquid = GibbsIsothermPoint(PairRegion::One, T, ps);
       if (y < liquid->values[k]) {
+        AddGibbsPiece(iso, property, PairRegion::One, *liquid,
+                      GibbsIsothermPoint(PairRegion::One, T, top));
+        return iso;
+      }
+      // An enthalpy below every saturated vapour's is no vapour's: the
+      // dome may hold it, and its mixture needs h'' only if it is chosen.
+      if (property == IsothermProperty::Enthalpy && y < kBelowSaturatedVapourEnthalpy) {
+        iso.domeAfter = -1;
+        for (std::size_t i = 0; i < 3; ++i) {
+          iso.vapourEnd[i] = std::numeric_limits<double>::quiet_NaN();
+          iso.liquidEnd[i] = liquid->values[i];
+        }
         AddGibbsPiece(iso, property, PairRegion::One, *liquid,
                       GibbsIsothermPoint(PairRegion::One, T, top));
         return iso;
@@ -296,7 +309,8 @@ double PressureOf(const IsothermPiece& piece, double T, double x) {
   return std::clamp(std::exp(x), piece.pa, piece.pb);
 }
 
-StateResult StateOfFound(double T, const Found& found) {
+StateResult StateOfFound(double T, const Found& found, const Isotherm& iso,
+                         IsothermProperty property, double y) {
   switch (found.region) {
     case PairRegion::One:
     case PairRegion::Five:
@@ -313,6 +327,13 @@ StateResult StateOfFound(double T, const Found& found) {
       return Region3StateAt(T, found.p, found.x);
     case PairRegion::TwoPhase:
       break;
+  }
+  if (std::isnan(found.x)) {
+    // The mixture of a dome whose vapour's end was left unmade.
+    const std::size_t k = IndexOf(property);
+    const double vapour = GibbsIsothermPoint(PairRegion::Two, T, SaturationPressure(T)).values[k];
+    const double liquid = iso.liquidEnd[k];
+    return StateFromTX(T, std::clamp((y - liquid) / (vapour - liquid), 0.0, 1.0));
   }
   return StateFromTX(T, found.x);
 }
@@ -345,49 +366,61 @@ StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, do
   int count = 0;
   double lowest = std::numeric_limits<double>::infinity();
   double highest = -lowest;
-  double lowestP = 0.0;
-  double highestP = 0.0;
+  // Where the extremes lie, for the message of a value that no state has:
+  // their pressures are made only then.
+  const IsothermPiece* lowestPiece = nullptr;
+  const IsothermPiece* highestPiece = nullptr;
+  double lowestAt = 0.0;
+  double highestAt = 0.0;
   PairRegion lastRegion = PairRegion::One;
-  for (int i = 0; i < iso.count; ++i) {
-    const IsothermPiece& piece = iso.pieces[static_cast<std::size_t>(i)];
-    const auto at = [&](double x) { return SampleOf(PointOf(piece.region, T, x), property); };
-    // A density and an enthalpy run about linearly in p, an entropy in ln p.
-    // (So does the liquid's entropy.) Regions 1, 2 and 5 start from the
-    // tangent at the nearer end: at a vapour's end of 1e-300 bar it is the
-    // ideal gas's ln p.
-    const bool three = piece.region == PairRegion::Three;
-    const bool inP =
-        !three && (property != IsothermProperty::Entropy || piece.region == PairRegion::One);
-    const Runs runs = three ? Runs::Linearly : (inP ? Runs::TangentInExp : Runs::Tangent);
-    const PieceRoots roots = RootsOnPiece(at, piece.piece, y, excess, runs);
-    for (int r = 0; r < roots.count; ++r) {
-      // Region 3's variable is the density itself: the root is the input.
-      const bool direct =
-          piece.region == PairRegion::Three && property == IsothermProperty::Density;
-      const double x = direct ? y : roots.x[static_cast<std::size_t>(r)];
-      const Found f{piece.region, x, PressureOf(piece, T, x)};
-      // A value that both sides of the B23 line have (in the sliver where
-      // their equations overlap) goes to region 2, as the line itself does
-      // in StateFromTP.
-      const bool overlap = count > 0 && piece.region == PairRegion::Three &&
-                           lastRegion == PairRegion::Two &&
-                           f.p < (1.0 + 1e-3) * found[static_cast<std::size_t>(count - 1)].p;
-      if (overlap) continue;
-      found[static_cast<std::size_t>(count++)] = f;
-      lastRegion = piece.region;
-    }
-    if (roots.lowest < lowest) {
-      lowest = roots.lowest;
-      lowestP = PressureOf(piece, T, roots.lowestAt);
-    }
-    if (roots.highest > highest) {
-      highest = roots.highest;
-      highestP = PressureOf(piece, T, roots.highestAt);
+  // From -1: a dome may come before the first piece.
+  for (int i = -1; i < iso.count; ++i) {
+    if (i >= 0) {
+      const IsothermPiece& piece = iso.pieces[static_cast<std::size_t>(i)];
+      const auto at = [&](double x) { return SampleOf(PointOf(piece.region, T, x), property); };
+      // A density and an enthalpy run about linearly in p, an entropy in ln p.
+      // (So does the liquid's entropy.) Regions 1, 2 and 5 start from the
+      // tangent at the nearer end: at a vapour's end of 1e-300 bar it is the
+      // ideal gas's ln p.
+      const bool three = piece.region == PairRegion::Three;
+      const bool inP =
+          !three && (property != IsothermProperty::Entropy || piece.region == PairRegion::One);
+      const Runs runs = three ? Runs::Linearly : (inP ? Runs::TangentInExp : Runs::Tangent);
+      const PieceRoots roots = RootsOnPiece(at, piece.piece, y, excess, runs);
+      for (int r = 0; r < roots.count; ++r) {
+        // Region 3's variable is the density itself: the root is the input.
+        const bool direct =
+            piece.region == PairRegion::Three && property == IsothermProperty::Density;
+        const double x = direct ? y : roots.x[static_cast<std::size_t>(r)];
+        const Found f{piece.region, x, PressureOf(piece, T, x)};
+        // A value that both sides of the B23 line have (in the sliver where
+        // their equations overlap) goes to region 2, as the line itself does
+        // in StateFromTP.
+        const bool overlap = count > 0 && piece.region == PairRegion::Three &&
+                             lastRegion == PairRegion::Two &&
+                             f.p < (1.0 + 1e-3) * found[static_cast<std::size_t>(count - 1)].p;
+        if (overlap) continue;
+        found[static_cast<std::size_t>(count++)] = f;
+        lastRegion = piece.region;
+      }
+      if (roots.lowest < lowest) {
+        lowest = roots.lowest;
+        lowestPiece = &piece;
+        lowestAt = roots.lowestAt;
+      }
+      if (roots.highest > highest) {
+        highest = roots.highest;
+        highestPiece = &piece;
+        highestAt = roots.highestAt;
+      }
     }
     if (i == iso.domeAfter) {
       const double vapour = iso.vapourEnd[k];
       const double liquid = iso.liquidEnd[k];
-      const bool inside = std::min(vapour, liquid) < y && y < std::max(vapour, liquid);
+      // An unmade vapour's end (NaN) lies above every value sought.
+      const bool inside = std::isnan(vapour)
+                              ? liquid < y
+                              : std::min(vapour, liquid) < y && y < std::max(vapour, liquid);
       if (inside) {
         // By mass: the volumes mix, not the densities.
         const double x = property == IsothermProperty::Density
@@ -401,8 +434,12 @@ StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, do
   }
 
   if (count == 0) {
-    if (y > highest) return LimitError(input, y, highest, T, highestP);
-    if (y < lowest) return LimitError(input, y, lowest, T, lowestP);
+    if (y > highest && highestPiece != nullptr) {
+      return LimitError(input, y, highest, T, PressureOf(*highestPiece, T, highestAt));
+    }
+    if (y < lowest && lowestPiece != nullptr) {
+      return LimitError(input, y, lowest, T, PressureOf(*lowestPiece, T, lowestAt));
+    }
     return CurveGapError(input, y, Input::Temperature, T, 2, 3);
   }
   // The pieces run from the lowest density to the highest: the hint takes
@@ -419,7 +456,7 @@ StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, do
     pick = hint == PhaseHint::Liquid ? last : 0;
   }
   const Found& chosen = found[pick];
-  const StateResult state = StateOfFound(T, chosen);
+  const StateResult state = StateOfFound(T, chosen, iso, property, y);
   if (!state) return state;
   const bool sameRegion =
       chosen.region == PairRegion::TwoPhase || state->region == RegionNumber(chosen.region);
