@@ -27,7 +27,7 @@ double Residual(double tau, double pi) {
 
 double Region2Gamma0(double tau, double pi) {
   // The sum starts from ln(pi).
-  return Ideal<kRegion2Value>(tau, std::log(pi));
+  return Ideal<kRegion2Value>(tau, Log(pi));
 }
 double Region2Gamma0Pi(double /*tau*/, double pi) { return 1.0 / pi; }
 double Region2Gamma0PiPi(double /*tau*/, double pi) { return -1.0 / (pi * pi); }
