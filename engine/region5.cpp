@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/logarithm.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/region_equations.hpp"
 
@@ -93,7 +92,7 @@ double Residual(double tau, double pi) {
 
 double Region5Gamma0(double tau, double pi) {
   // The sum starts from ln(pi).
-  return Ideal<kValue>(PowersOfTau(tau), detail::Log(pi));
+  return Ideal<kValue>(PowersOfTau(tau), std::log(pi));
 }
 double Region5Gamma0Pi(double /*tau*/, double pi) { return 1.0 / pi; }
 double Region5Gamma0PiPi(double /*tau*/, double pi) { return -1.0 / (pi * pi); }
