@@ -55,4 +55,11 @@ class ArgumentCursor {
   std::size_t next_ = 0;
 };
 
+// Writes the whole answer of --help or --version to standard output and
+// flushes it. The text is all that those options do: if it cannot be
+// written (a full disk, a closed standard output), they failed, and
+// "PROGRAM: cannot write standard output: reason" goes to standard error.
+// True when written.
+[[nodiscard]] bool WriteAnswer(std::string_view program, std::string_view text);
+
 }  // namespace vapomatic::app

@@ -39,7 +39,7 @@ inline constexpr PairField kEntropyField{"entropy", "s", units::Quantity::Specif
 inline constexpr PairField kQualityField{"quality", "x", units::Quantity::Dimensionless};
 inline constexpr PairField kDensityField{"density", "rho", units::Quantity::Density};
 inline constexpr PairField kVolumeField{"volume", "v", units::Quantity::SpecificVolume};
-inline constexpr PairField kEnergyField{"internal_energy", "u", units::Quantity::SpecificEnergy};
+inline constexpr PairField kEnergyField{"internal energy", "u", units::Quantity::SpecificEnergy};
 
 using StateFunction = StateResult (*)(double, double) noexcept;
 using ManyStatesFunction = void (*)(std::span<const double>, std::span<const double>,

@@ -2,6 +2,7 @@
 #include "app/lines.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -297,6 +298,31 @@ std::string_view FieldText(std::string_view field) noexcept {
 FieldNumber ReadNumber(std::string_view field, bool decimalComma) noexcept {
   const ParsedNumber number = ParseNumber(field, decimalComma);
   return {number.status == NumberStatus::Number ? number.value : 0.0, NumberProblem(number.status)};
+}
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+bool NamesColumn(std::string_view field, std::string_view name) noexcept {
+  if (SameName(field, name)) return true;
+  return field.size() > name.size() && SameName(field.substr(0, name.size()), name) &&
+         (field.substr(name.size()).starts_with(" [") ||
+          field.substr(name.size()).starts_with(" ("));
+}
+
+std::string UnreportedLines(std::string_view sourceName, std::size_t count, std::size_t reported) {
+  std::string text(sourceName);
+  text.append(": ").append(std::to_string(count));
+  text.append(count == 1 ? " more line" : " more lines").append(" rejected (only the first ");
+  return text.append(std::to_string(reported)).append(" are reported)");
 }
 
 bool IsName(std::string_view field) noexcept { return IsFieldName(field, false); }

@@ -51,6 +51,15 @@ inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 inline constexpr std::string_view kLongLineReason = "line longer than 1 MiB";
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Past this many rejected lines of one input a front end reports no more of
+// them, only their count at the end, in UnreportedLines' words: a file of
+// garbage gives a screenful, not a line for each of its lines.
+inline constexpr std::size_t kMostReportedLines = 100;
+// "NAME: N more lines rejected (only the first 100 are reported)", without
+// a line ending.
+[[nodiscard]] std::string UnreportedLines(std::string_view sourceName, std::size_t count,
+                                          std::size_t reported = kMostReportedLines);
+
 // How the lines of an input are read: the pair its lines hold, the units of
 // its fields, and the character between the fields.
 struct LineFormat {
@@ -119,6 +128,11 @@ using LineResult = std::variant<InputLine, SkippedLine, RejectedLine>;
 // the fields of a line (a final "\r" dropped), cut by the same rules, each
 // as the line has it, quotes and blanks included.
 [[nodiscard]] std::vector<std::string_view> SplitFields(std::string_view line, char delimiter);
+
+// Whether a header's field (its FieldText) names the column a user named,
+// for --columns: the same name in any letter case ("t" for "T"), alone or
+// followed by its unit ("T [°C]", "T (C)").
+[[nodiscard]] bool NamesColumn(std::string_view field, std::string_view name) noexcept;
 
 // A field's text without the blanks around it and without its quotes.
 [[nodiscard]] std::string_view FieldText(std::string_view field) noexcept;

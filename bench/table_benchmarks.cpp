@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <istream>
@@ -32,6 +33,7 @@
 #include "app/units.hpp"
 #include "ratio_reporter.hpp"
 #include "tools/descriptors.hpp"
+#include "tools/npy.hpp"
 #include "tools/table.hpp"
 #include "vapomatic/batch.hpp"
 
@@ -155,7 +157,7 @@ struct RunUnits {
 };
 
 Outcome Process(std::streambuf& source, unsigned jobs, bool countRows,
-                const RunUnits& runUnits = {}) {
+                const RunUnits& runUnits = {}, table::Encoding encoding = table::Encoding::Csv) {
   std::istream in(&source);
   DiscardingSink rowsOut(countRows);
   DiscardingSink errorsOut(false);
@@ -165,6 +167,7 @@ Outcome Process(std::streambuf& source, unsigned jobs, bool countRows,
   options.input.units = runUnits.input;
   options.output.units = runUnits.output;
   options.output.numbers.digits = runUnits.digits;
+  options.output.encoding = encoding;
   options.jobs = jobs;
   options.sourceName = "generated";
   const std::size_t rejected = table::ProcessStream(in, out, errors, options);
@@ -228,6 +231,52 @@ void TimeTool(benchmark::State& state, unsigned jobs, bool usUnits) {
   state.counters["jobs"] = jobs;
   state.counters["rows_per_second"] = benchmark::Counter(
       static_cast<double>(kMillion), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bytes of a million records of the window's ten in binary output.
+std::uint64_t MillionRecordBytes() {
+  return kMillion * table::npy::RecordBytes(table::npy::Fields({}, app::InputPair::TP));
+}
+
+// The million states at one thread as CSV and as .npy records, in turn in
+// every iteration so that both share the machine's load of the moment; the
+// fastest of each is kept. The input is in memory and the output is
+// discarded: the figures are the tool's own work, from the text of the lines
+// to the bytes of the rows.
+void MeasureNpyAgainstCsv(benchmark::State& state) {
+  TextSource checkCsv(MillionStates());
+  TextSource checkNpy(MillionStates());
+  const Outcome csv = Process(checkCsv, 1, true);
+  const Outcome npy = Process(checkNpy, 1, false, {}, table::Encoding::Npy);
+  if (csv.rows != kMillion || npy.bytes != MillionRecordBytes() || csv.rejected + npy.rejected) {
+    state.SkipWithError("the tool did not write one row per generated state");
+    return;
+  }
+  double best[2] = {1e300, 1e300};
+  for (auto _ : state) {
+    double total = 0;
+    for (int run = 0; run < 2; ++run) {
+      const double seconds = SecondsOf([&] {
+        TextSource source(MillionStates());
+        benchmark::DoNotOptimize(
+            Process(source, 1, false, {}, run == 0 ? table::Encoding::Csv : table::Encoding::Npy)
+                .bytes);
+      });
+      best[run] = std::min(best[run], seconds);
+      total += seconds;
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["csv_ms"] = 1e3 * best[0];
+  state.counters["npy_ms"] = 1e3 * best[1];
+  state.counters["csv_lines_per_s"] = static_cast<double>(kMillion) / best[0];
+  state.counters["npy_lines_per_s"] = static_cast<double>(kMillion) / best[1];
 }
 
 std::string SelfPath() {
@@ -380,7 +429,8 @@ struct FileOutcome {
   int error = 0;
 };
 
-FileOutcome ProcessFileInto(const std::string& input, const std::string& output, unsigned jobs) {
+FileOutcome ProcessFileInto(const std::string& input, const std::string& output, unsigned jobs,
+                            table::Encoding encoding = table::Encoding::Csv) {
   const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   struct stat status {};
@@ -394,8 +444,10 @@ FileOutcome ProcessFileInto(const std::string& input, const std::string& output,
     table::StreamOptions options;
     options.jobs = jobs;
     options.sourceName = "generated";
+    options.output.encoding = encoding;
     const table::FileResult read =
-        table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options);
+        table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options,
+                           table::FileRangeBytesFor(encoding));
     rows.flush();
     outcome.rejected = read.rejected;
     outcome.error = read.error != 0 ? read.error : sink.Error();
@@ -468,48 +520,61 @@ double EvaluateInMemory(const StateArrays& arrays, unsigned threads) {
   return std::accumulate(sums.begin(), sums.end(), 0.0);
 }
 
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The tool from a file of a million states into a new file, at one job and
 // at all, against the batch function in memory on one thread and on all,
 // the four in turn in every iteration so that they share the machine's load
 // of the moment; the fastest time of each is kept. The ratio of the two
 // speed-ups is how much of the machine's own parallel limit the tool keeps.
-void MeasureFileScaling(benchmark::State& state, unsigned jobs) {
+void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding encoding) {
   const TemporaryFile& input = MillionStatesFile();
-  const TemporaryFile output("rows.csv");
+  const TemporaryFile output(encoding == table::Encoding::Npy ? "rows.npy" : "rows.csv");
   const StateArrays& arrays = MillionStateArrays();
   // Once, untimed: one row per state, and every state read back.
-  const FileOutcome check = ProcessFileInto(input.Path(), output.Path(), jobs);
-  if (!check.opened || check.error != 0 || check.rejected != 0 ||
-      CountLines(output.Path()) != kMillion || arrays.temperatures.size() != kMillion) {
+  const FileOutcome check = ProcessFileInto(input.Path(), output.Path(), jobs, encoding);
+  const bool allRows = encoding == table::Encoding::Npy
+                           ? std::filesystem::file_size(output.Path()) == MillionRecordBytes()
+                           : CountLines(output.Path()) == kMillion;
+  if (!check.opened || check.error != 0 || check.rejected != 0 || !allRows ||
+      arrays.temperatures.size() != kMillion) {
     state.SkipWithError("the tool did not write one row per generated state into the file");
     return;
   }
-  double best[4] = {1e300, 1e300, 1e300, 1e300};
+  // Binary output is also written into /dev/null, which shows the tool's
+  // own scaling apart from the kernel's copy of the rows into the page
+  // cache, which one thread does for the whole file.
+  const bool alsoIntoNothing = encoding == table::Encoding::Npy;
+  double best[6] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
   for (auto _ : state) {
-    double times[4];
+    double times[6] = {0, 0, 0, 0, 0, 0};
     for (int run = 0; run < 2; ++run) {
       // The rows go into a new file, as after "> rows.csv": removing the
       // old one may wait for the kernel to write its pages out, untimed.
       std::remove(output.Path().c_str());
       const unsigned threads = run == 0 ? 1 : jobs;
       times[run] = SecondsOf([&] {
-        benchmark::DoNotOptimize(ProcessFileInto(input.Path(), output.Path(), threads).rejected);
+        benchmark::DoNotOptimize(
+            ProcessFileInto(input.Path(), output.Path(), threads, encoding).rejected);
       });
       times[2 + run] =
           SecondsOf([&] { benchmark::DoNotOptimize(EvaluateInMemory(arrays, threads)); });
+      if (alsoIntoNothing) {
+        times[4 + run] = SecondsOf([&] {
+          benchmark::DoNotOptimize(
+              ProcessFileInto(input.Path(), "/dev/null", threads, encoding).rejected);
+        });
+      }
     }
     double total = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
       best[i] = std::min(best[i], times[i]);
       total += times[i];
     }
     state.SetIterationTime(total);
+  }
+  if (alsoIntoNothing) {
+    state.counters["null_1_ms"] = 1e3 * best[4];
+    state.counters["null_all_ms"] = 1e3 * best[5];
+    state.counters["null_speedup"] = best[4] / best[5];
   }
   state.counters["jobs"] = jobs;
   state.counters["tool_1_ms"] = 1e3 * best[0];
@@ -602,7 +667,19 @@ void RegisterTableBenchmarks() {
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 
-  benchmark::RegisterBenchmark("BatchTool/file_to_file_scaling/jobs:all", MeasureFileScaling, all)
+  benchmark::RegisterBenchmark("BatchTool/file_to_file_scaling/jobs:all", MeasureFileScaling, all,
+                               table::Encoding::Csv)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  // The same with binary output (--output-format npy), and the binary
+  // output against the CSV at one thread.
+  benchmark::RegisterBenchmark("BatchTool/file_to_file_scaling_npy/jobs:all", MeasureFileScaling,
+                               all, table::Encoding::Npy)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BatchTool/npy_vs_csv/jobs:1", MeasureNpyAgainstCsv)
       ->UseManualTime()
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
@@ -633,6 +710,21 @@ void RegisterTableBenchmarks() {
                                  " threads vs the batch function's in memory",
                              "BatchTool/file_to_file_scaling/jobs:all", "tool_speedup",
                              "memory_speedup", "x", 0.85));
+  // Binary output: at least 3 times the CSV's lines per second at one
+  // thread, and at least 0.85 of the batch function's own scaling in memory.
+  AddComparison(CounterRatio("BatchTool --output-format npy vs CSV, lines per second at 1 thread",
+                             "BatchTool/npy_vs_csv/jobs:1", "npy_lines_per_s", "csv_lines_per_s",
+                             "x", 3));
+  AddComparison(CounterRatio("BatchTool npy file to file, speed-up at " + std::to_string(all) +
+                                 " threads vs the batch function's in memory",
+                             "BatchTool/file_to_file_scaling_npy/jobs:all", "tool_speedup",
+                             "memory_speedup", "x", 0.85));
+  // The same into /dev/null (no target of its own: it tells the tool's
+  // scaling from the kernel's).
+  AddComparison(CounterRatio("BatchTool npy file to /dev/null, speed-up at " + std::to_string(all) +
+                                 " threads vs the batch function's in memory",
+                             "BatchTool/file_to_file_scaling_npy/jobs:all", "null_speedup",
+                             "memory_speedup", "x", 0));
   // A file of 4e6 states needs no more memory than one of 1e6.
   AddComparison(CounterGrowth("BatchTool file peak memory, 4e6 vs 1e6 rows",
                               "BatchTool/file_peak_memory/rows:1000000",

@@ -21,35 +21,16 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The quantity of "KEY=UNIT": a quantity's key ("energy") or name, or the
-// name or symbol of an output of it ("enthalpy", "h").
-std::optional<units::Quantity> QuantityOf(std::string_view key) {
-  if (const auto quantity = units::FindQuantity(key)) return quantity;
-  const app::StateOutput* output = app::FindStateOutputByAnyName(key);
-  if (output != nullptr && output->kind == app::OutputKind::Number &&
-      output->quantity != units::Quantity::Dimensionless) {
-    return output->quantity;
-  }
-  return std::nullopt;
-}
-
-std::string QuantityKeys() {
-  std::string keys;
-  for (const units::QuantityInfo& info : units::kQuantities) {
-    if (info.quantity == units::Quantity::Dimensionless) continue;
-    keys += (keys.empty() ? "" : ", ") + std::string(info.key);
-  }
-  return keys;
-}
-
 // One "KEY=UNIT" of a units text: the unit, or the message.
 std::variant<const units::Unit*, std::string> UnitOf(std::string_view item, std::size_t equals) {
   const std::string_view key = Trimmed(item.substr(0, equals));
   const std::string_view name = Trimmed(item.substr(equals + 1));
-  const std::optional<units::Quantity> quantity = QuantityOf(key);
+  // The rule the other front ends' --unit follows: a quantity's key or
+  // name, or an output of it.
+  const std::optional<units::Quantity> quantity = app::QuantityNamed(key);
   if (!quantity) {
     return "unknown quantity \"" + std::string(key) + "\" in \"" + std::string(item) +
-           "\"; valid: " + QuantityKeys() + ", or an output's name such as enthalpy";
+           "\"; valid: " + units::QuantityKeys() + ", or an output's name such as enthalpy";
   }
   if (const units::Unit* unit = units::FindUnit(*quantity, name)) return unit;
   const std::string quantityName(units::InfoOf(*quantity).name);

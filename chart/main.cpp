@@ -19,6 +19,7 @@
 
 #include "app/command_line.hpp"
 #include "app/numbers.hpp"
+#include "app/reading_options.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "chart/user_input.hpp"
@@ -110,32 +111,6 @@ Examples:
   vapomatic-table cycle.csv | vapomatic-chart --line --labels --output cycle.png -
 )";
 
-// A list for the help text, wrapped at its items to lines of 79 columns
-// under the options' descriptions.
-std::string Wrapped(const std::string& list) {
-  constexpr std::size_t kIndent = 27;
-  constexpr std::size_t kWidth = 79;
-  std::string text(kIndent, ' ');
-  std::size_t column = kIndent;
-  std::size_t start = 0;
-  while (start < list.size()) {
-    std::size_t end = list.find(", ", start);
-    end = end == std::string::npos ? list.size() : end + 1;
-    const std::string item = list.substr(start, end - start);
-    if (column > kIndent && column + 1 + item.size() > kWidth) {
-      text += "\n" + std::string(kIndent, ' ');
-      column = kIndent;
-    } else if (column > kIndent) {
-      text += ' ';
-      ++column;
-    }
-    text += item;
-    column += item.size();
-    start = end < list.size() ? end + 1 : end;
-  }
-  return text + "\n";
-}
-
 // The help text, its pairs and units from the tables that the reader uses.
 std::string UsageText() {
   std::string text(UsageHead);
@@ -144,29 +119,12 @@ std::string UsageText() {
     text += "                           " + std::string(vapomatic::app::InfoOf(pair).name) + "  " +
             vapomatic::app::PairFields(pair) + "\n";
   }
-  text +=
-      "  --units SYSTEM           the units of FILE's fields and of the axes and\n"
-      "                           labels (default si):\n";
-  for (const units::UnitSystem& system : units::kUnitSystems) {
-    text += Wrapped(std::string(system.name) + ": " + std::string(system.description));
-  }
-  text +=
-      "  --unit KEY=UNIT          one quantity's unit instead of the system's, KEY\n"
-      "                           one of:\n" +
-      Wrapped(units::QuantityKeys());
-  text += "  --temperature-unit NAME  the unit of temperatures, one of:\n" +
-          Wrapped(units::UnitList(units::Quantity::Temperature, true));
-  text += "  --pressure-unit NAME     the unit of pressures, one of:\n" +
-          Wrapped(units::UnitList(units::Quantity::Pressure, true));
-  text +=
-      "  --atmosphere P           the atmosphere of gauge pressures, in the pressure\n"
-      "                           unit (default 1.01325 bar)\n"
-      "  --delimiter C            the character between FILE's fields (default \",\",\n"
-      "                           or \";\" with --decimal-comma; \"tab\" for a tab)\n"
-      "  --decimal-comma          read numbers with a decimal comma (\"373,15\")\n"
-      "  --columns A,B            take the pair's two fields from wider lines, by\n"
-      "                           1-based position or by the header's names\n";
+  text += vapomatic::app::UnitOptionsHelp("FILE's fields, the axes and labels");
+  text += vapomatic::app::LayoutOptionsHelp(false);
   text += UsageTail;
+  // The units of every quantity, after the options that name them.
+  const std::string_view optionsEnd = "--option=VALUE.\n\n";
+  text.insert(text.find(optionsEnd) + optionsEnd.size(), vapomatic::app::UnitsHelp() + "\n");
   return text;
 }
 
@@ -178,11 +136,8 @@ struct CommandLine {
   int width = 1200;  // pixels
   int height = 800;  // pixels
   chart::InputOptions input;
-  std::string_view labelColumn;  // --label-column
-  const vapomatic::units::UnitSystem* system = vapomatic::units::kUnitSystems.data();  // si
-  std::vector<const vapomatic::units::Unit*> overrides;  // --unit and the like, in order
-  std::optional<double> atmosphere;                      // in the pressure unit
-  bool delimiterGiven = false;
+  std::string_view labelColumn;            // --label-column
+  vapomatic::app::ReadingOptions reading;  // the units, the layout of a line
   std::vector<std::string_view> files;
   bool help = false;
   bool version = false;
@@ -220,116 +175,23 @@ chart::InputPair ParseInputPair(std::string_view name) {
                    "\"; valid names: " + chart::InputPairNames());
 }
 
-// The units as the batch tool takes them: a unit of that quantity by its
-// symbol, name or alias, in any letter case.
-const units::Unit& UnitOf(std::string_view option, units::Quantity quantity,
-                          std::string_view name) {
-  if (const units::Unit* unit = units::FindUnit(quantity, name)) return *unit;
-  throw UsageError(std::string(option) + ": " + units::NoUnitMessage(quantity, name));
-}
-
-// "--unit enthalpy=Btu/lbm": the quantity by its key or by an output of it.
-const units::Unit& ParseUnitOverride(std::string_view text) {
-  const auto equals = text.find('=');
-  if (equals == std::string_view::npos) {
-    throw UsageError("--unit takes QUANTITY=UNIT, such as enthalpy=Btu/lbm, not \"" +
-                     std::string(text) + "\"");
-  }
-  units::UnitChoice choice;
-  const std::string problem =
-      vapomatic::app::ChooseUnit(text.substr(0, equals), text.substr(equals + 1), choice);
-  if (!problem.empty()) throw UsageError("--unit: " + problem);
-  return choice[*vapomatic::app::QuantityNamed(text.substr(0, equals))];
-}
-
-const units::UnitSystem* ParseSystem(std::string_view name) {
-  if (const units::UnitSystem* system = units::FindUnitSystem(name)) return system;
-  throw UsageError("--units: unknown unit system \"" + std::string(name) +
-                   "\"; the systems: " + units::UnitSystemNames());
-}
-
-double ParseAtmosphere(std::string_view text) {
-  const vapomatic::app::FieldNumber number = vapomatic::app::ReadNumber(text);
-  if (!number.problem.empty() || !(number.value > 0.0)) {
-    throw UsageError("--atmosphere takes a pressure above 0, not \"" + std::string(text) + "\"");
-  }
-  return number.value;
-}
-
-// A tab is hard to type as an argument: "\t" and "tab" name it too.
-char ParseDelimiter(std::string_view text) {
-  if (text == "\\t" || text == "tab") return '\t';
-  if (text.size() == 1 && vapomatic::app::IsUsableDelimiter(text.front())) return text.front();
-  throw UsageError(
-      "--delimiter takes one character that cannot be part of a number or a quote, such as "
-      "\";\" or a tab, not \"" +
-      std::string(text) + "\"");
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// --columns A,B: two 1-based positions, or two of the header's names.
-void ParseColumns(CommandLine& line, std::string_view text) {
-  const auto comma = text.find(',');
-  const std::array<std::string_view, 2> items = {
-      TrimSpaces(text.substr(0, comma)),
-      comma == std::string_view::npos ? std::string_view() : TrimSpaces(text.substr(comma + 1))};
-  if (comma == std::string_view::npos || items[0].empty() || items[1].empty() ||
-      items[1].find(',') != std::string_view::npos) {
-    throw UsageError(
-        "--columns takes two fields, by position or by the header's name, such as "
-        "\"2,3\" or \"T,p\", not \"" +
-        std::string(text) + "\"");
-  }
-  std::array<std::size_t, 2> positions{};
-  std::array<bool, 2> numbers{};
-  for (std::size_t i = 0; i < 2; ++i) {
-    std::size_t position = 0;
-    const char* end = items[i].data() + items[i].size();
-    const auto [stop, error] = std::from_chars(items[i].data(), end, position);
-    numbers[i] = error == std::errc{} && stop == end;
-    if (numbers[i] && (position < 1 || position > vapomatic::app::kMaxLineBytes)) {
-      throw UsageError("--columns: a position counts from 1, not \"" + std::string(items[i]) +
-                       "\"");
-    }
-    positions[i] = position - 1;
-  }
-  if (numbers[0] != numbers[1]) {
-    throw UsageError("--columns takes two positions or two names, not one of each");
-  }
-  if (numbers[0] ? positions[0] == positions[1] : items[0] == items[1]) {
-    throw UsageError("--columns names one field twice");
-  }
-  if (numbers[0]) {
-    line.input.columns = positions;
-  } else {
-    line.input.columnNames = {std::string(items[0]), std::string(items[1])};
-  }
-}
-
-// The units of the input, which the axes and labels are drawn in too: the
-// system's, each override over them, and the atmosphere of gauge pressures.
-void ChooseUnits(CommandLine& line) {
-  units::UnitChoice choice = units::ChoiceOf(*line.system);
-  for (const units::Unit* unit : line.overrides) choice.Set(*unit);
-  if (line.atmosphere) {
-    // Given in the pressure unit, as an absolute pressure.
-    units::Unit absolute = choice[units::Quantity::Pressure];
-    absolute.gauge = false;
-    const double bar = units::ToBase(*line.atmosphere, absolute);
-    if (!std::isfinite(bar)) throw UsageError("--atmosphere: the pressure is beyond a double");
-    choice.SetAtmosphere(bar);
-  }
+// The units of the input, which the axes and labels are drawn in too, and
+// the layout of its lines.
+void ChooseReading(CommandLine& line) {
+  const vapomatic::app::ReadingOptions& reading = line.reading;
+  const units::UnitChoice choice = vapomatic::app::ChooseUnits(reading).input;
   line.input.units = choice;
   line.view.units = choice;
-  if (line.input.decimalComma) {
-    if (!line.delimiterGiven) line.input.delimiter = ';';
-    if (line.input.delimiter == ',') {
-      throw UsageError("--decimal-comma takes another --delimiter than \",\"");
+  line.input.decimalComma = reading.decimalComma;
+  line.input.delimiter = vapomatic::app::InputDelimiter(reading);
+  if (reading.columns) {
+    const vapomatic::app::ColumnSpec& columns = *reading.columns;
+    if (!columns.byName) {
+      line.input.columns = columns.positions;
+    } else if (columns.names[0] == columns.names[1]) {
+      throw UsageError("--columns names one field twice");
+    } else {
+      line.input.columnNames = columns.names;
     }
   }
 }
@@ -444,6 +306,7 @@ void ApplyView(CommandLine& line) {
 
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
+  if (vapomatic::app::TakeReadingOption(line.reading, cursor, option, inlineValue)) return true;
   if (option == "--diagram") {
     line.view.kind = ParseDiagram(cursor.Value(option, inlineValue));
     line.diagramGiven = true;
@@ -468,25 +331,6 @@ bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argu
     line.height = ParseSide(option, cursor.Value(option, inlineValue));
   } else if (option == "--input") {
     line.input.pair = ParseInputPair(cursor.Value(option, inlineValue));
-  } else if (option == "--temperature-unit") {
-    line.overrides.push_back(
-        &UnitOf(option, units::Quantity::Temperature, cursor.Value(option, inlineValue)));
-  } else if (option == "--pressure-unit") {
-    line.overrides.push_back(
-        &UnitOf(option, units::Quantity::Pressure, cursor.Value(option, inlineValue)));
-  } else if (option == "--units") {
-    line.system = ParseSystem(cursor.Value(option, inlineValue));
-  } else if (option == "--unit") {
-    line.overrides.push_back(&ParseUnitOverride(cursor.Value(option, inlineValue)));
-  } else if (option == "--atmosphere") {
-    line.atmosphere = ParseAtmosphere(cursor.Value(option, inlineValue));
-  } else if (option == "--delimiter") {
-    line.input.delimiter = ParseDelimiter(cursor.Value(option, inlineValue));
-    line.delimiterGiven = true;
-  } else if (option == "--columns") {
-    ParseColumns(line, cursor.Value(option, inlineValue));
-  } else if (!inlineValue && option == "--decimal-comma") {
-    line.input.decimalComma = true;
   } else if (!inlineValue && option == "--line") {
     line.view.joinStates = true;
   } else if (!inlineValue && option == "--labels") {
@@ -518,7 +362,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
   if (line.files.size() > 1)
     throw UsageError("one FILE at most, not " + std::to_string(line.files.size()));
   CheckRanges(line);
-  ChooseUnits(line);
+  ChooseReading(line);
   RangesToBase(line);
   ApplyView(line);
   return line;
@@ -593,16 +437,8 @@ int Run(int argc, char** argv, CommandLine& line) {
 int main(int argc, char** argv) {
   try {
     CommandLine line = ParseCommandLine(argc, argv);
-    // The text is all that --help and --version do: if it cannot be written
-    // (a full disk, a closed standard output), they failed.
-    const auto answer = [](const std::string& text) {
-      errno = 0;
-      std::cout << text << std::flush;
-      if (std::cout) return ExitSuccess;
-      std::cerr << Program
-                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
-                << '\n';
-      return ExitTrouble;
+    const auto answer = [](std::string_view text) {
+      return vapomatic::app::WriteAnswer(Program, text) ? ExitSuccess : ExitTrouble;
     };
     if (line.help) return answer(UsageText());
     if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');

@@ -159,14 +159,19 @@ class LineReader {
         std::array<std::optional<std::size_t>, 2> found;
         for (std::size_t i = 0; i < fields.size(); ++i) {
           for (std::size_t k = 0; k < 2; ++k) {
-            if (!found[k] && app::FieldText(fields[i]) == options_.columnNames[k]) found[k] = i;
+            if (!found[k] && app::NamesColumn(app::FieldText(fields[i]), options_.columnNames[k])) {
+              found[k] = i;
+            }
           }
         }
-        if (found[0] && found[1]) {
+        if (found[0] && found[1] && *found[0] == *found[1]) {
+          columnsProblem_ = "both names of --columns are of one field";
+        } else if (found[0] && found[1]) {
           format_.wideLines = true;
           format_.columns = {*found[0], *found[1]};
         } else {
-          missingColumns_ = true;
+          columnsProblem_ = "the header has no columns \"" + options_.columnNames[0] + "\" and \"" +
+                            options_.columnNames[1] + "\" for --columns";
         }
       }
       if (!labelColumn_.empty() && !labelIndex_) {
@@ -177,13 +182,9 @@ class LineReader {
         if (!labelIndex_) missingLabel_ = true;
         if (labelIndex_ && !output_ && !byName_) return {};  // the input's header
       }
-      if (output_ || (byName_ && !missingColumns_)) return {};
+      if (output_ || (byName_ && columnsProblem_.empty())) return {};
     }
-    if (missingColumns_) {
-      return {Rejected("the header has no columns \"" + options_.columnNames[0] + "\" and \"" +
-                       options_.columnNames[1] + "\" for --columns"),
-              {}};
-    }
+    if (!columnsProblem_.empty()) return {Rejected(columnsProblem_), {}};
     if (labelColumn_.empty()) {
       return {output_ ? OutputRow(line, *output_, options_) : InputLine(line, format_, first), {}};
     }
@@ -214,7 +215,7 @@ class LineReader {
   InputOptions options_;
   app::LineFormat format_;
   bool byName_ = false;
-  bool missingColumns_ = false;
+  std::string columnsProblem_;  // why --columns by name finds no two fields
   std::string labelColumn_;
   std::optional<std::size_t> labelIndex_;
   bool missingLabel_ = false;
@@ -225,6 +226,15 @@ class LineReader {
 // The lines of a stream, read in chunks, each held only up to the longest
 // accepted (and one byte more for a final "\r", and the byte order mark
 // on the first line); the rest of a longer line is read past.
+//
+// The batch tool cuts its lines by the same limits (app/lines.hpp) but not
+// with this reader, and this reader is not the batch tool's: that one
+// writes each line straight into the batch that its threads evaluate, and
+// gives back what it has when the input stalls, keeping a line cut off by
+// the stall for the next batch, so that rows follow a terminal or a slow
+// pipe as they come. A chart is drawn once the whole input is read, so it
+// needs neither; what the two must agree on (the line limit, the byte
+// order mark, the count of messages and its words) lives in app/lines.
 class BoundedLines {
  public:
   explicit BoundedLines(std::istream& in) : in_(in), chunk_(kChunkBytes) {}
@@ -332,10 +342,7 @@ ReadStates ReadUserStates(std::istream& in, std::string_view sourceName,
     }
   }
   if (unreported > 0) {
-    result.problems.push_back(std::string(sourceName) + ": " + std::to_string(unreported) +
-                              (unreported == 1 ? " more line" : " more lines") +
-                              " rejected (only the first " + std::to_string(kMaxMessages) +
-                              " are reported)");
+    result.problems.push_back(app::UnreportedLines(sourceName, unreported));
   }
   return result;
 }

@@ -50,7 +50,7 @@ struct InputOptions {
 
 // As the batch tool: past this many problems in one input, the others are
 // only counted, in one last line.
-inline constexpr std::size_t kMaxMessages = 100;
+inline constexpr std::size_t kMaxMessages = app::kMostReportedLines;
 
 struct ReadStates {
   // Each named by its label column, or by its number among the input's

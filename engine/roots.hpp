@@ -287,10 +287,10 @@ struct BoxRoot {
 
 // The rule of a box search without curved sides or residual measure.
 struct PlainBox {
-  [[nodiscard]] double LowUAt(double /*v*/, double lowU) const noexcept { return lowU; }
-  [[nodiscard]] double HighUAt(double /*v*/, double highU) const noexcept { return highU; }
+  [[nodiscard]] static double LowUAt(double /*v*/, double lowU) noexcept { return lowU; }
+  [[nodiscard]] static double HighUAt(double /*v*/, double highU) noexcept { return highU; }
   template <typename Sample>
-  [[nodiscard]] double Residual(const Sample& /*at*/) const noexcept {
+  [[nodiscard]] static double Residual(const Sample& /*at*/) noexcept {
     return std::numeric_limits<double>::infinity();
   }
 };

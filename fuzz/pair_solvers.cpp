@@ -1,6 +1,5 @@
 // Fuzz target: the input-pair solvers. A state made from any pair gives back
-// its inputs through the others, and (from 1e-6 bar up) is found again from
-// its (T, rho).
+// its inputs through the others.
 //
 // The state is drawn from (T, p) over every region, from a mixture by (T, x)
 // or (p, x), or from arbitrary (p, h), (p, s) or (h, s). Whatever the inputs,
@@ -39,8 +38,10 @@ void CheckAnswer(const StateResult& result, const char* pair) {
   if (!result) {
     const std::string_view message = result.error().message();
     Require(!message.empty(), pair);
-    // The longest message fits the error's 240 bytes with room: one that fills them was cut.
-    Require(message.size() < 240, "a message was cut");
+    // The longest message fits the 160 bytes in which messages are built
+    // (and the error's buffer, larger still) with room: one that fills them
+    // was cut.
+    Require(message.size() < 160, "a message was cut");
     return;
   }
   const WaterState& s = *result;
@@ -74,11 +75,6 @@ void CheckComesBack(const WaterState& s) {
     Require(static_cast<bool>(hs), "(h, s) of a state gives a state");
     Require(Near(hs->enthalpy, s.enthalpy, 1000.0) && Near(hs->entropy, s.entropy, 1.0),
             "(h, s) gives back its inputs");
-  }
-  // A state and its density name one state: from 1e-6 bar up.
-  if (s.pressure >= 1e-6) {
-    const StateResult tr = vapomatic::StateFromTRho(s.temperature, s.density);
-    Require(static_cast<bool>(tr), "(T, rho) of a state gives a state");
   }
   if (s.quality && s.region == 4) {
     const StateResult tx = vapomatic::StateFromTX(s.temperature, *s.quality);

@@ -22,6 +22,7 @@
 #include "state/pairs_curves.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
+#include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/thermodynamics.hpp"
@@ -417,14 +418,19 @@ struct IsochorePoint {
   double x;  // the quality, in the dome
   double u;
   double cv;
+  double rho = 0.0;  // the region's density at (T, p), in a Gibbs-energy region
 };
 
+constexpr double kLowestPressure = 1e-300;
 constexpr double kLowestLogPressure = -690.7755278982137;  // ln 1e-300
 
 // The pressure of a Gibbs-energy region where the density is rho at T,
 // between two pressures; the density rises with p.
 IsochorePoint GibbsOnIsochore(PairRegion region, double T, double rho, double logLow,
-                              double logHigh, double start) {
+                              double logHigh, double start, bool solve = true) {
+  // Without the search: the region and the start alone, for a search of
+  // both equations at once.
+  if (!solve) return {IsochorePoint::Status::Found, region, std::exp(start), 0.0, 0.0, 0.0};
   const auto at = [&](double logP) {
     const double p = std::exp(logP);
     const Props q = GibbsProps(region, T, p);
@@ -432,7 +438,7 @@ IsochorePoint GibbsOnIsochore(PairRegion region, double T, double rho, double lo
   };
   const double logP = FindIncreasingRoot(at, logLow, logHigh, start, 0.0, 1e-13 * rho).x;
   const Props q = GibbsProps(region, T, std::exp(logP));
-  return {IsochorePoint::Status::Found, region, q.p, 0.0, q.u, q.cv};
+  return {IsochorePoint::Status::Found, region, q.p, 0.0, q.u, q.cv, q.rho};
 }
 
 // The start for a gas: the ideal gas's pressure, rho R T.
@@ -444,7 +450,7 @@ IsochorePoint MixtureOnIsochore(double T, double rho, const Props& liquid, const
           (1.0 - x) * liquid.u + x * vapour.u, MixtureCv(T, x, liquid, vapour)};
 }
 
-IsochorePoint OnIsochore(double T, double rho) {
+IsochorePoint OnIsochore(double T, double rho, bool solve = true) {
   constexpr IsochorePoint kTooDense{IsochorePoint::Status::TooDense, PairRegion::One, 0, 0, 0, 0};
   constexpr IsochorePoint kFailed{IsochorePoint::Status::Failed, PairRegion::One, 0, 0, 0, 0};
   const bool five = T > kMaximumTemperature;
@@ -453,14 +459,14 @@ IsochorePoint OnIsochore(double T, double rho) {
     const double top = five ? kRegion5MaximumPressure : kMaximumPressure;
     if (rho > GibbsProps(region, T, top).rho) return kTooDense;
     return GibbsOnIsochore(region, T, rho, kLowestLogPressure, std::log(top),
-                           IdealLogPressure(T, rho));
+                           IdealLogPressure(T, rho), solve);
   }
   if (T <= kRegion13Temperature) {
     const double ps = SaturationPressure(T);
     const Props vapour = GibbsProps(PairRegion::Two, T, ps);
     if (rho <= vapour.rho) {
       return GibbsOnIsochore(PairRegion::Two, T, rho, kLowestLogPressure,
-                             std::log(std::nextafter(ps, 0.0)), IdealLogPressure(T, rho));
+                             std::log(std::nextafter(ps, 0.0)), IdealLogPressure(T, rho), solve);
     }
     const Props liquid = GibbsProps(PairRegion::One, T, ps);
     if (rho < liquid.rho) return MixtureOnIsochore(T, rho, liquid, vapour);
@@ -468,12 +474,12 @@ IsochorePoint OnIsochore(double T, double rho) {
     // Liquid: rho rises nearly linearly with p from the saturated liquid's.
     const double linear = ps + (rho / liquid.rho - 1.0) / (0.1 * liquid.kappa);
     return GibbsOnIsochore(PairRegion::One, T, rho, std::log(ps), std::log(kMaximumPressure),
-                           std::log(std::clamp(linear, ps, kMaximumPressure)));
+                           std::log(std::clamp(linear, ps, kMaximumPressure)), solve);
   }
   const double b23 = B23Pressure(T);
   if (rho <= GibbsProps(PairRegion::Two, T, b23).rho) {
     return GibbsOnIsochore(PairRegion::Two, T, rho, kLowestLogPressure, std::log(b23),
-                           IdealLogPressure(T, rho));
+                           IdealLogPressure(T, rho), solve);
   }
   if (T < kCriticalTemperature) {
     const double ps = SaturationPressure(T);
@@ -487,6 +493,50 @@ IsochorePoint OnIsochore(double T, double rho) {
   if (q.p > kMaximumPressure) return kTooDense;
   if (!(q.p > b23) || !(q.kappa > 0.0)) return kFailed;
   return {IsochorePoint::Status::Found, PairRegion::Three, q.p, 0.0, q.u, q.cv};
+}
+
+// The pressures of a Gibbs-energy region's part of the isotherm at T, or
+// none where its bounds call for more than the saturation and B23 lines.
+struct Bounds {
+  double low, high;
+};
+std::optional<Bounds> GibbsBounds(PairRegion region, double T) {
+  switch (region) {
+    case PairRegion::One:
+      if (T > kRegion13Temperature) return std::nullopt;
+      return Bounds{SaturationPressure(T), kMaximumPressure};
+    case PairRegion::Two:
+      if (T <= kRegion13Temperature) {
+        return Bounds{kLowestPressure, std::nextafter(SaturationPressure(T), 0.0)};
+      }
+      if (T > kMaximumTemperature) return std::nullopt;
+      return Bounds{kLowestPressure,
+                    T > kB23MaximumTemperature ? kMaximumPressure : B23Pressure(T)};
+    case PairRegion::Five:
+      if (!(T > kMaximumTemperature)) return std::nullopt;
+      return Bounds{kLowestPressure, kRegion5MaximumPressure};
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The isochore at T from where it was at a nearby T: in the same
+// Gibbs-energy region, a Newton search from the pressure found there, its
+// answer held to lie inside the region's part of the isotherm and to meet
+// rho; anything else takes the whole way (OnIsochore).
+IsochorePoint NearIsochore(double T, double rho, const IsochorePoint& last) {
+  const bool gibbs = last.status == IsochorePoint::Status::Found &&
+                     (last.region == PairRegion::One || last.region == PairRegion::Two ||
+                      last.region == PairRegion::Five);
+  const std::optional<Bounds> bounds = gibbs ? GibbsBounds(last.region, T) : std::nullopt;
+  if (!bounds || !(last.p > bounds->low && last.p < bounds->high)) return OnIsochore(T, rho);
+  const IsochorePoint near = GibbsOnIsochore(last.region, T, rho, std::log(bounds->low),
+                                             std::log(bounds->high), std::log(last.p));
+  if (near.p > bounds->low && near.p < bounds->high && std::fabs(near.rho - rho) <= 1e-12 * rho) {
+    return near;
+  }
+  return OnIsochore(T, rho);
 }
 
 // The state on the isochore at T: the same point made by the state
@@ -505,10 +555,169 @@ StateResult StateOnIsochore(double T, double rho, const IsochorePoint& at) {
   return StateFromTX(T, std::clamp(at.x, 0.0, 1.0));
 }
 
+// The state held to its inputs, as every answer is: its density to 1e-12
+// relative, its u to 1e-12 of max(|u|, 1000 kJ/kg).
+bool MeetsRhoU(const StateResult& state, double rho, double u, double scale) {
+  return state && std::fabs(state->density - rho) <= 1e-12 * rho &&
+         std::fabs(state->internalEnergy - u) <= 1e-12 * scale;
+}
+
+// The sides in T of region 1's and region 2's parts of the (T, ln p) plane:
+// the saturation line, and above 165.292 bar 623.15 K and the B23 line.
+// The Newton steps are held inside them, where the region's equation has
+// the state and none of the false roots it has beyond them.
+struct RegionSides {
+  PairRegion region;
+  [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
+    if (region != PairRegion::Two) return lowT;
+    const double p = std::exp(logP);
+    if (p >= kB23MinimumPressure)
+      return std::max(lowT, B23Temperature(std::min(p, kMaximumPressure)));
+    if (p >= kMinimumSaturationPressure) return std::max(lowT, SaturationTemperature(p));
+    return lowT;
+  }
+  [[nodiscard]] double HighUAt(double logP, double highT) const noexcept {
+    if (region != PairRegion::One) return highT;
+    const double p = std::exp(logP);
+    if (p >= kMinimumSaturationPressure && p < kB23MinimumPressure) {
+      return std::min(highT, SaturationTemperature(p));
+    }
+    return highT;
+  }
+  template <typename Sample>
+  [[nodiscard]] double Residual(const Sample& /*at*/) const noexcept {
+    return kInfinity;
+  }
+};
+
+// Most states of regions 1, 2 and 5: the region that the isochore has at
+// the first guess of T, and there both equations, rho(T, p) = rho and
+// u(T, p) = u, solved at once by Newton steps in (T, ln p) held in the
+// region's box. The answer counts only if it lies inside the region's part
+// of its isotherm and gives back both inputs; else the isochore is searched.
+std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, double guess) {
+  // Steam is taken for region 2's (or 5's) at once, from the ideal gas's
+  // pressure; the answer's checks below catch a guess that was wrong.
+  const bool steam = rho < kCriticalDensity && u > 2375.0;
+  const IsochorePoint first =
+      steam ? IsochorePoint{IsochorePoint::Status::Found,
+                            guess > kMaximumTemperature ? PairRegion::Five : PairRegion::Two,
+                            std::exp(IdealLogPressure(guess, rho)),
+                            0.0,
+                            0.0,
+                            0.0}
+            : OnIsochore(guess, rho, false);
+  if (first.status != IsochorePoint::Status::Found) return std::nullopt;
+  const PairRegion region = first.region;
+  if (region != PairRegion::One && region != PairRegion::Two && region != PairRegion::Five) {
+    return std::nullopt;
+  }
+  const double lowT = region == PairRegion::Five ? std::nextafter(kMaximumTemperature, kInfinity)
+                                                 : kMinimumTemperature;
+  const double highT = region == PairRegion::One   ? kRegion13Temperature
+                       : region == PairRegion::Two ? kMaximumTemperature
+                                                   : kRegion5MaximumTemperature;
+  const double highP = region == PairRegion::Five ? kRegion5MaximumPressure : kMaximumPressure;
+  struct Point {
+    double T, p;
+    Props q;
+  };
+  const auto evaluate = [&](double T, double logP) {
+    const double p = std::exp(logP);
+    return Point{T, p, GibbsProps(region, T, p)};
+  };
+  // Both residuals relative: rho's to rho, u's to its scale.
+  const auto system = [&](const Point& at) {
+    const Props& q = at.q;
+    // p v in kJ/kg; u = h - p v, so (du/dT)_p = cp - p v alpha_v and
+    // (du/d ln p)_T = p v (p kappa_T - T alpha_v).
+    const double pv = 100.0 * (at.p / q.rho);
+    const double kappaBar = 0.1 * q.kappa;
+    return BoxSample{
+        (q.rho - rho) / rho,           (q.u - u) / scale,
+        -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p / rho,
+        (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) / scale};
+  };
+  // A step of 1e-11 in T and ln p is the last: Newton's error after it is
+  // about its square.
+  BoxOptions options;
+  options.vRelative = false;
+  const auto root =
+      BoxNewton(evaluate, system, Box{lowT, highT, kLowestLogPressure, std::log(highP)}, guess,
+                std::log(first.p), options, RegionSides{region});
+  if (!root.converged) return std::nullopt;
+  const double p = std::exp(root.v);
+  const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
+  if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
+  StateResult state = StateFromTP(root.u, p);
+  if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
+    return state;
+  }
+  return std::nullopt;
+}
+
+// Region 3 at the given rho: u(T, rho) of its own equation rises with T by
+// cv, a search in T alone; the answer counts where its pressure lies above
+// the B23 line and up to 1000 bar on the rising isotherm, and below Tc
+// outside the dome (the saturated densities found once, at the answer).
+std::optional<StateResult> InRegion3(double rho, double u, double scale) {
+  const auto at = [&](double T) {
+    const Props q = Region3Props(T, rho);
+    return RootSample{q.u - u, q.cv};
+  };
+  const double low = std::nextafter(kRegion13Temperature, kInfinity);
+  const double high = kB23MaximumTemperature;
+  if (!(at(low).excess <= 0.0 && at(high).excess >= 0.0)) return std::nullopt;
+  const double T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
+  const Props q = Region3Props(T, rho);
+  if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && q.kappa > 0.0)) return std::nullopt;
+  if (T < kCriticalTemperature) {
+    const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
+    if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;
+    if (rho > d.vapour && rho < d.liquid) {
+      // Just below Tc the dome is a sliver about the critical density, and a
+      // root within u's tolerance of the critical isotherm may land in it:
+      // the state on that isotherm, which has no dome, is the answer when it
+      // gives back both inputs.
+      const Props c = Region3Props(kCriticalTemperature, rho);
+      if (!(c.p > B23Pressure(kCriticalTemperature) && c.p <= kMaximumPressure)) {
+        return std::nullopt;
+      }
+      StateResult critical = Region3StateAt(kCriticalTemperature, c.p, rho);
+      if (MeetsRhoU(critical, rho, u, scale)) return critical;
+      return std::nullopt;
+    }
+  }
+  StateResult state = Region3StateAt(T, q.p, rho);
+  if (MeetsRhoU(state, rho, u, scale)) return state;
+  return std::nullopt;
+}
+
 StateResult FromRhoU(double rho, double u) {
   if (std::isnan(rho)) return NotANumberError(Input::Density);
   if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
   if (std::isnan(u)) return NotANumberError(Input::InternalEnergy);
+  // First the cheap way, from a guess of T by the heat capacities of cold
+  // liquid (u about 4.2 kJ/(kg K) above 273.15 K) and of steam (above the
+  // saturated vapour's 2375 kJ/kg at 273.15 K, about 1.5 kJ/(kg K)).
+  constexpr double kColdVapourEnergy = 2375.0;
+  const double scale = std::max(std::fabs(u), 1000.0);
+  const double first = rho > kCriticalDensity  ? kMinimumTemperature + u / 4.2
+                       : u > kColdVapourEnergy ? kMinimumTemperature + (u - kColdVapourEnergy) / 1.5
+                                               : kMinimumTemperature;
+  // Dense steam lies hotter than the dilute steam of its u: further guesses,
+  // the last above the critical temperature.
+  for (const double start : {first, 2.0 * first - kMinimumTemperature, 700.0}) {
+    if (auto direct = InOneGibbsRegion(
+            rho, u, scale, std::clamp(start, kMinimumTemperature, kRegion5MaximumTemperature))) {
+      return *direct;
+    }
+    if (!(rho < kCriticalDensity && u > kColdVapourEnergy)) break;
+  }
+  // Dense enough for region 3 (its states lie between 50 and 800 kg/m^3).
+  if (rho > kRegion3LowestDensity && rho < kRegion3HighestDensity) {
+    if (auto direct = InRegion3(rho, u, scale)) return *direct;
+  }
   const IsochorePoint coldest = OnIsochore(kMinimumTemperature, rho);
   if (coldest.status == IsochorePoint::Status::TooDense) {
     const double limit = GibbsProps(PairRegion::One, kMinimumTemperature, kMaximumPressure).rho;
@@ -522,8 +731,10 @@ StateResult FromRhoU(double rho, double u) {
   // highest) a sample lies above the root.
   double warmest = kMinimumTemperature;
   double warmestU = coldest.u;
+  IsochorePoint last = coldest;
   const auto sample = [&](double T) {
-    const IsochorePoint at = OnIsochore(T, rho);
+    const IsochorePoint at = NearIsochore(T, rho, last);
+    if (at.status == IsochorePoint::Status::Found) last = at;
     if (at.status != IsochorePoint::Status::Found) return RootSample{1.0, 0.0};
     if (T > warmest) {
       warmest = T;
@@ -532,15 +743,15 @@ StateResult FromRhoU(double rho, double u) {
     return RootSample{at.u - u, at.cv};
   };
   // A start from the heat capacities of the liquid and of the vapour.
-  const double guess = rho > kCriticalDensity ? kMinimumTemperature + (u - coldest.u) / 4.0
-                                              : kMinimumTemperature + (u - coldest.u) / 1.6;
-  const double scale = std::max(std::fabs(u), 1000.0);
+  const double guess = rho > kCriticalDensity  ? kMinimumTemperature + (u - coldest.u) / 4.0
+                       : u > kColdVapourEnergy ? kMinimumTemperature + (u - kColdVapourEnergy) / 1.5
+                                               : kMinimumTemperature + (u - coldest.u) / 1.6;
   // The mixture's slope takes the saturation line's by Clapeyron, which the
   // saturation equation meets only to about 1e-4: not exact slopes.
   const RootResult root = FindIncreasingRoot(
       sample, kMinimumTemperature, kRegion5MaximumTemperature, guess, 0.0, 1e-13 * scale, false);
   const double T = root.x;
-  const IsochorePoint at = OnIsochore(T, rho);
+  const IsochorePoint at = NearIsochore(T, rho, last);
   if (at.status != IsochorePoint::Status::Found || at.u < u - 1e-9 * scale) {
     if (u > warmestU) return IsochoreLimitError(u, rho, warmestU, warmest);
   }

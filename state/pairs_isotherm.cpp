@@ -123,12 +123,6 @@ void AddGibbsPiece(Isotherm& iso, IsothermProperty property, PairRegion region,
       atB.p};
 }
 
-void AddGibbsPiece(Isotherm& iso, IsothermProperty property, PairRegion region, double T, double pa,
-                   double pb) {
-  AddGibbsPiece(iso, property, region, GibbsIsothermPoint(region, T, pa),
-                GibbsIsothermPoint(region, T, pb));
-}
-
 void AddRegion3Piece(Isotherm& iso, IsothermProperty property, const IsothermPoint& atA, double a,
                      const IsothermPoint& atB, double b) {
   iso.pieces[static_cast<std::size_t>(iso.count++)] = {
@@ -147,16 +141,34 @@ void SetDome(Isotherm& iso, const IsothermPoint& vapour, const IsothermPoint& li
   }
 }
 
-Isotherm IsothermAt(double T, IsothermProperty property) {
+// The vapour's piece from 1e-300 bar to pb. Its end at 1e-300 bar (the
+// highest s and h, the lowest density) matters only to a value beyond the
+// other end's on that side; else the piece is left one point wide there,
+// which no such value meets, and the costly evaluation is saved.
+void AddVapourPiece(Isotherm& iso, IsothermProperty property, PairRegion region, double T,
+                    const IsothermPoint& atB, double y) {
+  const double yB = SampleOf(atB, property).y;
+  const bool beyond = property == IsothermProperty::Density ? y <= yB : y >= yB;
+  IsothermPoint atA = atB;
+  if (beyond) {
+    atA = GibbsIsothermPoint(region, T, kLowestPressure);
+  } else {
+    atA.p = kLowestPressure;
+  }
+  AddGibbsPiece(iso, property, region, atA, atB);
+}
+
+Isotherm IsothermAt(double T, IsothermProperty property, double y) {
   Isotherm iso;
-  const double low = kLowestPressure;
   if (T > kMaximumTemperature) {
-    AddGibbsPiece(iso, property, PairRegion::Five, T, low, kRegion5MaximumPressure);
+    AddVapourPiece(iso, property, PairRegion::Five, T,
+                   GibbsIsothermPoint(PairRegion::Five, T, kRegion5MaximumPressure), y);
     return iso;
   }
   const double top = kMaximumPressure;
   if (T > kB23MaximumTemperature) {
-    AddGibbsPiece(iso, property, PairRegion::Two, T, low, top);
+    AddVapourPiece(iso, property, PairRegion::Two, T, GibbsIsothermPoint(PairRegion::Two, T, top),
+                   y);
     return iso;
   }
   if (T <= kRegion13Temperature) {
@@ -165,15 +177,14 @@ Isotherm IsothermAt(double T, IsothermProperty property) {
     // The saturated states end the pieces on either side of the dome.
     const IsothermPoint vapour = GibbsIsothermPoint(PairRegion::Two, T, ps);
     const IsothermPoint liquid = GibbsIsothermPoint(PairRegion::One, T, ps);
-    AddGibbsPiece(iso, property, PairRegion::Two, GibbsIsothermPoint(PairRegion::Two, T, low),
-                  vapour);
+    AddVapourPiece(iso, property, PairRegion::Two, T, vapour, y);
     SetDome(iso, vapour, liquid);
     AddGibbsPiece(iso, property, PairRegion::One, liquid,
                   GibbsIsothermPoint(PairRegion::One, T, top));
     return iso;
   }
   const double b23 = B23Pressure(T);
-  AddGibbsPiece(iso, property, PairRegion::Two, T, low, b23);
+  AddVapourPiece(iso, property, PairRegion::Two, T, GibbsIsothermPoint(PairRegion::Two, T, b23), y);
   const double rhoB23 = Region3StateDensity(T, b23);
   const double rhoTop = Region3StateDensity(T, kMaximumPressure);
   if (!(rhoB23 > 0.0) || !(rhoTop > 0.0)) {
@@ -274,7 +285,7 @@ double ValueOf(const WaterState& s, IsothermProperty property) {
 StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
                             PhaseHint hint) noexcept {
   const Input input = InputOf(property);
-  const Isotherm iso = IsothermAt(T, property);
+  const Isotherm iso = IsothermAt(T, property, y);
   if (iso.failed) return NoSolution(Input::Temperature, "no region 3 density found", T);
   const double scale = ScaleOf(property, y);
   const double excess = 1e-13 * scale;

@@ -367,6 +367,13 @@ Verdict Judge(Root root, PairRegion region, Settle settle, SideOf sideOf, Evalua
               double h, double s, const Counter& count) {
   const Place searched = PlaceOf(region);
   if (root.pinned == Edge::Low) return Next(Place::Dilute);
+  // Steps that neither settled nor stagnated (they wander at the rounding of
+  // cold liquid, where h and s hardly depend on p) may still have reached a
+  // point that gives back h and s: that is a root as the answer is checked.
+  if (!root.converged && root.pinned == Edge::None) {
+    count.Add();
+    root.converged = MeetsBoth(evaluate(root.T, root.second), h, s);
+  }
   if (root.converged) SettleChecked(root, settle, evaluate, h, s, count);
   // An iteration that did not settle still tells the side it was held on.
   const Place side = sideOf(root.T, root.second);

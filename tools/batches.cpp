@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/outputs.hpp"
+#include "npy.hpp"
 #include "vapomatic/batch.hpp"
 
 namespace vapomatic::table::detail {
@@ -26,6 +27,10 @@ void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
   batch.messageEnds.push_back(batch.messages.size());
   if (options.output.keepRejected) {
     prefix.Append(line, batch.rows);
+    if (prefix.records) {
+      npy::AppendRejectedRecord(prefix.outputs, batch.rows);
+      return;
+    }
     // Empty kept fields too, so that every row has the header's columns.
     batch.rows.append(options.output.keptNames.size(), options.output.delimiter);
     AppendEmptyRow(prefix.columns, batch.rows, options.output.delimiter);
@@ -36,7 +41,7 @@ void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
 // text, quoted again where the output's delimiter needs it.
 void AppendKept(const Batch& batch, const LineRecord& line, const StreamOptions& options,
                 std::string& rows) {
-  if (!options.output.keepColumns) return;
+  if (!options.output.keepColumns || options.output.encoding != Encoding::Csv) return;
   const std::string_view bytes(batch.text.data() + line.offset, line.length);
   const std::vector<std::string_view> fields = app::SplitFields(bytes, options.input.delimiter);
   for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -108,7 +113,11 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
       }
       prefix.Append(line, batch.rows);
       AppendKept(batch, line, options, batch.rows);
-      AppendRow(*input, properties, options.input, options.output, batch.rows);
+      if (prefix.records) {
+        npy::AppendTenRecord(*input, properties, options.input, options.output, batch.rows);
+      } else {
+        AppendRow(*input, properties, options.input, options.output, batch.rows);
+      }
     } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
@@ -138,7 +147,12 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
       }
       prefix.Append(line, batch.rows);
       AppendKept(batch, line, options, batch.rows);
-      AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
+      if (prefix.records) {
+        npy::AppendStateRecord(*state, *input, options.input, options.output, prefix.outputs,
+                               batch.rows);
+      } else {
+        AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
+      }
     } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
@@ -159,6 +173,10 @@ void Batch::Clear() {
 }
 
 void RowPrefix::Append(const LineRecord& line, std::string& rows) const {
+  if (records) {
+    npy::AppendPrefix(fileNumbers ? &sourceNumber : nullptr, lineNumbers, line.number, rows);
+    return;
+  }
   rows.append(fileField);
   if (lineNumbers) rows.append(std::to_string(line.number)).append(1, delimiter);
 }
@@ -170,6 +188,9 @@ RowPrefix MakeRowPrefix(const StreamOptions& options) {
     prefix.fileField += options.output.delimiter;
   }
   prefix.lineNumbers = options.output.lineNumbers;
+  prefix.records = options.output.encoding == Encoding::Npy;
+  prefix.fileNumbers = prefix.records && options.output.fileNames;
+  prefix.sourceNumber = options.sourceNumber;
   prefix.delimiter = options.output.delimiter;
   prefix.outputs = StateOutputsOf(options.input.pair, options.output);
   prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
@@ -232,9 +253,7 @@ void Writer::Flush() {
 void Writer::Finish() {
   if (!out_) return;
   if (unreported_ != 0) {
-    errors_ << options_.sourceName << ": " << unreported_
-            << (unreported_ == 1 ? " more line" : " more lines") << " rejected (only the first "
-            << options_.maxMessages << " are reported)\n";
+    errors_ << app::UnreportedLines(options_.sourceName, unreported_, options_.maxMessages) << '\n';
   }
   if (minusOneRows_ != 0) {
     errors_ << options_.sourceName << ": " << minusOneRows_

@@ -68,6 +68,11 @@ struct RowPrefix {
   char delimiter = ',';
   std::vector<const app::StateOutput*> outputs;  // empty for the window's ten
   std::size_t columns = 0;                       // without the file and line columns
+  // Binary records instead of text (Encoding::Npy): the file's number and
+  // the line's.
+  bool records = false;
+  bool fileNumbers = false;
+  std::uint32_t sourceNumber = 1;
 
   void Append(const LineRecord& line, std::string& rows) const;
 };

@@ -1,10 +1,12 @@
 // The CSV header and the row of one state.
+#include <array>
 #include <optional>
 #include <string>
 
 #include "app/numbers.hpp"
 #include "app/outputs.hpp"
 #include "app/state_outputs.hpp"
+#include "columns.hpp"
 #include "table.hpp"
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/state.hpp"
@@ -33,26 +35,30 @@ void AppendHeaderField(std::string_view name, std::string_view unit, std::string
   if (!unit.empty()) header.append(" [").append(unit).append("]");
 }
 
-// The twelve columns; a temperature or pressure "as given" is the number of
-// the input line, which is in the output's unit already.
-void AppendColumns(const app::InputLine& line, const StateProperties& properties,
-                   bool temperatureAsGiven, bool pressureAsGiven, const OutputFormat& output,
-                   std::string& row) {
-  const app::NumberFormat& numbers = output.numbers;
-  const char delimiter = output.delimiter;
-  app::AppendNumber(temperatureAsGiven
-                        ? line.given[0]
-                        : output.units.FromBase(line.values[0], units::Quantity::Temperature),
-                    numbers, row);
-  row += delimiter;
-  app::AppendNumber(pressureAsGiven
-                        ? line.given[1]
-                        : output.units.FromBase(line.values[1], units::Quantity::Pressure),
-                    numbers, row);
-  for (const app::Output& column : app::kOutputs) {
-    row += delimiter;
-    app::AppendNumber(InOutputUnit(properties.*column.field, column.quantity, output), numbers,
-                      row);
+std::array<double, detail::kTenColumns> TenValues(const app::InputLine& line,
+                                                  const StateProperties& properties,
+                                                  bool temperatureAsGiven, bool pressureAsGiven,
+                                                  const OutputFormat& output) {
+  std::array<double, detail::kTenColumns> values{};
+  values[0] = temperatureAsGiven
+                  ? line.given[0]
+                  : output.units.FromBase(line.values[0], units::Quantity::Temperature);
+  values[1] = pressureAsGiven ? line.given[1]
+                              : output.units.FromBase(line.values[1], units::Quantity::Pressure);
+  for (std::size_t k = 0; k < app::kOutputCount; ++k) {
+    const app::Output& column = app::kOutputs[k];
+    values[2 + k] = InOutputUnit(properties.*column.field, column.quantity, output);
+  }
+  return values;
+}
+
+void AppendColumns(const std::array<double, detail::kTenColumns>& values,
+                   const OutputFormat& output, std::string& row) {
+  bool first = true;
+  for (const double value : values) {
+    if (!first) row += output.delimiter;
+    first = false;
+    app::AppendNumber(value, output.numbers, row);
   }
   row += '\n';
 }
@@ -71,12 +77,35 @@ std::string StateHeader(const std::vector<const app::StateOutput*>& outputs,
   return header;
 }
 
-// The numbers of a line's fields that are written as given, by the output
-// that equals the field: the temperature and the pressure.
-struct GivenInputs {
-  std::optional<double> temperature;
-  std::optional<double> pressure;
-};
+void AppendStateField(const WaterState& state, const app::StateOutput& column,
+                      const detail::GivenInputs& given, const OutputFormat& output,
+                      std::string& row) {
+  if (column.kind != app::OutputKind::Number) {
+    app::AppendStateOutput(state, column, output.units, output.numbers, row);
+    return;
+  }
+  if (const std::optional<double> value = detail::StateNumber(state, column, given, output)) {
+    app::AppendNumber(*value, output.numbers, row);
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+std::array<double, kTenColumns> TenColumnValues(const app::InputLine& line,
+                                                const StateProperties& properties,
+                                                const app::LineFormat& input,
+                                                const OutputFormat& output) {
+  return TenValues(line, properties, SameUnit(input, output, units::Quantity::Temperature),
+                   SameUnit(input, output, units::Quantity::Pressure), output);
+}
+
+std::array<double, kTenColumns> TenColumnValues(const app::InputLine& line,
+                                                const StateProperties& properties,
+                                                const OutputFormat& output) {
+  return TenValues(line, properties, false, false, output);
+}
 
 GivenInputs GivenInOutputUnits(const app::InputLine& line, const app::LineFormat& input,
                                const OutputFormat& output) {
@@ -90,20 +119,16 @@ GivenInputs GivenInOutputUnits(const app::InputLine& line, const app::LineFormat
   return given;
 }
 
-void AppendStateField(const WaterState& state, const app::StateOutput& column,
-                      const GivenInputs& given, const OutputFormat& output, std::string& row) {
-  if (column.name == "T" && given.temperature) {
-    app::AppendNumber(*given.temperature, output.numbers, row);
-    return;
-  }
-  if (column.name == "p" && given.pressure) {
-    app::AppendNumber(*given.pressure, output.numbers, row);
-    return;
-  }
-  app::AppendStateOutput(state, column, output.units, output.numbers, row);
+std::optional<double> StateNumber(const WaterState& state, const app::StateOutput& column,
+                                  const GivenInputs& given, const OutputFormat& output) {
+  if (column.name == "T" && given.temperature) return given.temperature;
+  if (column.name == "p" && given.pressure) return given.pressure;
+  const std::optional<double> value = column.read(state);
+  if (!value) return std::nullopt;
+  return output.units.FromBase(*value, column.quantity);
 }
 
-}  // namespace
+}  // namespace detail
 
 std::string HeaderLine(const OutputFormat& format, app::InputPair pair) {
   std::string header;
@@ -135,13 +160,14 @@ void AppendRow(const app::InputLine& line, const app::LineFormat& input, const O
 
 void AppendRow(const app::InputLine& line, const StateProperties& properties,
                const app::LineFormat& input, const OutputFormat& output, std::string& row) {
-  AppendColumns(line, properties, SameUnit(input, output, units::Quantity::Temperature),
-                SameUnit(input, output, units::Quantity::Pressure), output, row);
+  AppendColumns(detail::TenColumnValues(line, properties, input, output), output, row);
 }
 
 void AppendRow(const app::InputLine& line, std::string& row) {
-  AppendColumns(line, EvaluateState(line.values[0], line.values[1]), false, false, OutputFormat{},
-                row);
+  const OutputFormat output;
+  AppendColumns(
+      detail::TenColumnValues(line, EvaluateState(line.values[0], line.values[1]), output), output,
+      row);
 }
 
 std::vector<const app::StateOutput*> DefaultStateOutputs() {
@@ -165,7 +191,7 @@ StateResult StateOfLine(app::InputPair pair, const app::InputLine& line) noexcep
 void AppendStateRow(const WaterState& state, const app::InputLine& line,
                     const app::LineFormat& input, const OutputFormat& output,
                     const std::vector<const app::StateOutput*>& outputs, std::string& row) {
-  const GivenInputs given = GivenInOutputUnits(line, input, output);
+  const detail::GivenInputs given = detail::GivenInOutputUnits(line, input, output);
   bool first = true;
   for (const app::StateOutput* column : outputs) {
     if (!first) row += output.delimiter;

@@ -56,6 +56,7 @@ bool DescriptorOutput::WriteAll(const char* data, std::size_t size) {
     }
     data += count;
     size -= static_cast<std::size_t>(count);
+    written_ += static_cast<std::uint64_t>(count);
   }
   return true;
 }

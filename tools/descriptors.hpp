@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 #include <vector>
 
@@ -42,6 +43,8 @@ class DescriptorOutput : public std::streambuf {
 
   // errno of the write that failed, 0 if none did.
   [[nodiscard]] int Error() const { return error_; }
+  // The bytes written to the descriptor so far (not those still buffered).
+  [[nodiscard]] std::uint64_t Written() const { return written_; }
 
  protected:
   int_type overflow(int_type c) override;
@@ -55,6 +58,7 @@ class DescriptorOutput : public std::streambuf {
   int descriptor_;
   std::vector<char> buffer_;
   int error_ = 0;
+  std::uint64_t written_ = 0;
 };
 
 }  // namespace vapomatic::table

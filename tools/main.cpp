@@ -15,6 +15,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,11 @@
 #include "app/lines.hpp"
 #include "app/numbers.hpp"
 #include "app/outputs.hpp"
+#include "app/reading_options.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "descriptors.hpp"
+#include "npy.hpp"
 #include "table.hpp"
 #include "vapomatic/version.hpp"
 
@@ -61,40 +64,14 @@ Options:
                            letter case (see "State outputs" below); without
                            it, tp lines give the columns listed under
                            "Output columns", and the other pairs
-@DEFAULTS@  --units SYSTEM           the units of every input and output (default si):
-@SYSTEMS@  --unit QUANTITY=UNIT     the unit of one quantity, in the input and the
-                           output, over the system's: --unit enthalpy=Btu/lbm,
-                           --unit pressure=psig; QUANTITY is a quantity's key
-                           (see "Units" below) or the name of an output of it;
-                           may be given more than once
-  --atmosphere P           the atmosphere that gauge pressures (barg, kPag,
-                           psig) are measured from, in the pressure unit
-                           (absolute); default 1.01325 bar
-  --temperature-unit NAME  unit of the input temperatures only (default K)
-  --pressure-unit NAME     unit of the input pressures only (default bar)
-  --output-temperature-unit NAME
+@DEFAULTS@@UNITOPTIONS@  --output-temperature-unit NAME
                            unit of every temperature column only (T,
                            saturation temperature; default K)
   --output-pressure-unit NAME
                            unit of every pressure column only (p, saturation
                            pressure; default bar)
-                           Unit names are taken in any letter case.
-  --digits N               write every number correctly rounded to N
-                           significant digits (1 to 17); without it, the
-                           shortest text that reads back to the same double
-  --delimiter C            the character between the input's fields (default
-                           ","), such as ";" or a tab (also given as "\t" or
-                           "tab")
-  --output-delimiter C     the character between the output's fields (default
+@DIGITS@@LAYOUT@  --output-delimiter C     the character between the output's fields (default
                            ",", or ";" with --decimal-comma)
-  --decimal-comma          read numbers with a decimal comma ("373,15") and
-                           write them with one; the input's delimiter must
-                           then be another character (";" by default), and
-                           the output's fields are separated by ";"
-  --columns A,B            take the two inputs from these fields of a wider
-                           line, by 1-based position ("2,3") or by the
-                           header's names ("T,p"; the first line is then the
-                           header)
   --keep-columns           with --columns, write the line's other fields in
                            front of its row (a tag column stays beside its
                            state)
@@ -107,12 +84,13 @@ Options:
                            that the rows stay aligned with the input's lines
   --jobs N                 evaluate on N threads (default: all cores); the
                            output is the same for every N
+  --output-format FORMAT   csv (the default), or npy: a NumPy .npy file of
+                           the same rows as records (see "Binary output"
+                           below); standard output must then be a file
   --help                   show this text and exit
   --version                show the version and exit
   Each option also takes the form --option=VALUE.
 
-Units, by quantity (QUANTITY key: the units, each symbol followed by its
-other names; the first is the library's own):
 @UNITS@
 Input: numbers in the C locale ("1.5", "1e-3"), a field optionally in double
 quotes ("300","1"); spaces and tabs around a field are ignored; blank lines
@@ -129,9 +107,10 @@ Output columns without --outputs and for tp lines, after one header line:
 saturation pressure at the temperature and the saturation temperature at the
 pressure. The header names each column's unit. Numbers are written in the
 shortest form that reads back to the same double (or to --digits); a state
-outside the range a property serves gives -1, whatever the column's unit. At the end of each input, one
-line on standard error counts the rows that hold a -1 and names the first
-(the exit status stays 0 unless --strict).
+outside the range a property serves gives -1, whatever the column's unit.
+At the end of each input, one line on standard error counts the
+rows that hold a -1 and names the first (the exit status stays 0 unless
+--strict).
 
 State outputs, with --outputs or another pair than tp (the state of each line
 from the state functions of IAPWS-IF97; a line whose state cannot be made is
@@ -154,6 +133,18 @@ derivative of X by Y at constant Z, of T, p, rho, v, u, h, s, g (= h - Ts) and
 f (= u - Ts): d(rho)/d(h)@p, d(p)/d(T)@v, ... It and the four derivatives
 above are in K, bar, kg/m^3, m^3/kg, kJ/kg and kJ/(kg K) whatever the units.
 
+Binary output (--output-format npy): one structured array, a record per
+row, a field per column, named as the CSV header names it without the unit
+and holding the CSV's value as the double itself: numbers as float64 (NaN
+for an empty field, -1 stays -1), "line" as uint64, "file" (the input's
+number among the inputs, from 1) as uint32, phase and region as uint8: phase
+0 liquid, 1 vapour, 2 supercritical, 3 two-phase, region 1 to 5; a rejected
+line's row (--keep-rejected) has phase 255 and region 0. Standard output must
+be a file that the tool can write from its start (">", not "|" nor ">>"):
+the header's row count is written last. --digits, --output-delimiter and
+--keep-columns shape text only and are refused with it. Read it in Python
+with numpy.load("states.npy").
+
 Exit status: 0 if every line was read, 1 if some line was rejected, 2 for a
 wrong command line, an input that cannot be read or an output that cannot be
 written (the other inputs are still processed).
@@ -169,40 +160,8 @@ Examples:
   vapomatic-table --units us --input ph --outputs T,x,h,s --digits 6 plant.csv
   vapomatic-table --unit pressure=psig --atmosphere 14.5 gauges.csv
   vapomatic-table --decimal-comma --columns 2,3 --keep-columns export.csv
+  vapomatic-table --output-format npy --outputs T,p,h,phase,region big.csv > states.npy
 )";
-
-// Pads a help text's first column to width, or starts a new line when it
-// is longer.
-std::string Entry(std::string first, std::size_t width, std::string_view rest) {
-  if (first.size() + 1 > width) {
-    first.append("\n").append(width, ' ');
-  } else {
-    first.resize(width, ' ');
-  }
-  return first.append(rest).append("\n");
-}
-
-// Cuts a list at its ", " to lines of at most width characters, each
-// indented by indent.
-std::string Wrapped(std::string_view list, std::size_t indent, std::size_t width) {
-  std::string text(indent, ' ');
-  std::size_t lineStart = 0;
-  for (std::string_view rest = list; !rest.empty();) {
-    const auto comma = rest.find(", ");
-    std::string_view item =
-        rest.substr(0, comma == std::string_view::npos ? rest.size() : comma + 1);
-    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 2);
-    if (text.size() - lineStart > indent && text.size() - lineStart + item.size() + 1 > width) {
-      text.append("\n");
-      lineStart = text.size();
-      text.append(indent, ' ');
-    } else if (text.size() - lineStart > indent) {
-      text.append(" ");
-    }
-    text.append(item);
-  }
-  return text.append("\n");
-}
 
 void Replace(std::string& text, std::string_view mark, const std::string& by) {
   text.replace(text.find(mark), mark.size(), by);
@@ -231,92 +190,28 @@ std::string UsageText() {
   for (const std::string_view name : table::kDefaultStateOutputNames) {
     defaults.append(defaults.empty() ? "" : ", ").append(name);
   }
-  Replace(text, "@DEFAULTS@", Wrapped(defaults, 27, 79));
-  std::string systems;
-  for (const units::UnitSystem& system : units::kUnitSystems) {
-    systems += std::string(29, ' ') + std::string(system.name) + ":\n" +
-               Wrapped(std::string(system.description) + ": " + units::SymbolsOf(system), 31, 79);
-  }
-  Replace(text, "@SYSTEMS@", systems);
-  std::string list;
-  for (const units::QuantityInfo& quantity : units::kQuantities) {
-    if (quantity.quantity == units::Quantity::Dimensionless) continue;
-    list += "  " + std::string(quantity.key) +
-            (quantity.key == quantity.name ? "" : " (" + std::string(quantity.name) + ")") + ":\n";
-    list += Wrapped(units::UnitList(quantity.quantity), 4, 79);
-  }
-  Replace(text, "@UNITS@", list);
-  std::string ten = Entry("  temperature", 26, "K") + Entry("  pressure", 26, "bar");
+  Replace(text, "@DEFAULTS@", app::HelpWrapped(defaults, 27, 79));
+  Replace(text, "@UNITOPTIONS@", app::UnitOptionsHelp("every input and output"));
+  Replace(text, "@DIGITS@", app::DigitsOptionHelp());
+  Replace(text, "@LAYOUT@", app::LayoutOptionsHelp(true));
+  Replace(text, "@UNITS@", app::UnitsHelp());
+  std::string ten =
+      app::HelpEntry("  temperature", 26, "K") + app::HelpEntry("  pressure", 26, "bar");
   for (const app::Output& output : app::kOutputs) {
-    ten += Entry("  " + std::string(output.name), 26, units::BaseUnit(output.quantity).symbol);
+    ten += app::HelpEntry("  " + std::string(output.name), 26,
+                          units::BaseUnit(output.quantity).symbol);
   }
   Replace(text, "@TEN@", ten);
   for (const app::StateOutput& output : app::kStateOutputs) {
     const std::string unit(output.Unit().empty() ? std::string_view("-") : output.Unit());
     std::string first = "  " + std::string(output.name);
     first.resize(std::max<std::size_t>(first.size() + 1, 26), ' ');
-    text += Entry(first.append(output.symbol), 36, unit);
+    text += app::HelpEntry(first.append(output.symbol), 36, unit);
   }
   return text.append(UsageEnd);
 }
 
 namespace units = vapomatic::units;
-
-std::string_view TrimSpaces(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// --columns A,B: two 1-based positions, or two of the header's names.
-struct ColumnSpec {
-  std::array<std::size_t, 2> positions{};  // 0-based
-  std::array<std::string, 2> names;
-  bool byName = false;
-};
-
-ColumnSpec ParseColumns(std::string_view text) {
-  const auto comma = text.find(',');
-  const std::array<std::string_view, 2> items = {
-      TrimSpaces(text.substr(0, comma)),
-      comma == std::string_view::npos ? std::string_view() : TrimSpaces(text.substr(comma + 1))};
-  if (comma == std::string_view::npos || items[0].empty() || items[1].empty() ||
-      items[1].find(',') != std::string_view::npos) {
-    throw UsageError(
-        "--columns takes two fields, by position or by the header's name, such as "
-        "\"2,3\" or \"T,p\", not \"" +
-        std::string(text) + "\"");
-  }
-  ColumnSpec spec;
-  std::array<bool, 2> numbers{};
-  for (std::size_t i = 0; i < 2; ++i) {
-    std::size_t position = 0;
-    const char* end = items[i].data() + items[i].size();
-    const auto [stop, error] = std::from_chars(items[i].data(), end, position);
-    numbers[i] = error == std::errc{} && stop == end;
-    if (numbers[i] && (position < 1 || position > vapomatic::app::kMaxLineBytes)) {
-      throw UsageError("--columns: a position counts from 1, not \"" + std::string(items[i]) +
-                       "\"");
-    }
-    spec.positions[i] = position - 1;
-    spec.names[i] = std::string(items[i]);
-  }
-  if (numbers[0] != numbers[1]) {
-    throw UsageError("--columns takes two positions or two names, not one of each");
-  }
-  if (numbers[0] && spec.positions[0] == spec.positions[1]) {
-    throw UsageError("--columns names one field twice");
-  }
-  spec.byName = !numbers[0];
-  return spec;
-}
-
-// A unit for one quantity, in the input, the output or both.
-struct UnitOverride {
-  const units::Unit* unit;
-  bool input;
-  bool output;
-};
 
 struct CommandLine {
   vapomatic::app::LineFormat input;
@@ -325,14 +220,16 @@ struct CommandLine {
   std::vector<std::string_view> files;
   bool help = false;
   bool version = false;
-  // The units: a system, then each override in the order given.
-  const units::UnitSystem* system = &units::kUnitSystems.front();
-  std::vector<UnitOverride> overrides;
-  std::optional<double> atmosphere;  // in the input's pressure unit, absolute
+  // The units, the input's layout.
+  vapomatic::app::ReadingOptions reading;
   std::optional<char> outputDelimiter;
-  std::optional<ColumnSpec> columns;
-  bool delimiterGiven = false;
 };
+
+table::Encoding ParseOutputFormat(std::string_view name) {
+  if (name == "csv") return table::Encoding::Csv;
+  if (name == "npy") return table::Encoding::Npy;
+  throw UsageError("--output-format takes csv or npy, not \"" + std::string(name) + "\"");
+}
 
 unsigned ParseJobs(std::string_view text) {
   unsigned jobs = 0;
@@ -343,68 +240,6 @@ unsigned ParseJobs(std::string_view text) {
                      ", not \"" + std::string(text) + "\"");
   }
   return jobs;
-}
-
-int ParseDigits(std::string_view text) {
-  int digits = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, digits);
-  if (error != std::errc{} || stop != end || digits < 1 || digits > vapomatic::app::kMostDigits) {
-    throw UsageError("--digits takes a whole number from 1 to " +
-                     std::to_string(vapomatic::app::kMostDigits) + ", not \"" + std::string(text) +
-                     "\"");
-  }
-  return digits;
-}
-
-// The unit a name gives a quantity, or a usage error that lists that
-// quantity's units, and says which quantity the name's unit is of where it
-// names one of another.
-const units::Unit& UnitOf(std::string_view option, units::Quantity quantity,
-                          std::string_view name) {
-  if (const units::Unit* unit = units::FindUnit(quantity, name)) return *unit;
-  throw UsageError(std::string(option) + ": " + units::NoUnitMessage(quantity, name));
-}
-
-// "--unit enthalpy=Btu/lbm": the quantity by its key ("energy") or by the
-// name or symbol of an output of it ("enthalpy", "h").
-const units::Unit& ParseUnitOverride(std::string_view text) {
-  const auto equals = text.find('=');
-  if (equals == std::string_view::npos) {
-    throw UsageError("--unit takes QUANTITY=UNIT, such as enthalpy=Btu/lbm, not \"" +
-                     std::string(text) + "\"");
-  }
-  units::UnitChoice choice;
-  const std::string problem =
-      vapomatic::app::ChooseUnit(text.substr(0, equals), text.substr(equals + 1), choice);
-  if (!problem.empty()) throw UsageError("--unit: " + problem);
-  const std::optional<units::Quantity> quantity =
-      vapomatic::app::QuantityNamed(text.substr(0, equals));
-  return choice[*quantity];
-}
-
-const units::UnitSystem* ParseSystem(std::string_view name) {
-  if (const units::UnitSystem* system = units::FindUnitSystem(name)) return system;
-  throw UsageError("--units: unknown unit system \"" + std::string(name) +
-                   "\"; the systems: " + units::UnitSystemNames());
-}
-
-double ParseAtmosphere(std::string_view text) {
-  const vapomatic::app::FieldNumber number = vapomatic::app::ReadNumber(text);
-  if (!number.problem.empty() || !(number.value > 0.0)) {
-    throw UsageError("--atmosphere takes a pressure above 0, not \"" + std::string(text) + "\"");
-  }
-  return number.value;
-}
-
-// A tab is hard to type as an argument: "\t" and "tab" name it too.
-char ParseDelimiter(std::string_view option, std::string_view text) {
-  if (text == "\\t" || text == "tab") return '\t';
-  if (text.size() == 1 && vapomatic::app::IsUsableDelimiter(text.front())) return text.front();
-  throw UsageError(std::string(option) +
-                   " takes one character that cannot be part of a number or a quote, such as "
-                   "\";\" or a tab, not \"" +
-                   std::string(text) + "\"");
 }
 
 vapomatic::app::InputPair ParseInputPair(std::string_view name) {
@@ -450,8 +285,6 @@ bool TakeFlag(CommandLine& line, std::string_view option) {
     line.output.lineNumbers = true;
   } else if (option == "--keep-rejected") {
     line.output.keepRejected = true;
-  } else if (option == "--decimal-comma") {
-    line.input.decimalComma = true;
   } else if (option == "--keep-columns") {
     line.output.keepColumns = true;
   } else if (option == "--strict") {
@@ -466,22 +299,15 @@ bool TakeFlag(CommandLine& line, std::string_view option) {
   return true;
 }
 
-bool TakeUnitOption(CommandLine& line, std::string_view option, std::string_view value) {
+// The units of the output only.
+bool TakeOutputUnitOption(CommandLine& line, std::string_view option, std::string_view value) {
   using units::Quantity;
-  if (option == "--units") {
-    line.system = ParseSystem(value);
-  } else if (option == "--unit") {
-    line.overrides.push_back({&ParseUnitOverride(value), true, true});
-  } else if (option == "--temperature-unit") {
-    line.overrides.push_back({&UnitOf(option, Quantity::Temperature, value), true, false});
-  } else if (option == "--pressure-unit") {
-    line.overrides.push_back({&UnitOf(option, Quantity::Pressure, value), true, false});
-  } else if (option == "--output-temperature-unit") {
-    line.overrides.push_back({&UnitOf(option, Quantity::Temperature, value), false, true});
+  if (option == "--output-temperature-unit") {
+    line.reading.overrides.push_back(
+        {&vapomatic::app::ParseUnitOf(option, Quantity::Temperature, value), false, true});
   } else if (option == "--output-pressure-unit") {
-    line.overrides.push_back({&UnitOf(option, Quantity::Pressure, value), false, true});
-  } else if (option == "--atmosphere") {
-    line.atmosphere = ParseAtmosphere(value);
+    line.reading.overrides.push_back(
+        {&vapomatic::app::ParseUnitOf(option, Quantity::Pressure, value), false, true});
   } else {
     return false;
   }
@@ -490,74 +316,50 @@ bool TakeUnitOption(CommandLine& line, std::string_view option, std::string_view
 
 bool TakeOption(CommandLine& line, ArgumentCursor& cursor, std::string_view argument) {
   const auto [option, inlineValue] = vapomatic::app::SplitOption(argument);
-  static constexpr std::array<std::string_view, 14> kValued = {"--jobs",
-                                                               "--units",
-                                                               "--unit",
-                                                               "--temperature-unit",
-                                                               "--pressure-unit",
-                                                               "--output-temperature-unit",
-                                                               "--output-pressure-unit",
-                                                               "--atmosphere",
-                                                               "--delimiter",
-                                                               "--output-delimiter",
-                                                               "--input",
-                                                               "--outputs",
-                                                               "--digits",
-                                                               "--columns"};
+  if (vapomatic::app::TakeReadingOption(line.reading, cursor, option, inlineValue)) return true;
+  static constexpr std::array<std::string_view, 8> kValued = {"--jobs",
+                                                              "--output-temperature-unit",
+                                                              "--output-pressure-unit",
+                                                              "--output-delimiter",
+                                                              "--input",
+                                                              "--outputs",
+                                                              "--digits",
+                                                              "--output-format"};
   if (option.empty() || std::ranges::find(kValued, option) == kValued.end()) {
     return !inlineValue && TakeFlag(line, option);
   }
   const std::string_view value = cursor.Value(option, inlineValue);
-  if (TakeUnitOption(line, option, value)) return true;
+  if (TakeOutputUnitOption(line, option, value)) return true;
   if (option == "--jobs") {
     line.jobs = ParseJobs(value);
-  } else if (option == "--delimiter") {
-    line.input.delimiter = ParseDelimiter(option, value);
-    line.delimiterGiven = true;
   } else if (option == "--output-delimiter") {
-    line.outputDelimiter = ParseDelimiter(option, value);
+    line.outputDelimiter = vapomatic::app::ParseDelimiter(option, value);
   } else if (option == "--input") {
     line.input.pair = ParseInputPair(value);
   } else if (option == "--outputs") {
     line.output.outputs = ParseOutputs(value);
   } else if (option == "--digits") {
-    line.output.numbers.digits = ParseDigits(value);
-  } else if (option == "--columns") {
-    line.columns = ParseColumns(value);
+    line.output.numbers.digits = vapomatic::app::ParseDigits(value);
+  } else if (option == "--output-format") {
+    line.output.encoding = ParseOutputFormat(value);
   }
   return true;
 }
 
-// The units of the input and the output: the system's, each override over
-// them, and the atmosphere of gauge pressures.
+// The units of the input and the output.
 void ChooseUnits(CommandLine& line, units::UnitChoice& input) {
-  input = units::ChoiceOf(*line.system);
-  units::UnitChoice output = input;
-  for (const UnitOverride& unit : line.overrides) {
-    if (unit.input) input.Set(*unit.unit);
-    if (unit.output) output.Set(*unit.unit);
-  }
-  if (line.atmosphere) {
-    // Given in the pressure unit, as an absolute pressure.
-    units::Unit absolute = input[units::Quantity::Pressure];
-    absolute.gauge = false;
-    const double bar = units::ToBase(*line.atmosphere, absolute);
-    if (!std::isfinite(bar)) throw UsageError("--atmosphere: the pressure is beyond a double");
-    input.SetAtmosphere(bar);
-    output.SetAtmosphere(bar);
-  }
-  line.output.units = output;
+  vapomatic::app::ChosenUnits chosen = vapomatic::app::ChooseUnits(line.reading);
+  input = chosen.input;
+  line.output.units = chosen.output;
 }
 
 // The separators: a decimal comma asks another input delimiter (";" unless
 // one is given) and writes ";" between the output's fields unless another
 // is given.
 void ChooseDelimiters(CommandLine& line) {
+  line.input.decimalComma = line.reading.decimalComma;
+  line.input.delimiter = vapomatic::app::InputDelimiter(line.reading);
   if (line.input.decimalComma) {
-    if (!line.delimiterGiven) line.input.delimiter = ';';
-    if (line.input.delimiter == ',') {
-      throw UsageError("--decimal-comma takes another --delimiter than \",\"");
-    }
     line.output.numbers.decimalSeparator = ',';
     line.output.delimiter = ';';
   }
@@ -567,9 +369,58 @@ void ChooseDelimiters(CommandLine& line) {
     }
     line.output.delimiter = *line.outputDelimiter;
   }
-  if (line.output.keepColumns && !line.columns) {
+  if (line.output.keepColumns && !line.reading.columns) {
     throw UsageError("--keep-columns needs --columns");
   }
+}
+
+// Binary output holds the doubles themselves and no text: the options that
+// only shape text would do nothing, and an output named twice would give two
+// fields of one name, which NumPy refuses to read.
+void CheckBinaryOutput(const CommandLine& line) {
+  if (line.output.encoding != table::Encoding::Npy) return;
+  const auto refuse = [](std::string_view option) {
+    throw UsageError(std::string(option) +
+                     " shapes text, and --output-format npy writes no text: every number is "
+                     "the double itself");
+  };
+  if (line.output.numbers.digits != 0) refuse("--digits");
+  if (line.outputDelimiter) refuse("--output-delimiter");
+  if (line.output.keepColumns) refuse("--keep-columns");
+  const auto& outputs = line.output.outputs;
+  for (auto at = outputs.begin(); at != outputs.end(); ++at) {
+    if (std::find(outputs.begin(), at, *at) != at) {
+      throw UsageError("--outputs names " + std::string((*at)->name) +
+                       " twice, and the fields of a .npy file need names of their own");
+    }
+  }
+}
+
+// Where standard output stands, for the header of binary output: its row
+// count is known at the end and written over the header's then, in place,
+// which needs a file that the tool writes from where it stands.
+std::uint64_t BinaryOutputStart() {
+  constexpr std::string_view why =
+      "--output-format npy writes the row count into the file's header at the end: ";
+  if (isatty(STDOUT_FILENO) != 0) {
+    throw UsageError(std::string(why) +
+                     "send standard output into a file (> states.npy), not to a terminal");
+  }
+  const off_t start = lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (start < 0 && errno == ESPIPE) {
+    throw UsageError(std::string(why) +
+                     "standard output must be a file (> states.npy), not a pipe");
+  }
+  if (start < 0) {
+    throw std::runtime_error(std::string("cannot use standard output: ") + std::strerror(errno));
+  }
+  const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_APPEND) != 0) {
+    // Linux writes an appending file's pwrite at its end, wherever asked.
+    throw UsageError(std::string(why) +
+                     "standard output must be written from its start (>), not appended to (>>)");
+  }
+  return static_cast<std::uint64_t>(start);
 }
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -608,11 +459,14 @@ class OpenFile {
 };
 
 // Standard output, with the header written before the first row of the
-// first input that could be opened: no lone header when none could.
+// first input that could be opened: no lone header when none could. The
+// header of binary output is written again at the end, with the row count.
 class Output {
  public:
   Output(const table::OutputFormat& format, vapomatic::app::InputPair pair)
-      : format_(format), pair_(pair), stream_(&buffer_) {}
+      : format_(format), pair_(pair), stream_(&buffer_) {
+    if (Binary()) start_ = BinaryOutputStart();
+  }
 
   // The names of the kept columns, from the first input that has them.
   void SetKeptNames(const std::vector<std::string>& names) {
@@ -620,7 +474,14 @@ class Output {
   }
 
   std::ostream& Stream() {
-    if (!headerWritten_) stream_ << table::HeaderLine(format_, pair_);
+    if (!headerWritten_ && Binary()) {
+      fields_ = table::npy::Fields(format_, pair_);
+      const std::string header = table::npy::Header(fields_, 0);
+      headerBytes_ = header.size();
+      stream_ << header;
+    } else if (!headerWritten_) {
+      stream_ << table::HeaderLine(format_, pair_);
+    }
     headerWritten_ = true;
     return stream_;
   }
@@ -628,19 +489,50 @@ class Output {
   // False, with the reason, once a write failed.
   bool Close(std::string& problem) {
     stream_.flush();
-    if (stream_) return true;
-    problem = std::strerror(buffer_.Error() != 0 ? buffer_.Error() : EIO);
-    return false;
+    if (!stream_) {
+      problem = std::strerror(buffer_.Error() != 0 ? buffer_.Error() : EIO);
+      return false;
+    }
+    return !Binary() || !headerWritten_ || WriteRowCount(problem);
   }
 
   [[nodiscard]] bool Failed() const { return !stream_; }
 
  private:
+  [[nodiscard]] bool Binary() const { return format_.encoding == table::Encoding::Npy; }
+
+  // The header again, with the count of the records written after it.
+  bool WriteRowCount(std::string& problem) {
+    const std::uint64_t bytes = buffer_.Written() - headerBytes_;
+    const std::uint64_t record = table::npy::RecordBytes(fields_);
+    if (bytes % record != 0) {
+      problem = "the records written do not fill a whole number of rows";
+      return false;
+    }
+    const std::string header = table::npy::Header(fields_, bytes / record);
+    for (std::size_t done = 0; done < header.size();) {
+      const ssize_t count = pwrite(STDOUT_FILENO, header.data() + done, header.size() - done,
+                                   static_cast<off_t>(start_ + done));
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) {
+        problem = std::strerror(count < 0 ? errno : EIO);
+        return false;
+      }
+      done += static_cast<std::size_t>(count);
+    }
+    return true;
+  }
+
   table::OutputFormat format_;
   vapomatic::app::InputPair pair_;
   table::DescriptorOutput buffer_{STDOUT_FILENO};
   std::ostream stream_;
   bool headerWritten_ = false;
+  // Binary output: where standard output stood, the fields, the header's
+  // length.
+  std::uint64_t start_ = 0;
+  std::vector<table::npy::Field> fields_;
+  std::size_t headerBytes_ = 0;
 };
 
 // The bytes of an input before its rows are read: what a look at its first
@@ -712,21 +604,6 @@ FirstLine ReadFirstLine(table::InputSource& in) {
   }
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-// A header field names a column "T" as "T", or as "T [°C]" with its unit.
-bool NamesColumn(std::string_view field, std::string_view name) {
-  if (SameName(field, name)) return true;
-  return field.size() > name.size() && SameName(field.substr(0, name.size()), name) &&
-         (field.substr(name.size()).starts_with(" [") ||
-          field.substr(name.size()).starts_with(" ("));
-}
-
 // Where --columns finds the two inputs in this input, and the names of the
 // other fields; an error message when it cannot.
 struct Columns {
@@ -736,8 +613,9 @@ struct Columns {
   std::string problem;
 };
 
-Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& firstLine,
-                    char delimiter, bool decimalComma, bool keepColumns) {
+Columns FindColumns(const vapomatic::app::ColumnSpec& spec,
+                    const std::optional<std::string>& firstLine, char delimiter, bool decimalComma,
+                    bool keepColumns) {
   Columns found;
   found.positions = spec.positions;
   // An input without a line has no rows to find columns in.
@@ -746,7 +624,7 @@ Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& fi
   if (spec.byName) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto at = std::ranges::find_if(fields, [&](std::string_view field) {
-        return NamesColumn(vapomatic::app::FieldText(field), spec.names[i]);
+        return vapomatic::app::NamesColumn(vapomatic::app::FieldText(field), spec.names[i]);
       });
       if (at == fields.end()) {
         found.problem = "--columns: no field of the first line is named \"" + spec.names[i] + "\"";
@@ -776,10 +654,12 @@ Columns FindColumns(const ColumnSpec& spec, const std::optional<std::string>& fi
 
 // Processes one input, "-" for standard input; false when it could not be
 // opened or read.
-bool ProcessFile(std::string_view file, const table::StreamOptions& base,
-                 const std::optional<ColumnSpec>& columns, Output& output, std::size_t& rejected) {
+bool ProcessFile(std::string_view file, std::uint32_t number, const table::StreamOptions& base,
+                 const std::optional<vapomatic::app::ColumnSpec>& columns, Output& output,
+                 std::size_t& rejected) {
   table::StreamOptions options = base;
   options.sourceName = file == "-" ? std::string_view("<stdin>") : file;
+  options.sourceNumber = number;
   int descriptor = STDIN_FILENO;
   if (file != "-") {
     descriptor = open(std::string(file).c_str(), O_RDONLY | O_CLOEXEC);
@@ -825,7 +705,7 @@ bool ProcessFile(std::string_view file, const table::StreamOptions& base,
   if (file != "-" && S_ISREG(status.st_mode) && status.st_size > 0) {
     const table::FileResult read =
         table::ProcessFile(descriptor, static_cast<std::uint64_t>(status.st_size), output.Stream(),
-                           std::cerr, options);
+                           std::cerr, options, table::FileRangeBytesFor(options.output.encoding));
     rejected += read.rejected;
     error = read.error;
   } else {
@@ -848,6 +728,7 @@ int Run(CommandLine line) {
   units::UnitChoice inputUnits;
   ChooseUnits(line, inputUnits);
   ChooseDelimiters(line);
+  CheckBinaryOutput(line);
   table::StreamOptions options;
   options.input = line.input;
   options.input.units = &inputUnits;
@@ -859,8 +740,10 @@ int Run(CommandLine line) {
   Output output(options.output, options.input.pair);
   std::size_t rejected = 0;
   bool inputsRead = true;
+  std::uint32_t number = 0;
   for (const std::string_view file : files) {
-    inputsRead = ProcessFile(file, options, line.columns, output, rejected) && inputsRead;
+    inputsRead =
+        ProcessFile(file, ++number, options, line.reading.columns, output, rejected) && inputsRead;
     if (output.Failed()) break;
   }
   if (std::string problem; !output.Close(problem)) {
@@ -877,16 +760,8 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
-    // The text is all that --help and --version do: if it cannot be written
-    // (a full disk, a closed standard output), they failed.
-    const auto answer = [](const std::string& text) {
-      errno = 0;
-      std::cout << text << std::flush;
-      if (std::cout) return ExitSuccess;
-      std::cerr << Program
-                << ": cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO)
-                << '\n';
-      return ExitTrouble;
+    const auto answer = [](std::string_view text) {
+      return vapomatic::app::WriteAnswer(Program, text) ? ExitSuccess : ExitTrouble;
     };
     if (line.help) return answer(std::string(UsageText()));
     if (line.version) return answer(std::string(Program) + ' ' + VAPOMATIC_VERSION + '\n');

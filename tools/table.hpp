@@ -36,6 +36,10 @@
 
 namespace vapomatic::table {
 
+// How the rows are written: as CSV text, or as the records of a NumPy .npy
+// file (tools/npy.hpp: the same columns, every number the double itself).
+enum class Encoding { Csv, Npy };
+
 // What is written for each line: the columns of the state and their units,
 // the columns that point back to the input line, and whether a rejected line
 // gets a row.
@@ -60,6 +64,10 @@ struct OutputFormat {
   // The header's names of the input's other fields, written in front of
   // each row (--keep-columns); empty when none are kept.
   std::vector<std::string> keptNames;
+  // With Npy the rows are records: the header (npy::Header) is the
+  // caller's, the kept columns are not written, and the numbers and the
+  // delimiter have no use.
+  Encoding encoding = Encoding::Csv;
 };
 
 // The names of the outputs written for a pair other than tp when none are
@@ -113,10 +121,13 @@ struct StreamOptions {
   // Name of the input in error messages and in the file column, "<stdin>"
   // for standard input.
   std::string_view sourceName = "<stdin>";
+  // The input's number among those read, counted from 1: the file field of
+  // a binary record.
+  std::uint32_t sourceNumber = 1;
   OutputFormat output;
   // Messages about rejected lines written for one input; the others are
   // counted and reported in one line at the end of the input.
-  std::size_t maxMessages = 100;
+  std::size_t maxMessages = app::kMostReportedLines;
   // Once the input stops delivering bytes, the lines read before are
   // evaluated and their rows written and flushed no later than this after
   // the first of them arrived.
@@ -176,6 +187,13 @@ struct FileResult {
 // rangeBytes, the size of the ranges, changes nothing in what is written,
 // only how the work is cut.
 inline constexpr std::uint64_t FileRangeBytes = std::uint64_t{32} << 10;
+// A record of binary output costs a fraction of the work of a CSV row (no
+// number becomes text): ranges four times as large keep the hand-over of a
+// range as small next to its work.
+inline constexpr std::uint64_t NpyFileRangeBytes = 4 * FileRangeBytes;
+constexpr std::uint64_t FileRangeBytesFor(Encoding encoding) {
+  return encoding == Encoding::Npy ? NpyFileRangeBytes : FileRangeBytes;
+}
 FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
                        const StreamOptions& options, std::uint64_t rangeBytes = FileRangeBytes);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/no_display.hpp"
 #include "form1.hpp"
 
 namespace {
@@ -20,20 +21,9 @@ std::vector<QString>& StartMessages() {
 
 QtMessageHandler previousHandler = nullptr;
 
-QString Variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return QStringLiteral("%1 is not set").arg(name);
-  return QStringLiteral("%1 is \"%2\"").arg(name, QString::fromLocal8Bit(value));
-}
-
 [[noreturn]] void ReportNoDisplay() {
-  const QString text =
-      QStringLiteral(
-          "vapomatic: the calculator window needs a display, and none could be opened (%1, %2, "
-          "%3).\nRun it in a desktop session, or set DISPLAY to an X server or WAYLAND_DISPLAY "
-          "to a Wayland compositor, or QT_QPA_PLATFORM to the Qt platform to use.\n")
-          .arg(Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("QT_QPA_PLATFORM"));
-  std::fputs(text.toLocal8Bit().constData(), stderr);
+  std::fputs(vapomatic::app::NoDisplayMessage("vapomatic", "the calculator window").c_str(),
+             stderr);
   for (const QString& message : StartMessages()) {
     std::fprintf(stderr, "  (Qt: %s)\n", message.toLocal8Bit().constData());
   }

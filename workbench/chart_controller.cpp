@@ -26,6 +26,13 @@ void ChartController::SetDiagram(drawing::DiagramKind kind) {
   chart_.SetView(view);
 }
 
+void ChartController::SetUnits(const units::UnitChoice& units) {
+  drawing::View view = chart_.GetView();
+  if (view.units == units) return;
+  view.units = units;
+  chart_.SetView(view);
+}
+
 void ChartController::SetStates(const std::vector<WaterState>& history,
                                 const std::optional<WaterState>& current) {
   drawing::View view = chart_.GetView();
@@ -90,6 +97,14 @@ bool ChartController::ZoomTo(const QRectF& band, const QRectF& target) {
   const drawing::Point b = chart_.ToAxis(box.bottomRight(), target);
   SetRanges(Ordered(a.x, b.x), Ordered(a.y, b.y));
   return true;
+}
+
+void ChartController::Pan(double right, double up, const QRectF& target) {
+  const QRectF plot = chart_.PlotIn(target);
+  const QPointF shift(right * plot.width(), -up * plot.height());
+  const drawing::Point a = chart_.ToAxis(plot.topLeft() + shift, target);
+  const drawing::Point b = chart_.ToAxis(plot.bottomRight() + shift, target);
+  SetRanges(Ordered(a.x, b.x), Ordered(a.y, b.y));
 }
 
 void ChartController::ResetZoom() {

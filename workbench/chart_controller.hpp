@@ -22,6 +22,10 @@ class ChartController {
   void SetDiagram(drawing::DiagramKind kind);
   [[nodiscard]] drawing::DiagramKind Diagram() const { return chart_.GetView().kind; }
 
+  // The units the axes, their ticks and the line labels are written in;
+  // the ranges stay in the library's units.
+  void SetUnits(const units::UnitChoice& units);
+
   // The states marked: the history's, in order, then the current one.
   void SetStates(const std::vector<WaterState>& history, const std::optional<WaterState>& current);
 
@@ -30,6 +34,9 @@ class ChartController {
   // Zooms to the band dragged, in pixels of the target; a band of a few
   // pixels only is no zoom (returns false).
   bool ZoomTo(const QRectF& band, const QRectF& target);
+  // Moves the view by fractions of the plot's width and height (right and
+  // up for positive values), as the arrow keys do.
+  void Pan(double right, double up, const QRectF& target);
   void ResetZoom();
   [[nodiscard]] bool Zoomed() const;
 

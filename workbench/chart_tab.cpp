@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,6 +90,44 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
   emit ViewChanged();
 }
 
+// The keyboard's way to the same: + and - zoom about the centre, the arrow
+// keys move the view by a tenth, 0 (or Home) shows the whole diagram.
+void ChartView::keyPressEvent(QKeyEvent* event) {
+  const QRectF target = Target();
+  const QPointF centre = controller_.PlotIn(target).center();
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      controller_.ZoomAbout(centre, kZoomPerNotch, target);
+      break;
+    case Qt::Key_Minus:
+      controller_.ZoomAbout(centre, 1.0 / kZoomPerNotch, target);
+      break;
+    case Qt::Key_Left:
+      controller_.Pan(-0.1, 0.0, target);
+      break;
+    case Qt::Key_Right:
+      controller_.Pan(0.1, 0.0, target);
+      break;
+    case Qt::Key_Up:
+      controller_.Pan(0.0, 0.1, target);
+      break;
+    case Qt::Key_Down:
+      controller_.Pan(0.0, -0.1, target);
+      break;
+    case Qt::Key_0:
+    case Qt::Key_Home:
+      controller_.ResetZoom();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  update();
+  emit ViewChanged();
+  event->accept();
+}
+
 ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
   auto* diagramLabel = new QLabel(tr("Dia&gram:"), this);
   diagramBox_ = new QComboBox(this);
@@ -104,8 +143,8 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
   readout_->setObjectName(QStringLiteral("readout"));
   readout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* hint = new QLabel(
-      tr("Wheel: zoom \u00B7 drag: zoom to the box \u00B7 double-click: whole diagram \u00B7 "
-         "click: that state into the inputs"),
+      tr("Wheel or + and \u2212: zoom \u00B7 drag: zoom to the box \u00B7 arrows: move \u00B7 "
+         "double-click or 0: whole diagram \u00B7 click: that state into the inputs"),
       this);
   hint->setWordWrap(true);
   QPalette muted = hint->palette();
@@ -143,7 +182,12 @@ ChartTab::ChartTab(QWidget* parent) : QWidget(parent) {
   readout_->setText(tr("Move the cursor over the diagram for the state there."));
 }
 
-void ChartTab::SetPresentation(const Presentation& presentation) { presentation_ = presentation; }
+void ChartTab::SetPresentation(const Presentation& presentation) {
+  presentation_ = presentation;
+  controller_.SetUnits(
+      library::ChoiceOf([&](library::UnitKind kind) { return presentation.units.UnitOf(kind); }));
+  view_->update();
+}
 
 void ChartTab::SetStates(const std::vector<WaterState>& history,
                          const std::optional<WaterState>& current) {

@@ -69,6 +69,12 @@ std::optional<std::string_view> FindUnit(UnitKind kind, std::string_view text) {
   return std::nullopt;
 }
 
+units::UnitChoice ChoiceOf(const std::function<std::string_view(UnitKind)>& unitOf) {
+  units::UnitChoice choice;
+  for (UnitKind kind = 0; kind < kKindCount; ++kind) choice.Set(UnitNamed(kind, unitOf(kind)));
+  return choice;
+}
+
 std::string_view UnitSymbol(UnitKind kind, std::string_view unit) {
   return UnitNamed(kind, unit).symbol;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,6 +57,10 @@ struct UnitKindInfo {
 // The symbol of the unit a text names (its symbol, name or an alias, in any
 // letter case), or nullopt.
 [[nodiscard]] std::optional<std::string_view> FindUnit(UnitKind kind, std::string_view text);
+
+// The units as app/ passes them on (to the drawing of a chart): the unit of
+// each kind that unitOf names.
+[[nodiscard]] units::UnitChoice ChoiceOf(const std::function<std::string_view(UnitKind)>& unitOf);
 
 // How the unit is written after a number and in a column's header.
 [[nodiscard]] std::string_view UnitSymbol(UnitKind kind, std::string_view unit);

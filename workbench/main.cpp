@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/no_display.hpp"
 #include "main_window.hpp"
 
 namespace {
@@ -22,21 +23,9 @@ std::vector<QString>& StartMessages() {
 
 QtMessageHandler previousHandler = nullptr;
 
-QString Variable(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr || *value == '\0') return QStringLiteral("%1 is not set").arg(name);
-  return QStringLiteral("%1 is \"%2\"").arg(name, QString::fromLocal8Bit(value));
-}
-
 [[noreturn]] void ReportNoDisplay() {
-  const QString text =
-      QStringLiteral(
-          "vapomatic-workbench: the workbench needs a display, and none could be opened (%1, "
-          "%2, %3).\nRun it in a desktop session, or set DISPLAY to an X server or "
-          "WAYLAND_DISPLAY to a Wayland compositor, or QT_QPA_PLATFORM to the Qt platform to "
-          "use.\n")
-          .arg(Variable("DISPLAY"), Variable("WAYLAND_DISPLAY"), Variable("QT_QPA_PLATFORM"));
-  std::fputs(text.toLocal8Bit().constData(), stderr);
+  std::fputs(vapomatic::app::NoDisplayMessage("vapomatic-workbench", "the workbench").c_str(),
+             stderr);
   for (const QString& message : StartMessages()) {
     std::fprintf(stderr, "  (Qt: %s)\n", message.toLocal8Bit().constData());
   }

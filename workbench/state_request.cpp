@@ -48,6 +48,15 @@ int FieldOf(const app::InputPairInfo& pair, StateError::Input input) {
     case StateError::Input::Entropy:
       name = app::kEntropyField.name;
       break;
+    case StateError::Input::Density:
+      name = app::kDensityField.name;
+      break;
+    case StateError::Input::Volume:
+      name = app::kVolumeField.name;
+      break;
+    case StateError::Input::InternalEnergy:
+      name = app::kEnergyField.name;
+      break;
     default:
       return -1;
   }
@@ -62,6 +71,7 @@ int FieldOf(const app::InputPairInfo& pair, StateError::Input input) {
 QString FieldLabel(const app::PairField& field) {
   QString name = QString::fromUtf8(library::FieldName(field).data(),
                                    static_cast<qsizetype>(library::FieldName(field).size()));
+  name.replace(QLatin1Char('_'), QLatin1Char(' '));
   if (!name.isEmpty()) name[0] = name[0].toUpper();
   return name;
 }

@@ -33,6 +33,9 @@ QString WithMnemonic(const QString& label) {
       {QStringLiteral("Enthalpy"), QStringLiteral("Ent&halpy:")},
       {QStringLiteral("Entropy"), QStringLiteral("E&ntropy:")},
       {QStringLiteral("Quality"), QStringLiteral("&Quality:")},
+      {QStringLiteral("Density"), QStringLiteral("De&nsity:")},
+      {QStringLiteral("Volume"), QStringLiteral("&Volume:")},
+      {QStringLiteral("Internal energy"), QStringLiteral("Internal ener&gy:")},
   };
   const auto at = kMnemonics.find(label);
   return at != kMnemonics.end() ? *at : QStringLiteral("&") + label + QLatin1Char(':');

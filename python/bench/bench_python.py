@@ -2,7 +2,7 @@
 interpreter:
 
     /usr/bin/python3 python/bench/bench_python.py [--build build] [--quick]
-        [--only ufuncs|threads|dask]
+        [--only ufuncs|threads|dask|props]
 
 1. Each ufunc per element on 1e6 states against the C++ function's own cost
    over the same arrays (target: at most 1.15 times).
@@ -10,6 +10,10 @@ interpreter:
    0.7 x cores x the one-thread speed).
 3. Dask: props() through dask.array.map_blocks over 4e7 states on a local
    cluster of 4 worker processes against 1 (target: at least 3 times).
+4. props("tp") per state on one thread, pinned to one core, every output and
+   three outputs, over 1e6 states (and over 1e3 states, called many times).
+   Run it once per build to compare two builds (--build); each figure is the
+   best of several runs.
 
 Times are the best of several runs; the inputs cover the whole (T, p) range
 (T uniform from 273.15 K to 1073.15 K, p log-uniform from 0.01 bar to
@@ -31,7 +35,7 @@ def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=Path, default=REPOSITORY / "build")
     parser.add_argument("--quick", action="store_true", help="smaller sizes, fewer repeats")
-    parser.add_argument("--only", choices=["ufuncs", "threads", "dask"])
+    parser.add_argument("--only", choices=["ufuncs", "threads", "dask", "props"])
     return parser.parse_args()
 
 
@@ -130,6 +134,25 @@ def bench_dask(count, repeats):
     print(f"1 process {one:.2f} s, 4 processes {four:.2f} s: {one / four:.2f}x (target >= 3)")
 
 
+def bench_props(vapomatic, count, repeats):
+    print(f"\n4. props('tp') per state on one thread")
+    cores = os.sched_getaffinity(0)
+    os.sched_setaffinity(0, {min(cores)})
+    three = ["density", "enthalpy", "speed_of_sound"]
+    for size, calls in [(count, 1), (1000, count // 1000)]:
+        T, p = states(size)
+        for name, outputs in [("every output", None), ("3 outputs", three)]:
+
+            def run():
+                for _ in range(calls):
+                    vapomatic.props("tp", T, p, outputs=outputs, threads=1)
+
+            seconds = best_seconds(run, repeats)
+            print(f"{size:>8} states x {calls:>5} calls, {name:13}"
+                  f"{seconds / (size * calls) * 1e9:8.1f} ns/state")
+    os.sched_setaffinity(0, cores)
+
+
 def main():
     arguments = parse_arguments()
     sys.path[:0] = [str(arguments.build / "python"), str(arguments.build / "python" / "bench")]
@@ -145,6 +168,8 @@ def main():
         bench_threads(vapomatic, 2 * 10**5 if arguments.quick else 2 * 10**6, repeats)
     if arguments.only in (None, "dask"):
         bench_dask(10**6 if arguments.quick else 4 * 10**7, 1 if arguments.quick else 2)
+    if arguments.only in (None, "props"):
+        bench_props(vapomatic, 10**5 if arguments.quick else 10**6, repeats)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <span>
 #include <thread>
+#include <vector>
 
 namespace vapomatic::python {
 namespace {
@@ -40,16 +42,33 @@ void WriteState(const OutputBuffers& out, std::size_t i, const StateResult& stat
   }
 }
 
+// States made many at a time go through a buffer of this many: small enough
+// to stay in the cache between the batch function writing a state and the
+// outputs reading it, large enough for the batch function's lanes. A fresh
+// buffer as large as the whole array would cost more in page faults than
+// the states themselves.
+constexpr std::size_t kStateBuffer = 256;
+
+// The buffer of the calling thread, kept from call to call.
+std::span<StateResult> StateBuffer() {
+  // The results have no empty value: the placeholder is overwritten.
+  thread_local std::vector<StateResult> buffer(kStateBuffer, StateResult(WaterState{}));
+  return buffer;
+}
+
 void EvaluateRange(const InputPair& pair, std::span<const double> a, std::span<const double> b,
                    const OutputBuffers& out, std::size_t begin, std::size_t end) {
   if (pair.states == nullptr) {
     for (std::size_t i = begin; i < end; ++i) WriteState(out, i, pair.state(a[i], b[i]));
     return;
   }
-  // The results have no empty value: the placeholder is overwritten.
-  std::vector<StateResult> states(end - begin, StateResult(WaterState{}));
-  pair.states(a.subspan(begin, end - begin), b.subspan(begin, end - begin), states);
-  for (std::size_t i = begin; i < end; ++i) WriteState(out, i, states[i - begin]);
+  const std::span<StateResult> buffer = StateBuffer();
+  for (std::size_t first = begin; first < end; first += buffer.size()) {
+    const std::size_t count = std::min(buffer.size(), end - first);
+    const std::span<StateResult> states = buffer.first(count);
+    pair.states(a.subspan(first, count), b.subspan(first, count), states);
+    for (std::size_t i = 0; i < count; ++i) WriteState(out, first + i, states[i]);
+  }
 }
 
 // Blocks small enough that threads finish together even where the states of

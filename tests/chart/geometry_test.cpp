@@ -11,6 +11,7 @@
 #include "drawing/diagram.hpp"
 #include "drawing/isolines.hpp"
 #include "drawing/scene.hpp"
+#include "polyline.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::drawing {
@@ -176,20 +177,9 @@ TEST_F(TemperatureEntropyScene, IsobarsAreContinuousAcrossTheDomeEdges) {
     const Point edges[] = {{Region1Entropy(Ts, p), Ts}, {Region2Entropy(Ts, p), Ts}};
     for (const Point& edge : edges) {
       const Point target = TS().frame.ToPixel(edge);
-      double nearest = HUGE_VAL;
-      for (std::size_t i = 0; i + 1 < run.size(); ++i) {
-        const Point a = TS().frame.ToPixel(run[i]);
-        const Point b = TS().frame.ToPixel(run[i + 1]);
-        // Distance from the target to the segment a-b.
-        const double dx = b.x - a.x;
-        const double dy = b.y - a.y;
-        const double length2 = dx * dx + dy * dy;
-        const double t =
-            length2 > 0.0
-                ? std::clamp(((target.x - a.x) * dx + (target.y - a.y) * dy) / length2, 0.0, 1.0)
-                : 0.0;
-        nearest = std::min(nearest, std::hypot(a.x + t * dx - target.x, a.y + t * dy - target.y));
-      }
+      std::vector<Point> pixels;
+      for (const Point& vertex : run) pixels.push_back(TS().frame.ToPixel(vertex));
+      const double nearest = DistanceToPolyline(target, pixels);
       EXPECT_LT(nearest, lineWidth / 2);
     }
   }

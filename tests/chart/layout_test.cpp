@@ -15,6 +15,7 @@
 #include "drawing/scene.hpp"
 #include "drawing/view.hpp"
 #include "drawing/water.hpp"
+#include "polyline.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::drawing {
@@ -46,23 +47,6 @@ View CycleView(DiagramKind kind) {
   view.joinStates = true;
   view.labelStates = true;
   return view;
-}
-
-double DistanceToPolyline(Point target, const std::vector<Point>& line) {
-  double nearest = HUGE_VAL;
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    const Point a = line[i - 1];
-    const Point b = line[i];
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    const double t =
-        length2 > 0.0
-            ? std::clamp(((target.x - a.x) * dx + (target.y - a.y) * dy) / length2, 0.0, 1.0)
-            : 0.0;
-    nearest = std::min(nearest, std::hypot(a.x + t * dx - target.x, a.y + t * dy - target.y));
-  }
-  return nearest;
 }
 
 // The turbine runs down its isentrope: the state halfway in ln p (1 bar)

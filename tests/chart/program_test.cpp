@@ -174,7 +174,9 @@ TEST(ChartProgram, HelpListsThePairsAndUnitsOfTheTables) {
         "ph  pressure,enthalpy", "ps  pressure,entropy", "hs  enthalpy,entropy"}) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line;
   }
-  for (const std::string unit : {"\"MPa\"", "\"Pa\"", "\"kPa\"", "\"Rankine\""}) {
+  // Every quantity's units, as the batch tool lists them: --unit takes them.
+  for (const std::string unit :
+       {"\"MPa\"", "\"Pa\"", "\"kPa\"", "\"Rankine\"", "Btu/lbm (Btu/lb)", "ft^2/h (ft2/h"}) {
     EXPECT_NE(run.out.find(unit), std::string::npos) << unit;
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reading_options.hpp"
 #include "chart/user_input.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -239,6 +240,42 @@ TEST(ChartReader, ReadsWithTheBatchToolsOptions) {
   ASSERT_FALSE(read.problems.empty());
   EXPECT_EQ(read.problems.front(),
             "cycle.csv:1: the header has no columns \"T\" and \"pressure\" for --columns");
+
+  // The header's names are found as the batch tool finds them: in any
+  // letter case, and with their units after them; two names of one field
+  // name no pair.
+  sheet.columnNames = {"t", "P"};
+  read = Read("tag;T [°C];p (bar)\npump;45;0,1\n", sheet);
+  ASSERT_EQ(read.states.size(), 1u) << read.problems.front();
+  EXPECT_NEAR(read.states[0].state.temperature, 318.15, 1e-9);
+  sheet.columnNames = {"T", "t"};
+  read = Read(exported, sheet);
+  EXPECT_TRUE(read.states.empty());
+  ASSERT_FALSE(read.problems.empty());
+  EXPECT_EQ(read.problems.front(), "cycle.csv:1: both names of --columns are of one field");
+}
+
+// The units the command line chooses reach every field through the unit
+// table, h and s as well as T and p: --units us, 212 °F and 14.696 psia are
+// 373.15 K and 1.01325 bar (14.696 psia to the rounding of its five
+// digits), and (p, h) lines read Btu/lbm.
+TEST(ChartReader, ReadsInTheUnitsTheCommandLineChooses) {
+  app::ReadingOptions reading;
+  reading.system = units::FindUnitSystem("us");
+  InputOptions us;
+  us.units = app::ChooseUnits(reading).input;
+  ReadStates read = Read("212,14.696\n", us);
+  ASSERT_EQ(read.states.size(), 1u) << read.problems.front();
+  EXPECT_NEAR(read.states[0].state.temperature, 373.15, 1e-9);
+  EXPECT_NEAR(read.states[0].state.pressure, 1.01325, 1.01325 * 0.0005 / 14.696);
+
+  // 1000 kJ/kg at 10 bar, as 145.03773773020923 psia and
+  // 1000 / 2.326 Btu/lbm (1 Btu/lbm is 2.326 kJ/kg exactly).
+  us.pair = InputPair::PH;
+  read = Read("145.03773773020923," + std::to_string(1000.0 / 2.326) + "\n", us);
+  ASSERT_EQ(read.states.size(), 1u) << read.problems.front();
+  EXPECT_NEAR(read.states[0].state.pressure, 10.0, 1e-12);
+  EXPECT_NEAR(read.states[0].state.enthalpy, 1000.0, 1e-3);
 }
 
 }  // namespace

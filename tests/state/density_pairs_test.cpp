@@ -32,6 +32,8 @@ std::vector<Point> Grid() {
     for (double e = -3.0; e <= 3.0; e += 0.17)
       grid.push_back({T, std::min(std::pow(10.0, e), 1000.0)});
   }
+  // The critical point, where the dome closes on the critical isotherm.
+  grid.push_back({647.096, 220.64});
   return grid;
 }
 

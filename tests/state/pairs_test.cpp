@@ -646,6 +646,23 @@ TEST(Pairs, StatesAtTheTopOfTheLineComeBack) {
   }
 }
 
+// At the bottom of the line, mixtures of a quality within rounding of 0:
+// their h and s lie within the answers' tolerance of the saturated liquid's,
+// in cold liquid whose h and s hardly depend on p, and every pair gives back
+// a state with them.
+TEST(Pairs, AlmostSaturatedLiquidAtTheBottomComesBack) {
+  for (const double x : {8.0641139787564991e-17, 1e-16, 3e-16, 1e-15}) {
+    const StateResult state = StateFromTX(273.15, x);
+    ASSERT_TRUE(state);
+    for (const Pair pair : kPairs) {
+      const StateResult found = FromPair(pair, *state);
+      ASSERT_TRUE(found) << NameOf(pair) << " x = " << x << ": " << Message(found);
+      ExpectInputsBack(pair, *found, *state);
+      EXPECT_LE(Relative(found->temperature, 273.15), 1e-9) << NameOf(pair) << " x = " << x;
+    }
+  }
+}
+
 // On an isobar below 623.15 K a value exactly the saturated liquid's (or
 // vapour's) is the saturated state itself, with its quality of 0 (or 1); a
 // value an ulp outside is the single phase without a quality.

@@ -124,6 +124,35 @@ TEST_F(WorkbenchTest, AClickOnTheChartPutsItsStateIntoTheInputs) {
               1e-6 * span);
   QTest::mouseDClick(&view, Qt::LeftButton, {}, pixel.toPoint());
   EXPECT_FALSE(tab.Controller().Zoomed());
+
+  // The keyboard: + zooms in about the centre, an arrow moves by a tenth, 0
+  // shows the whole diagram again.
+  view.setFocus();
+  QTest::keyClick(&view, Qt::Key_Plus);
+  const drawing::AxisRange zoomed = tab.Controller().XRange();
+  EXPECT_NEAR(zoomed.maximum - zoomed.minimum, span * 0.8, 1e-6 * span);
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_NEAR(tab.Controller().XRange().minimum - zoomed.minimum,
+              0.1 * (zoomed.maximum - zoomed.minimum), 1e-6 * span);
+  QTest::keyClick(&view, Qt::Key_0);
+  EXPECT_FALSE(tab.Controller().Zoomed());
+}
+
+// The chart's axes follow the units chosen for the tables: the system, and
+// a quantity's own unit over it.
+TEST_F(WorkbenchTest, TheChartIsWrittenInTheUnitsChosen) {
+  const auto unitOf = [&](units::Quantity quantity) -> std::string_view {
+    return window_->Charts().Controller().Chart().GetView().units[quantity].symbol;
+  };
+  EXPECT_EQ(unitOf(units::Quantity::Temperature), "K");
+  auto* system = Control<QComboBox>(window_.get(), "unitSystem");
+  system->setCurrentIndex(system->findData(QStringLiteral("us")));
+  EXPECT_EQ(unitOf(units::Quantity::Temperature), "°F");
+  EXPECT_EQ(unitOf(units::Quantity::SpecificEnergy), "Btu/lbm");
+  auto* temperature = Control<QComboBox>(window_.get(), "unit_temperature");
+  temperature->setCurrentIndex(temperature->findData(QStringLiteral("°R")));
+  EXPECT_EQ(unitOf(units::Quantity::Temperature), "°R");
+  EXPECT_EQ(unitOf(units::Quantity::Pressure), "psia");
 }
 
 }  // namespace

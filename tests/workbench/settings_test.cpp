@@ -1,8 +1,12 @@
 // What the workbench keeps between runs, and its reset; and the keyboard:
 // Ctrl+1..4, the tab order, Enter.
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -138,6 +142,48 @@ TEST_F(WorkbenchTest, TabVisitsTheSaturationTabsFieldsInReadingOrder) {
   for (const char* name : order) {
     EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+}
+
+// The letters after "&" of the labels, buttons and menus one can see.
+QStringList Mnemonics(QWidget& window) {
+  QStringList letters;
+  const auto take = [&](const QString& text) {
+    for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('&'), at + 2)) {
+      if (text[at + 1] != QLatin1Char('&')) letters << text.mid(at + 1, 1).toLower();
+    }
+  };
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->isVisibleTo(&window) && label->buddy() != nullptr) take(label->text());
+  }
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    if (button->isVisibleTo(&window)) take(button->text());
+  }
+  for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+    for (QAction* action : bar->actions()) take(action->text());
+  }
+  return letters;
+}
+
+TEST_F(WorkbenchTest, NoTwoControlsInViewShareAMnemonic) {
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  const auto check = [&](const std::string& where) {
+    SCOPED_TRACE(where);
+    QStringList letters = Mnemonics(*window_);
+    letters.sort();
+    for (qsizetype i = 1; i < letters.size(); ++i) {
+      EXPECT_NE(letters[i], letters[i - 1]) << "\"" << letters[i].toStdString() << "\" twice";
+    }
+  };
+  for (const app::InputPairInfo& pair : library::Pairs()) {
+    ChoosePair(std::string(pair.name));
+    check("State tab, pair " + std::string(pair.name));
+  }
+  for (int tab = 1; tab < window_->Tabs().count(); ++tab) {
+    window_->Tabs().setCurrentIndex(tab);
+    check(window_->Tabs().tabText(tab).toStdString());
   }
 }
 
