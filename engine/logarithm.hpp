@@ -20,10 +20,11 @@
 // and on the lanes alike.
 //
 // Within 1 ulp: measured against quadruple precision over 2e7 arguments
-// (every normal double, 10^-3 ... 10^3, and 1 +- 0.02): log at most
-// 0.503 ulp (at x = 1.00383028109060), pow(x, 0.4678) at most 0.513 ulp (at
-// x = 0.0100330214710635); tests/engine/logarithm_test.cpp holds them to
-// 0.51 and 0.52 ulp at hard cases and over a sweep of 600 000 arguments.
+// (every normal double, 10^-3 ... 10^3, 1 +- 0.02 and 1 +- 10^-16 ... 10^-2):
+// log at most 0.505 ulp (0.5042 at x = 1.00391267382855), pow(x, 0.4678) at
+// most 0.513 ulp (0.5124 at x = 0.0462592434512300);
+// tests/engine/logarithm_test.cpp holds them to 0.51 and 0.52 ulp at hard
+// cases and over a sweep of 800 000 arguments.
 #pragma once
 
 #include <array>
@@ -86,9 +87,12 @@ constexpr Table MakeTable() {
             ? 1.0
             : std::bit_cast<double>(std::bit_cast<std::uint64_t>(middle) & kHighBits);
     const Twofold<double> log = LogTwofold(inverse);
+    // log(1/c_i) in two parts, the first a multiple of 2^-33 like
+    // e kLn2Hi, so that their sum is exact.
+    const double hi = static_cast<double>(static_cast<std::int64_t>(-log.hi * 0x1p33)) * 0x1p-33;
     table.inverse[i] = inverse;
-    table.logHi[i] = -log.hi;
-    table.logLo[i] = -log.lo;
+    table.logHi[i] = hi;
+    table.logLo[i] = (-log.hi - hi) - log.lo;
   }
   return table;
 }
@@ -112,19 +116,21 @@ inline Twofold<V> FastLog(V x) {
   const V logHi = LookUp<kIndexShift>(kTable.logHi.data(), t, kTableSize - 1);
   const V logLo = LookUp<kIndexShift>(kTable.logLo.data(), t, kTableSize - 1);
   // z c - 1 exactly, in two doubles: zHi c and zLo c are exact, and zHi c
-  // lies within a factor 2 of 1, so that less 1 it is exact too.
+  // lies within a factor 2 of 1, so that less 1 it is exact too. Their sum
+  // again in two doubles, the first z c - 1 rounded once: near 1 (c = 1)
+  // the parts may nearly cancel, their sum z - 1 is exact.
   const V zHi = AndBits(z, kHighBits);
-  const V rHi = zHi * inverse - 1.0;
-  const V rLo = (z - zHi) * inverse;
-  // log1p(r) - r, to degree 8, from r rounded once (its slope is r, so
-  // that rounding moves it by less than 2^-61 ulp(r)).
-  const V r = rHi + rLo;
+  const Twofold<V> rSum = exponential::TwoSum(zHi * inverse - 1.0, (z - zHi) * inverse);
+  const V r = rSum.hi;
+  const V rLo = rSum.lo;
+  // log1p(r) - r to degree 8, from the rounded r (its slope is r: the
+  // rounding moves it by less than 2^-61 ulp(r)).
   const V r2 = r * r;
   const V p = r2 * (-0.5 + r * (1.0 / 3.0)) +
               (r2 * r2) * ((-0.25 + r * 0.2) + r2 * ((-1.0 / 6.0 + r * (1.0 / 7.0)) + r2 * -0.125));
-  const Twofold<V> s1 = exponential::TwoSum(e * kLn2Hi, logHi);
-  const Twofold<V> s2 = exponential::TwoSum(s1.hi, rHi);
-  const V lo = ((((e * kLn2Lo + logLo) + s1.lo) + s2.lo) + rLo) + p;
+  const V s1 = e * kLn2Hi + logHi;  // exact: multiples of 2^-33 below 2^10
+  const Twofold<V> s2 = exponential::TwoSum(s1, r);
+  const V lo = (((e * kLn2Lo + logLo) + s2.lo) + rLo) + p;
   return {s2.hi, lo};
 }
 

@@ -7,7 +7,9 @@
 #include <quadmath.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -38,13 +40,32 @@ constexpr double kPowBound = 0.52;
 // The conductivity's exponent of delta dRho.
 constexpr double kExponent = 0.4678;
 
+// The table, built at compile time: c_i of 26 significant bits, exactly 1
+// around 1, log(1/c_i) within 2^-80 in two parts, the first a multiple of
+// 2^-33 so that adding e kLn2Hi to it is exact.
+TEST(Logarithm, TableHoldsTheLogarithms) {
+  namespace l = detail::logarithm;
+  int ones = 0;
+  for (int i = 0; i < l::kTableSize; ++i) {
+    const double c = l::kTable.inverse[i];
+    ones += c == 1.0 ? 1 : 0;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(c) & ((std::uint64_t{1} << 27) - 1), 0U) << i;
+    const double hi = l::kTable.logHi[i];
+    EXPECT_EQ(std::trunc(hi * 0x1p33), hi * 0x1p33) << i;
+    const __float128 both = static_cast<__float128>(hi) + l::kTable.logLo[i];
+    EXPECT_LE(static_cast<double>(fabsq(both + logq(c))), 0x1p-80) << i;
+  }
+  EXPECT_EQ(ones, 1);
+}
+
 TEST(Logarithm, HardCasesWithinTheStatedBound) {
   const double min = std::numeric_limits<double>::min();
   const double max = std::numeric_limits<double>::max();
   const double cases[] = {
       // Near 1, where log x is tiny and only its relative accuracy counts.
       std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), 1.0 + 0x1p-30, 1.0 - 0x1p-30,
-      1.0 + 0x1p-9, 1.0 - 0x1p-9, 1.0 + 0x1p-8, 1.0 - 0x1p-8, 1.0 + 0x1p-7, 0.99, 1.01,
+      0.9999999983076403, 1.0 - 0x1p-27 - 0x1p-52, 1.0 + 0x1p-26 + 0x1p-51, 1.0 + 0x1p-9,
+      1.0 - 0x1p-9, 1.0 + 0x1p-8, 1.0 - 0x1p-8, 1.0 + 0x1p-7, 0.99, 1.01,
       // The ends of the table's interval, and 1/sqrt(2), sqrt(2).
       0.70654296875, std::nextafter(0.70654296875, 0.0), 1.4130859375, 0.7071067811865476,
       1.4142135623730951, 2.0, 0.5, 0.1, 10.0, M_E,
@@ -109,8 +130,8 @@ TEST(Power, HardCasesWithinTheStatedBound) {
   EXPECT_EQ(Power(1e-300, 3.0), 0.0);
 }
 
-// 600 000 arguments for each: every normal double (log-uniform) and the
-// ranges the equations pass, each within its stated bound.
+// 800 000 arguments for each: every normal double (log-uniform), the
+// ranges the equations pass and 1 +- 10^-16 ... 10^-2, each within its stated bound.
 TEST(Logarithm, SweepWithinTheStatedBound) {
   double worstLog = 0.0;
   double worstLogAt = 0.0;
@@ -120,6 +141,7 @@ TEST(Logarithm, SweepWithinTheStatedBound) {
   std::uniform_real_distribution<double> everyExponent(-1022.0, 1023.99);
   std::uniform_real_distribution<double> used(-3.0, 3.0);
   std::uniform_real_distribution<double> nearOne(-0.02, 0.02);
+  std::uniform_real_distribution<double> closeToOne(-16.0, -2.0);
   const auto check = [&](double x) {
     const double log = LogError(x);
     if (log > worstLog) {
@@ -136,6 +158,8 @@ TEST(Logarithm, SweepWithinTheStatedBound) {
     check(std::exp2(everyExponent(random)));
     check(std::pow(10.0, used(random)));
     check(1.0 + nearOne(random));
+    const double d = std::pow(10.0, closeToOne(random));
+    check(random() % 2 == 0 ? 1.0 + d : 1.0 - d);
   }
   EXPECT_LE(worstLog, kLogBound) << "at log(" << worstLogAt << ")";
   EXPECT_LE(worstPow, kPowBound) << "at pow(" << worstPowAt << ")";
