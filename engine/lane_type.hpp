@@ -7,9 +7,11 @@
 // so a relation written once over the number type gives on every lane the
 // double it gives alone, bit for bit. Fused multiply-add would round once
 // where a double rounds twice: the units that include this header are
-// compiled without FMA and with -ffp-contract=off. Logarithms, exponentials
-// and powers have no correctly rounded vector form; they are taken lane by
-// lane from the libm functions that a double uses.
+// compiled without FMA and with -ffp-contract=off. exp, log and pow have no
+// correctly rounded vector form in any library: they are the engine's own
+// (exponential.hpp, logarithm.hpp), written once for a double and for lanes
+// (a gather where a double loads from a table), and libm's lane by lane only
+// for arguments beyond their range, as for a double.
 //
 // Only a translation unit compiled for one instruction set includes this
 // header (four lanes with AVX2, eight with AVX-512F/DQ), and its functions
@@ -28,7 +30,10 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstdint>
 
+#include "engine/exponential.hpp"
+#include "engine/logarithm.hpp"
 #include "engine/numbers.hpp"
 
 namespace vapomatic::detail {
@@ -51,12 +56,40 @@ inline int MaskBits(RawMask m) { return m; }
 inline RawLanes Blend(RawMask m, RawLanes ifTrue, RawLanes ifFalse) {
   return _mm512_mask_blend_pd(m, ifFalse, ifTrue);
 }
-// (The masked form with every lane set: GCC 12 warns of an uninitialized
-// operand inside the plain one.)
+// (Here and below the masked forms with every lane set: GCC 12 warns of an
+// uninitialized operand inside the plain ones.)
 inline RawLanes RawSqrt(RawLanes x) { return _mm512_mask_sqrt_pd(x, 0xFF, x); }
 inline RawLanes RawAbs(RawLanes x) { return _mm512_abs_pd(x); }
 inline RawLanes RawLoad(const double* from) { return _mm512_loadu_pd(from); }
 inline void RawStore(double* to, RawLanes x) { _mm512_storeu_pd(to, x); }
+inline __m512i RawBits(RawLanes x) { return _mm512_castpd_si512(x); }
+inline RawLanes RawDouble(__m512i bits) { return _mm512_castsi512_pd(bits); }
+inline __m512i RawSplatBits(std::uint64_t c) {
+  return _mm512_set1_epi64(static_cast<long long>(c));
+}
+template <int kShift>
+inline RawLanes RawLookUp(const double* table, RawLanes z, std::uint64_t mask) {
+  const __m512i bits = RawBits(z);
+  const __m512i index =
+      _mm512_and_si512(_mm512_mask_srli_epi64(bits, 0xFF, bits, kShift), RawSplatBits(mask));
+  return _mm512_mask_i64gather_pd(_mm512_setzero_pd(), 0xFF, index, table, 8);
+}
+template <int kShift>
+inline RawLanes RawAddShiftedBits(RawLanes t, RawLanes z) {
+  const __m512i bits = RawBits(z);
+  return RawDouble(_mm512_add_epi64(RawBits(t), _mm512_mask_slli_epi64(bits, 0xFF, bits, kShift)));
+}
+inline RawLanes RawSubtractMaskedBits(RawLanes x, RawLanes t, std::uint64_t mask) {
+  return RawDouble(_mm512_sub_epi64(RawBits(x), _mm512_and_si512(RawBits(t), RawSplatBits(mask))));
+}
+inline __m512i RawAndBits(__m512i a, __m512i b) { return _mm512_and_si512(a, b); }
+inline RawLanes RawSubtractBits(RawLanes x, std::uint64_t c) {
+  return RawDouble(_mm512_sub_epi64(RawBits(x), RawSplatBits(c)));
+}
+inline RawLanes RawHighBitsOf(RawLanes t) {
+  const __m512i bits = RawBits(t);
+  return _mm512_mask_cvtepi64_pd(t, 0xFF, _mm512_mask_srai_epi64(bits, 0xFF, bits, 52));
+}
 // The empty statement of KeepInStep names a register of any of the 32.
 #define VAPOMATIC_LANE_REGISTER "+v"
 
@@ -81,6 +114,36 @@ inline RawLanes RawSqrt(RawLanes x) { return _mm256_sqrt_pd(x); }
 inline RawLanes RawAbs(RawLanes x) { return _mm256_andnot_pd(Splat(-0.0), x); }
 inline RawLanes RawLoad(const double* from) { return _mm256_loadu_pd(from); }
 inline void RawStore(double* to, RawLanes x) { _mm256_storeu_pd(to, x); }
+inline __m256i RawBits(RawLanes x) { return _mm256_castpd_si256(x); }
+inline RawLanes RawDouble(__m256i bits) { return _mm256_castsi256_pd(bits); }
+inline __m256i RawSplatBits(std::uint64_t c) {
+  return _mm256_set1_epi64x(static_cast<long long>(c));
+}
+template <int kShift>
+inline RawLanes RawLookUp(const double* table, RawLanes z, std::uint64_t mask) {
+  const __m256i index = _mm256_and_si256(_mm256_srli_epi64(RawBits(z), kShift), RawSplatBits(mask));
+  return _mm256_i64gather_pd(table, index, 8);
+}
+template <int kShift>
+inline RawLanes RawAddShiftedBits(RawLanes t, RawLanes z) {
+  return RawDouble(_mm256_add_epi64(RawBits(t), _mm256_slli_epi64(RawBits(z), kShift)));
+}
+inline RawLanes RawSubtractMaskedBits(RawLanes x, RawLanes t, std::uint64_t mask) {
+  return RawDouble(_mm256_sub_epi64(RawBits(x), _mm256_and_si256(RawBits(t), RawSplatBits(mask))));
+}
+inline __m256i RawAndBits(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
+inline RawLanes RawSubtractBits(RawLanes x, std::uint64_t c) {
+  return RawDouble(_mm256_sub_epi64(RawBits(x), RawSplatBits(c)));
+}
+// AVX2 has no arithmetic shift of 64 bits, nor a conversion from 64-bit
+// integers: biased by 2^10 the high 12 bits are a small non-negative integer,
+// which the mantissa of 2^52 takes exactly.
+inline RawLanes RawHighBitsOf(RawLanes t) {
+  const __m256i biased =
+      _mm256_srli_epi64(_mm256_add_epi64(RawBits(t), RawSplatBits(std::uint64_t{1024} << 52)), 52);
+  const RawLanes asDouble = RawDouble(_mm256_or_si256(biased, RawSplatBits(0x4330000000000000)));
+  return asDouble - Splat(0x1p52 + 1024.0);
+}
 #define VAPOMATIC_LANE_REGISTER "+x"
 
 #endif
@@ -170,22 +233,48 @@ inline LaneValues ValuesOf(Lanes a) {
 }
 inline Lanes LanesOf(const LaneValues& values) { return LoadLanes(values.x); }
 
-// The libm functions of a double, lane by lane: the very calls of numbers.hpp.
-inline Lanes Log(Lanes a) {
-  LaneValues values = ValuesOf(a);
-  for (double& e : values.x) e = std::log(e);
-  return LanesOf(values);
+// The pieces of the engine's own exp, log and pow (exponential.hpp,
+// logarithm.hpp), each lane as a double (numbers.hpp): the table's entry at
+// bits of each lane (a gather), and integer operations on the bits.
+template <int kShift>
+inline Lanes LookUp(const double* table, Lanes z, std::uint64_t mask) {
+  return Lanes(RawLookUp<kShift>(table, z.v, mask));
 }
-inline Lanes Exp(Lanes a) {
+template <int kShift>
+inline Lanes AddShiftedBits(Lanes t, Lanes z) {
+  return Lanes(RawAddShiftedBits<kShift>(t.v, z.v));
+}
+inline Lanes SubtractMaskedBits(Lanes x, Lanes t, std::uint64_t mask) {
+  return Lanes(RawSubtractMaskedBits(x.v, t.v, mask));
+}
+inline Lanes AndBits(Lanes x, std::uint64_t mask) {
+  return Lanes(RawDouble(RawAndBits(RawBits(x.v), RawSplatBits(mask))));
+}
+inline Lanes SubtractBits(Lanes x, std::uint64_t c) { return Lanes(RawSubtractBits(x.v, c)); }
+inline Lanes HighBitsOf(Lanes t) { return Lanes(RawHighBitsOf(t.v)); }
+
+// The libm functions of a double, lane by lane, where the engine's own leave
+// them the arguments beyond their range: the very calls of numbers.hpp.
+inline Lanes LibmExp(Lanes a) {
   LaneValues values = ValuesOf(a);
   for (double& e : values.x) e = std::exp(e);
   return LanesOf(values);
 }
-inline Lanes Pow(Lanes a, double y) {
+inline Lanes LibmLog(Lanes a) {
+  LaneValues values = ValuesOf(a);
+  for (double& e : values.x) e = std::log(e);
+  return LanesOf(values);
+}
+inline Lanes LibmPow(Lanes a, double y) {
   LaneValues values = ValuesOf(a);
   for (double& e : values.x) e = std::pow(e, y);
   return LanesOf(values);
 }
+
+// exp, log and pow of every lane at once: the functions of a double.
+inline Lanes Exp(Lanes a) { return ExponentialOf(a); }
+inline Lanes Log(Lanes a) { return LogarithmOf(a); }
+inline Lanes Pow(Lanes a, double y) { return PowerOf(a, y); }
 
 // An empty statement that claims to read and write the sum: it keeps the
 // additions of one row of several sums in step (sums.hpp) and emits nothing.

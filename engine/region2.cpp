@@ -26,7 +26,8 @@ double Residual(double tau, double pi) {
 }  // namespace
 
 double Region2Gamma0(double tau, double pi) {
-  // The sum starts from ln(pi).
+  // The sum starts from ln(pi): libm's, the faster for a double alone (a state takes
+  // Region2LogPi, the engine's own, which its lanes share).
   return Ideal<kRegion2Value>(tau, std::log(pi));
 }
 double Region2Gamma0Pi(double /*tau*/, double pi) { return 1.0 / pi; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/logarithm.hpp"
 #include "engine/numbers.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/constants.hpp"

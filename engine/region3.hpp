@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/logarithm.hpp"
 #include "engine/numbers.hpp"
 #include "engine/sums.hpp"
 #include "vapomatic/constants.hpp"

@@ -66,7 +66,9 @@ template <typename V>
 inline Region3NewtonEnd<V> Region3PlainNewton(V tau, V T, V pressurePa, V start) {
   V rho = start;
   Region3NewtonEnd<V> end{V(kRegion3DensityNotFound), V(0.0), kRegion3NewtonCap};
-  auto done = start < start;  // nothing is done yet, also for NaN
+  // A mask of the comparison's own type (a bool, or one per lane) that is
+  // false everywhere, NaN starts included: nothing is done yet.
+  auto done = start < start;  // NOLINT(misc-redundant-expression)
   for (int step = 1; step <= kRegion3NewtonCap; ++step) {
     const Region3PressurePoint<V> at = Region3PressureAt(tau, T, pressurePa, rho);
     const V next = rho - at.excess / at.slope;

@@ -31,6 +31,11 @@
 #include "state/region_parts.hpp"
 #include "transport/transport.hpp"
 
+// The kernel's definitions belong to the one unit that includes it (each
+// instruction set's own), in an anonymous namespace: no other unit can see,
+// share or merge them, which is what keeps its instructions from a baseline
+// caller.
+// NOLINTBEGIN(misc-definitions-in-headers)
 namespace vapomatic::detail {
 namespace {
 
@@ -394,6 +399,7 @@ constexpr LaneKernel kKernel{TestRegions, EvaluateTen, EvaluateFull};
 const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return &kKernel; }
 
 }  // namespace vapomatic::detail
+// NOLINTEND(misc-definitions-in-headers)
 
 #else  // a unit for an instruction set that this compiler or CPU family lacks
 
@@ -401,7 +407,9 @@ const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return &kKernel; }
 
 namespace vapomatic::detail {
 
-const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept { return nullptr; }
+const LaneKernel* VAPOMATIC_KERNEL_GETTER() noexcept {  // NOLINT(misc-definitions-in-headers)
+  return nullptr;
+}
 
 }  // namespace vapomatic::detail
 

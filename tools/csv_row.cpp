@@ -172,6 +172,7 @@ void AppendRow(const app::InputLine& line, std::string& row) {
 
 std::vector<const app::StateOutput*> DefaultStateOutputs() {
   std::vector<const app::StateOutput*> outputs;
+  outputs.reserve(kDefaultStateOutputNames.size());
   for (const std::string_view name : kDefaultStateOutputNames) {
     outputs.push_back(app::FindStateOutput(name));
   }

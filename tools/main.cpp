@@ -463,8 +463,8 @@ class OpenFile {
 // header of binary output is written again at the end, with the row count.
 class Output {
  public:
-  Output(const table::OutputFormat& format, vapomatic::app::InputPair pair)
-      : format_(format), pair_(pair), stream_(&buffer_) {
+  Output(table::OutputFormat format, vapomatic::app::InputPair pair)
+      : format_(std::move(format)), pair_(pair), stream_(&buffer_) {
     if (Binary()) start_ = BinaryOutputStart();
   }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "engine/exponential.hpp"
+#include "engine/logarithm.hpp"
 #include "engine/numbers.hpp"
 #include "engine/properties.hpp"
 #include "engine/region1.hpp"
@@ -76,7 +78,7 @@ inline ResidualSums<V> BothResidualSums(V tau, V delta) {
 // mu / mu* from the reduced state and the viscosity's residual sum; -1 where
 // the dilute-gas term has no value (it needs tau > 0; NaN fails the test too).
 // A state without a value passes 0 to the exponential instead of its own
-// argument, so that libm sees only what a state with a value gives it.
+// argument, so that exp sees only what a state with a value gives it.
 template <typename V>
 inline V ViscosityRatioFromSum(V tau, V delta, V sum) {
   const auto valid = And(tau > 0.0, And(IsFinite(tau), IsFinite(delta)));
@@ -100,7 +102,7 @@ using EnhancementDerivatives = Enhancement<double>;
 // where the enhancement has no value. The enhancement takes delta^0.5 and
 // (delta dRho)^0.4678: both exist for the density of every stable state, not
 // for a density that is none. A state without a value passes 0 (or 1, for
-// the power) to libm, as above.
+// the power) to exp and pow, as above.
 template <typename V>
 inline V ConductivityRatioFromSum(V tau, V delta, V mu, const Enhancement<V>& d, V sum) {
   const V compressibility = delta * d.dRho;
