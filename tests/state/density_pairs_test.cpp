@@ -286,6 +286,10 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
        "enthalpy -100 kJ/kg is below 112.575 kJ/kg, its value at 300 K and 0.0353659 bar"},
       {"s below the isotherm", StateFromTS(600.0, 3.0), StateError::Kind::BelowRange,
        StateError::Input::Entropy, "is below 3.22533 kJ/(kg K), its value at 600 K and 1000 bar"},
+      // Above the isotherm's highest value: the search that leaves the
+      // dilute end unmade is done again with it, for the message's limit.
+      {"s above the isotherm", StateFromTS(600.0, 400.0), StateError::Kind::AboveRange,
+       StateError::Input::Entropy, "is above 327.123 kJ/(kg K), its value at 600 K and 1e-300 bar"},
       {"isobar too dense", StateFromPRho(1.0, 2000.0), StateError::Kind::AboveRange,
        StateError::Input::Density,
        "density 2000 kg/m^3 is above 999.975 kg/m^3, its value at 277.113 K and 1 bar"},
