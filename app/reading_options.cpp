@@ -91,7 +91,7 @@ ColumnSpec ParseColumns(std::string_view text) {
         "\"2,3\" or \"T,p\", not \"" +
         std::string(text) + "\"");
   }
-  ColumnSpec spec;
+  ColumnSpec columns;
   std::array<bool, 2> numbers{};
   for (std::size_t i = 0; i < 2; ++i) {
     std::size_t position = 0;
@@ -102,17 +102,17 @@ ColumnSpec ParseColumns(std::string_view text) {
       throw UsageError("--columns: a position counts from 1, not \"" + std::string(items[i]) +
                        "\"");
     }
-    spec.positions[i] = position - 1;
-    spec.names[i] = std::string(items[i]);
+    columns.positions[i] = position - 1;
+    columns.names[i] = std::string(items[i]);
   }
   if (numbers[0] != numbers[1]) {
     throw UsageError("--columns takes two positions or two names, not one of each");
   }
-  if (numbers[0] && spec.positions[0] == spec.positions[1]) {
+  if (numbers[0] && columns.positions[0] == columns.positions[1]) {
     throw UsageError("--columns names one field twice");
   }
-  spec.byName = !numbers[0];
-  return spec;
+  columns.byName = !numbers[0];
+  return columns;
 }
 
 int ParseDigits(std::string_view text) {

@@ -243,14 +243,14 @@ void CheckRanges(const CommandLine& line) {
   const drawing::Diagram& diagram = drawing::DiagramOf(line.view.kind);
   const std::pair<const std::optional<drawing::AxisRange>&, const drawing::AxisSpec&> axes[] = {
       {line.view.x, diagram.x}, {line.view.y, diagram.y}};
-  for (const auto& [range, spec] : axes) {
+  for (const auto& [range, axis] : axes) {
     if (!range) continue;
-    if (const auto problem = drawing::RangeProblem(*range, spec.scale)) {
+    if (const auto problem = drawing::RangeProblem(*range, axis.scale)) {
       std::string text;
       vapomatic::app::AppendShortest(range->minimum, text);
       text += ':';
       vapomatic::app::AppendShortest(range->maximum, text);
-      throw UsageError("--range: the " + std::string(&spec == &diagram.x ? "x" : "y") + " range " +
+      throw UsageError("--range: the " + std::string(&axis == &diagram.x ? "x" : "y") + " range " +
                        text + " " + *problem);
     }
   }

@@ -35,13 +35,13 @@ Limits LimitsOf(Quantity quantity) {
   return {-HUGE_VAL, HUGE_VAL};
 }
 
-Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
-  double low = spec.minimum;
-  double high = spec.maximum;
+Axis Widened(const AxisSpec& axis, const std::vector<UserState>& states) {
+  double low = axis.minimum;
+  double high = axis.maximum;
   for (const UserState& user : states) {
-    const double value = ValueOf(user.state, spec.quantity);
+    const double value = ValueOf(user.state, axis.quantity);
     if (!std::isfinite(value)) continue;
-    if (spec.scale == Scale::Logarithmic) {
+    if (axis.scale == Scale::Logarithmic) {
       // Out to the next whole decade with room for the mark: a state
       // exactly on a decade is not left on the axis's end.
       if (value > 0.0 && value < low) {
@@ -49,20 +49,20 @@ Axis Widened(const AxisSpec& spec, const std::vector<UserState>& states) {
       }
       if (value > high) high = std::pow(10.0, std::ceil(std::log10(value) + kDecadeMargin));
     } else {
-      const double margin = kWideningMargin * (spec.maximum - spec.minimum);
+      const double margin = kWideningMargin * (axis.maximum - axis.minimum);
       if (value < low) low = value - margin;
       if (value > high) high = value + margin;
     }
   }
-  const Limits limits = LimitsOf(spec.quantity);
-  return {std::max(low, limits.lowest), std::min(high, limits.highest), spec.scale};
+  const Limits limits = LimitsOf(axis.quantity);
+  return {std::max(low, limits.lowest), std::min(high, limits.highest), axis.scale};
 }
 
-Axis AxisOf(const AxisSpec& spec, const std::optional<AxisRange>& range, const View& view) {
-  const units::Unit* display = &AxisUnit(view.units, UnitQuantity(spec.quantity));
-  if (range) return {range->minimum, range->maximum, spec.scale, display};
-  const Axis widened = Widened(spec, view.states);
-  return {widened.Minimum(), widened.Maximum(), spec.scale, display};
+Axis AxisOf(const AxisSpec& axis, const std::optional<AxisRange>& range, const View& view) {
+  const units::Unit* display = &AxisUnit(view.units, UnitQuantity(axis.quantity));
+  if (range) return {range->minimum, range->maximum, axis.scale, display};
+  const Axis widened = Widened(axis, view.states);
+  return {widened.Minimum(), widened.Maximum(), axis.scale, display};
 }
 
 // Near 273.15 K, where water is densest at 4 °C, one (T, s) of the liquid

@@ -613,21 +613,21 @@ struct Columns {
   std::string problem;
 };
 
-Columns FindColumns(const vapomatic::app::ColumnSpec& spec,
+Columns FindColumns(const vapomatic::app::ColumnSpec& asked,
                     const std::optional<std::string>& firstLine, char delimiter, bool decimalComma,
                     bool keepColumns) {
   Columns found;
-  found.positions = spec.positions;
+  found.positions = asked.positions;
   // An input without a line has no rows to find columns in.
   if (!firstLine) return found;
   const std::vector<std::string_view> fields = vapomatic::app::SplitFields(*firstLine, delimiter);
-  if (spec.byName) {
+  if (asked.byName) {
     for (std::size_t i = 0; i < 2; ++i) {
       const auto at = std::ranges::find_if(fields, [&](std::string_view field) {
-        return vapomatic::app::NamesColumn(vapomatic::app::FieldText(field), spec.names[i]);
+        return vapomatic::app::NamesColumn(vapomatic::app::FieldText(field), asked.names[i]);
       });
       if (at == fields.end()) {
-        found.problem = "--columns: no field of the first line is named \"" + spec.names[i] + "\"";
+        found.problem = "--columns: no field of the first line is named \"" + asked.names[i] + "\"";
         return found;
       }
       found.positions[i] = static_cast<std::size_t>(at - fields.begin());

@@ -59,7 +59,7 @@ drawing::AxisRange ChartController::YRange() const {
 
 void ChartController::SetRanges(drawing::AxisRange x, drawing::AxisRange y) {
   const drawing::Diagram& diagram = drawing::DiagramOf(chart_.GetView().kind);
-  const auto span = [](const drawing::AxisSpec& spec) { return spec.maximum - spec.minimum; };
+  const auto span = [](const drawing::AxisSpec& axis) { return axis.maximum - axis.minimum; };
   if (!(x.maximum - x.minimum > kSmallestSpan * span(diagram.x)) ||
       !(y.maximum - y.minimum > kSmallestSpan * span(diagram.y))) {
     return;

@@ -60,8 +60,8 @@ py::array NewBuffer(app::OutputKind kind, py::ssize_t size) {
 // The units of a props call: None for the library's own, a system's name
 // ("us"), or a mapping from quantities (or outputs of them: "enthalpy") to
 // units, over si unless its key "system" names another system.
-units::UnitChoice ChoiceOf(const py::object& spec) {
-  if (spec.is_none()) return {};
+units::UnitChoice ChoiceOf(const py::object& request) {
+  if (request.is_none()) return {};
   auto system = [](const std::string& name) {
     const units::UnitSystem* found = units::FindUnitSystem(name);
     if (found == nullptr) {
@@ -70,11 +70,11 @@ units::UnitChoice ChoiceOf(const py::object& spec) {
     }
     return units::ChoiceOf(*found);
   };
-  if (py::isinstance<py::str>(spec)) return system(spec.cast<std::string>());
-  if (!py::isinstance<py::dict>(spec)) {
+  if (py::isinstance<py::str>(request)) return system(request.cast<std::string>());
+  if (!py::isinstance<py::dict>(request)) {
     throw py::type_error("vapomatic.props: units must be None, a unit system's name or a dict");
   }
-  const auto mapping = spec.cast<py::dict>();
+  const auto mapping = request.cast<py::dict>();
   units::UnitChoice choice;
   if (mapping.contains("system")) choice = system(py::str(mapping["system"]).cast<std::string>());
   for (const auto& [key, value] : mapping) {
@@ -216,8 +216,8 @@ PYBIND11_MODULE(_core, module) {
   });
   module.def(
       "output_units",
-      [](const pybind11::object& spec) {
-        const vapomatic::units::UnitChoice choice = python::ChoiceOf(spec);
+      [](const pybind11::object& request) {
+        const vapomatic::units::UnitChoice choice = python::ChoiceOf(request);
         std::vector<std::pair<std::string, std::string>> units;
         for (const python::Output& output : python::Outputs()) {
           units.emplace_back(output.name, output.kind == vapomatic::app::OutputKind::Number
