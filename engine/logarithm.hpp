@@ -77,8 +77,8 @@ struct Table {
 constexpr Table MakeTable() {
   Table table;
   for (int i = 0; i < kTableSize; ++i) {
-    const double start = std::bit_cast<double>(kOffset + (std::uint64_t(i) << kIndexShift));
-    const double end = std::bit_cast<double>(kOffset + (std::uint64_t(i + 1) << kIndexShift));
+    const auto start = std::bit_cast<double>(kOffset + (std::uint64_t(i) << kIndexShift));
+    const auto end = std::bit_cast<double>(kOffset + (std::uint64_t(i + 1) << kIndexShift));
     // c_i = 1 exactly around 1: there r = z - 1 and log x = log1p(r) keeps
     // its relative accuracy however close x comes to 1.
     const double middle = 2.0 / (start + end);
