@@ -29,18 +29,6 @@ const std::vector<double>& Arguments() {
   return arguments;
 }
 
-template <double (*F)(double)>
-void BM_Exp(benchmark::State& state) {
-  const std::vector<double>& x = Arguments();
-  std::vector<double> y(x.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < x.size(); ++i) y[i] = F(x[i]);
-    benchmark::DoNotOptimize(y.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(x.size()));
-}
-
 double LibmExp(double x) { return std::exp(x); }
 double OwnExp(double x) { return detail::Exp(x); }
 
@@ -57,9 +45,10 @@ const std::vector<double>& PositiveArguments() {
   return arguments;
 }
 
-template <double (*F)(double)>
-void BM_Positive(benchmark::State& state) {
-  const std::vector<double>& x = PositiveArguments();
+// F over every argument of a set, independent calls: the throughput.
+template <double (*F)(double), const std::vector<double>& (*Inputs)()>
+void BM_Each(benchmark::State& state) {
+  const std::vector<double>& x = Inputs();
   std::vector<double> y(x.size());
   for (auto _ : state) {
     for (std::size_t i = 0; i < x.size(); ++i) y[i] = F(x[i]);
@@ -97,12 +86,12 @@ void BM_ExpLanes(benchmark::State& state, int width) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(x.size()));
 }
 
-BENCHMARK(BM_Exp<LibmExp>)->Name("Exp/libm");
-BENCHMARK(BM_Exp<OwnExp>)->Name("Exp/own");
-BENCHMARK(BM_Positive<LibmLog>)->Name("Log/libm");
-BENCHMARK(BM_Positive<OwnLog>)->Name("Log/own");
-BENCHMARK(BM_Positive<LibmPow>)->Name("Pow/libm");
-BENCHMARK(BM_Positive<OwnPow>)->Name("Pow/own");
+BENCHMARK(BM_Each<LibmExp, Arguments>)->Name("Exp/libm");
+BENCHMARK(BM_Each<OwnExp, Arguments>)->Name("Exp/own");
+BENCHMARK(BM_Each<LibmLog, PositiveArguments>)->Name("Log/libm");
+BENCHMARK(BM_Each<OwnLog, PositiveArguments>)->Name("Log/own");
+BENCHMARK(BM_Each<LibmPow, PositiveArguments>)->Name("Pow/libm");
+BENCHMARK(BM_Each<OwnPow, PositiveArguments>)->Name("Pow/own");
 BENCHMARK(BM_ExpChain<LibmExp>)->Name("ExpLatency/libm");
 BENCHMARK(BM_ExpChain<OwnExp>)->Name("ExpLatency/own");
 
