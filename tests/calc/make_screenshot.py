@@ -82,7 +82,10 @@ def document():
                            "an array formula over A4:B9 gives the same column at once.",
                            "ce_note")])
     body = "\n".join("<table:table-row>" + "".join(row) + "</table:table-row>" for row in rows)
-    widths = ["2.2cm", "2.2cm", "2.6cm", "2.6cm", "2.6cm", "2.4cm", "2.8cm"]
+    # Three columns more than the table's, so that the longest message (the
+    # pairs a bad name is told of) prints whole beside its cell.
+    widths = ["2.2cm", "2.2cm", "2.6cm", "2.6cm", "2.6cm", "2.4cm", "2.8cm", "2.8cm", "2.8cm",
+              "2.8cm"]
     columns = "".join(f'<style:style style:name="co{i}" style:family="table-column">'
                       f'<style:table-column-properties style:column-width="{w}"/></style:style>'
                       for i, w in enumerate(widths))
@@ -98,7 +101,7 @@ def document():
  xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
 <office:automatic-styles>
-<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="29.7cm"
+<style:page-layout style:name="pm1"><style:page-layout-properties fo:page-width="36cm"
  fo:page-height="21cm" style:print-orientation="landscape" style:scale-to-X="1"
  style:scale-to-Y="1"/></style:page-layout>
 <style:style style:name="ta1" style:family="table" style:master-page-name="Plain"/>
@@ -125,7 +128,7 @@ def document():
 <office:master-styles><style:master-page style:name="Plain" style:page-layout-name="pm1">
 <style:header style:display="false"/><style:footer style:display="false"/>
 </style:master-page></office:master-styles>
-<office:body><office:spreadsheet><table:table table:name="Steam" table:style-name="ta1">
+<office:body><office:spreadsheet><table:table table:name="Steam" table:style-name="ta1" table:print-ranges="Steam.A1:Steam.J{len(rows)}">
 {column_refs}
 {body}
 </table:table></office:spreadsheet></office:body></office:document>
