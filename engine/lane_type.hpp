@@ -280,5 +280,48 @@ inline Lanes Pow(Lanes a, double y) { return PowerOf(a, y); }
 // additions of one row of several sums in step (sums.hpp) and emits nothing.
 inline void KeepInStep(Lanes& sum) { asm volatile("" : VAPOMATIC_LANE_REGISTER(sum.v)); }
 
+// Two groups of lanes taken as one number: every operation is the one of
+// Lanes on each group, so each lane takes the steps it would take alone. An
+// iteration whose steps each wait on the last (a sum adds its terms in table
+// order, one after another) keeps the vector units only partly busy; the
+// other group's work, independent of it, fills them.
+struct LanePairMask {
+  LaneMask a;
+  LaneMask b;
+};
+
+struct LanePair {
+  Lanes a;
+  Lanes b;
+  LanePair() = default;
+  LanePair(double x) : a(x), b(x) {}  // NOLINT(google-explicit-constructor)
+  LanePair(Lanes first, Lanes second) : a(first), b(second) {}
+
+  friend LanePair operator+(LanePair x, LanePair y) { return {x.a + y.a, x.b + y.b}; }
+  friend LanePair operator-(LanePair x, LanePair y) { return {x.a - y.a, x.b - y.b}; }
+  friend LanePair operator*(LanePair x, LanePair y) { return {x.a * y.a, x.b * y.b}; }
+  friend LanePair operator/(LanePair x, LanePair y) { return {x.a / y.a, x.b / y.b}; }
+  friend LanePair operator-(LanePair x) { return {-x.a, -x.b}; }
+  friend LanePairMask operator<(LanePair x, LanePair y) { return {x.a < y.a, x.b < y.b}; }
+  friend LanePairMask operator<=(LanePair x, LanePair y) { return {x.a <= y.a, x.b <= y.b}; }
+  friend LanePairMask operator>(LanePair x, LanePair y) { return {x.a > y.a, x.b > y.b}; }
+  friend LanePairMask operator>=(LanePair x, LanePair y) { return {x.a >= y.a, x.b >= y.b}; }
+  friend LanePairMask operator==(LanePair x, LanePair y) { return {x.a == y.a, x.b == y.b}; }
+  friend LanePairMask operator!=(LanePair x, LanePair y) { return {x.a != y.a, x.b != y.b}; }
+};
+
+inline LanePairMask And(LanePairMask x, LanePairMask y) { return {And(x.a, y.a), And(x.b, y.b)}; }
+inline LanePairMask Or(LanePairMask x, LanePairMask y) { return {Or(x.a, y.a), Or(x.b, y.b)}; }
+inline LanePairMask AndNot(LanePairMask x, LanePairMask y) {
+  return {AndNot(x.a, y.a), AndNot(x.b, y.b)};
+}
+inline bool Any(LanePairMask m) { return Any(m.a) || Any(m.b); }
+inline bool All(LanePairMask m) { return (Bits(m.a) & Bits(m.b)) == kAllLanes; }
+inline LanePair Select(LanePairMask m, LanePair ifTrue, LanePair ifFalse) {
+  return {Select(m.a, ifTrue.a, ifFalse.a), Select(m.b, ifTrue.b, ifFalse.b)};
+}
+inline LanePair Abs(LanePair x) { return {Abs(x.a), Abs(x.b)}; }
+inline LanePair Sqrt(LanePair x) { return {Sqrt(x.a), Sqrt(x.b)}; }
+
 }  // namespace
 }  // namespace vapomatic::detail

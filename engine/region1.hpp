@@ -49,7 +49,7 @@ inline constexpr Derivative kRegion1PiTau{1, 1, -1};
 // The derivative sums D... at one (tau, pi), side by side. I runs 0..32 and
 // J -41..17; derivatives lower each by up to 2.
 template <Derivative... D, typename V>
-inline std::array<V, sizeof...(D)> Region1Sums(V tau, V pi) {
+VAPOMATIC_SUM_INLINE std::array<V, sizeof...(D)> Region1Sums(V tau, V pi) {
   const auto a = Powers<0, 32>(V(7.1) - pi);
   const auto b = Powers<-43, 17>(tau - V(1.222));
   return DerivativeSums<kRegion1Coefficients, 0, D...>(a, b, std::array<V, sizeof...(D)>{});
