@@ -30,6 +30,7 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/exponential.hpp"
@@ -90,6 +91,12 @@ inline RawLanes RawHighBitsOf(RawLanes t) {
   const __m512i bits = RawBits(t);
   return _mm512_mask_cvtepi64_pd(t, 0xFF, _mm512_mask_srai_epi64(bits, 0xFF, bits, 52));
 }
+// The lanes 0-3 and 4-7 of x, each as four lanes of AVX2.
+inline __m256d RawQuarterPair(RawLanes x, int half) {
+  return half == 0 ? _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, x, 0)
+                   : _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, x, 1);
+}
+inline constexpr int kQuarters = 2;
 // The empty statement of KeepInStep names a register of any of the 32.
 #define VAPOMATIC_LANE_REGISTER "+v"
 
@@ -144,6 +151,8 @@ inline RawLanes RawHighBitsOf(RawLanes t) {
   const RawLanes asDouble = RawDouble(_mm256_or_si256(biased, RawSplatBits(0x4330000000000000)));
   return asDouble - Splat(0x1p52 + 1024.0);
 }
+inline __m256d RawQuarterPair(RawLanes x, int /*half*/) { return x; }
+inline constexpr int kQuarters = 1;
 #define VAPOMATIC_LANE_REGISTER "+x"
 
 #endif
@@ -232,6 +241,43 @@ inline LaneValues ValuesOf(Lanes a) {
   return values;
 }
 inline Lanes LanesOf(const LaneValues& values) { return LoadLanes(values.x); }
+
+// Lanes as rows: for every lane k, the doubles of lane k of columns[0],
+// columns[1], ... stored one after another at rows[k], four columns at a
+// time by a 4x4 transposition, and a last two by pairs (N % 4 is 0 or 2).
+// The store of a batch's results, a state's fields side by side.
+template <std::size_t N>
+inline void StoreAsRows(const Lanes (&columns)[N], double* const (&rows)[kLaneCount]) {
+  static_assert(N % 4 == 0 || N % 4 == 2);
+  for (int half = 0; half < kQuarters; ++half) {
+    double* const* row = &rows[4 * half];
+    std::size_t c = 0;
+    for (; c + 4 <= N; c += 4) {
+      const __m256d a = RawQuarterPair(columns[c].v, half);
+      const __m256d b = RawQuarterPair(columns[c + 1].v, half);
+      const __m256d d = RawQuarterPair(columns[c + 2].v, half);
+      const __m256d e = RawQuarterPair(columns[c + 3].v, half);
+      const __m256d ab0 = _mm256_unpacklo_pd(a, b);  // a0 b0 a2 b2
+      const __m256d ab1 = _mm256_unpackhi_pd(a, b);  // a1 b1 a3 b3
+      const __m256d de0 = _mm256_unpacklo_pd(d, e);
+      const __m256d de1 = _mm256_unpackhi_pd(d, e);
+      _mm256_storeu_pd(row[0] + c, _mm256_permute2f128_pd(ab0, de0, 0x20));
+      _mm256_storeu_pd(row[1] + c, _mm256_permute2f128_pd(ab1, de1, 0x20));
+      _mm256_storeu_pd(row[2] + c, _mm256_permute2f128_pd(ab0, de0, 0x31));
+      _mm256_storeu_pd(row[3] + c, _mm256_permute2f128_pd(ab1, de1, 0x31));
+    }
+    if constexpr (N % 4 == 2) {
+      const __m256d a = RawQuarterPair(columns[c].v, half);
+      const __m256d b = RawQuarterPair(columns[c + 1].v, half);
+      const __m256d ab0 = _mm256_unpacklo_pd(a, b);
+      const __m256d ab1 = _mm256_unpackhi_pd(a, b);
+      _mm_storeu_pd(row[0] + c, _mm256_castpd256_pd128(ab0));
+      _mm_storeu_pd(row[1] + c, _mm256_castpd256_pd128(ab1));
+      _mm_storeu_pd(row[2] + c, _mm256_extractf128_pd(ab0, 1));
+      _mm_storeu_pd(row[3] + c, _mm256_extractf128_pd(ab1, 1));
+    }
+  }
+}
 
 // The pieces of the engine's own exp, log and pow (exponential.hpp,
 // logarithm.hpp), each lane as a double (numbers.hpp): the table's entry at

@@ -18,7 +18,7 @@ namespace vapomatic::detail {
 
 // Up to kRegionBatchSize states of one region; state i is element i of
 // every array.
-inline constexpr std::size_t kRegionBatchSize = 32;
+inline constexpr std::size_t kRegionBatchSize = 64;
 
 // A batch's T, p and saturation pressures run on to a whole number of
 // kRegionBatchPadding states (the widest kernel's two groups of lanes), the

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -73,10 +74,27 @@ struct BatchValues {
   std::array<double, kRegionBatchSize> speedOfSound;
   std::array<double, kRegionBatchSize> expansion;
   std::array<double, kRegionBatchSize> compressibility;
-  // The states whose conductivity needs sums of its own.
-  std::array<std::size_t, kRegionBatchSize> own;
+  // The states whose conductivity needs sums of its own (and room for a
+  // group's worth past them).
+  std::array<std::size_t, kRegionBatchSize + kLanes> own;
   std::size_t ownCount = 0;
 };
+
+// For each mask of lanes, the lanes set in it, in order.
+struct SetLanes {
+  std::array<std::uint8_t, kLanes> lane;
+  std::size_t count;
+};
+
+constexpr std::array<SetLanes, std::size_t{1} << kLanes> kSetLanes = [] {
+  std::array<SetLanes, std::size_t{1} << kLanes> table{};
+  for (std::size_t mask = 0; mask < table.size(); ++mask) {
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      if ((mask >> k) & 1U) table[mask].lane[table[mask].count++] = static_cast<std::uint8_t>(k);
+    }
+  }
+  return table;
+}();
 
 static_assert(kRegionBatchPadding % (2 * kLanes) == 0);
 constexpr std::size_t kGroups = kRegionBatchSize / kLanes;
@@ -94,10 +112,14 @@ Region1Sums SumsOfRegion1(const BatchValues& v, std::size_t first) {
   return {tau, pi, Region1AllDerivativesOf(tau, pi)};
 }
 
+// The conductivity's pi needs sums of its own only where its distance from
+// 7.1 rounds apart from the properties' own: elsewhere its sums are theirs,
+// bit for bit, as are the two derivatives made of them.
 template <Extent E>
 LaneRegionPart PartOfRegion1(Lanes T, Lanes p, const Region1Sums& s) {
   const Lanes piC = ConductivityRegion1Pi(p);
-  return {Region1Part<E>(T, p, s.tau, s.pi, s.g, Region1Enhancement(T, s.g)), piC != s.pi};
+  return {Region1Part<E>(T, p, s.tau, s.pi, s.g, Region1Enhancement(T, s.g)),
+          Region1PiDistance(piC) != Region1PiDistance(s.pi)};
 }
 
 Enhancement<Lanes> OwnEnhancement1(Lanes T, Lanes p) {
@@ -224,9 +246,10 @@ template <Extent E>
 LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const Region3Sums& s) {
   const LaneMask found = s.found;
   const Lanes rhoC = ConductivityRegion3Density(TransportDelta(s.rho));
+  // As in region 1, the sums depend on the density through delta alone.
   LaneRegionPart result{
       Region3Part<E>(T, s.rho, s.tau, s.delta, s.f, Region3Enhancement(T, rhoC, s.f)),
-      AndNot(found, rhoC == s.rho)};
+      AndNot(found, Region3Delta(rhoC) == s.delta)};
   if (All(found)) return result;
   const Lanes none = -1.0;
   ThermodynamicsOf<Lanes>& thermo = result.part.thermo;
@@ -277,12 +300,12 @@ void RegionPartsOf(std::size_t count, BatchValues& v) {
       StoreLanes(&v.expansion[first], part.mechanics.expansion);
       StoreLanes(&v.compressibility[first], part.mechanics.compressibility);
     }
-    const int own = Bits(result.ownSums);
-    // Appended without a branch: which lanes need them is as good as random.
-    for (std::size_t k = 0; k < kLanes && first + k < count; ++k) {
-      v.own[v.ownCount] = first + k;
-      v.ownCount += LaneSet(own, static_cast<int>(k)) ? 1 : 0;
-    }
+    // Appended without a branch (which lanes need them is as good as
+    // random), a whole group's worth each time.
+    const int inBatch = first + kLanes <= count ? kAllLanes : (1 << (count - first)) - 1;
+    const SetLanes& own = kSetLanes[static_cast<std::size_t>(Bits(result.ownSums) & inBatch)];
+    for (std::size_t k = 0; k < kLanes; ++k) v.own[v.ownCount + k] = first + own.lane[k];
+    v.ownCount += own.count;
   }
 }
 
@@ -327,27 +350,46 @@ void OwnEnhancements(Region region, BatchValues& v) {
   }
 }
 
-// One state's result, as each extent hands it over.
-void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
-           double viscosity, std::span<StateProperties> out) {
-  out[batch.index[i]] = {v.cp[i],
-                         v.cv[i],
-                         v.density[i],
-                         v.u[i],
-                         v.h[i],
-                         v.s[i],
-                         batch.saturationPressure[i],
-                         conductivity,
-                         batch.saturationTemperature[i],
-                         viscosity};
+// The ten outputs of a group's states, from the columns of the passes to
+// each state's fields side by side (StoreAsRows); the lanes past the batch's
+// states go to a scratch row.
+static_assert(std::is_standard_layout_v<StateProperties> &&
+              sizeof(StateProperties) == 10 * sizeof(double));
+
+void WriteGroup(const RegionBatch& batch, const BatchValues& v, std::size_t first,
+                const TransportOfState<Lanes>& t, std::span<StateProperties> out) {
+  const Lanes columns[10] = {LoadLanes(&v.cp[first]),
+                             LoadLanes(&v.cv[first]),
+                             LoadLanes(&v.density[first]),
+                             LoadLanes(&v.u[first]),
+                             LoadLanes(&v.h[first]),
+                             LoadLanes(&v.s[first]),
+                             LoadLanes(&batch.saturationPressure[first]),
+                             t.conductivity,
+                             LoadLanes(&batch.saturationTemperature[first]),
+                             t.viscosity};
+  double scratch[10];
+  double* rows[kLaneCount];
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    rows[k] = first + k < batch.count
+                  ? reinterpret_cast<double*>(&out[batch.index[first + k]])  // NOLINT
+                  : scratch;
+  }
+  StoreAsRows(columns, rows);
 }
 
-void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
-           double viscosity, std::span<FullParts> out) {
-  out[batch.index[i]] = {{{v.cp[i], v.cv[i], v.density[i], v.u[i], v.h[i], v.s[i]},
-                          {v.dT[i], v.dRho[i]},
-                          {v.volume[i], v.speedOfSound[i], v.expansion[i], v.compressibility[i]}},
-                         {conductivity, viscosity}};
+// The full state's parts, state by state.
+void WriteGroup(const RegionBatch& batch, const BatchValues& v, std::size_t first,
+                const TransportOfState<Lanes>& t, std::span<FullParts> out) {
+  const LaneValues conductivity = ValuesOf(t.conductivity);
+  const LaneValues viscosity = ValuesOf(t.viscosity);
+  for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
+    const std::size_t i = first + k;
+    out[batch.index[i]] = {{{v.cp[i], v.cv[i], v.density[i], v.u[i], v.h[i], v.s[i]},
+                            {v.dT[i], v.dRho[i]},
+                            {v.volume[i], v.speedOfSound[i], v.expansion[i], v.compressibility[i]}},
+                           {conductivity[static_cast<int>(k)], viscosity[static_cast<int>(k)]}};
+  }
 }
 
 // The transport properties, and each group's results written as soon as
@@ -358,12 +400,7 @@ void TransportAndResults(const RegionBatch& batch, BatchValues& v, std::span<Res
     const TransportOfState<Lanes> t =
         TransportAt(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), LoadLanes(&v.density[first]),
                     Enhancement<Lanes>{LoadLanes(&v.dT[first]), LoadLanes(&v.dRho[first])});
-    const LaneValues conductivity = ValuesOf(t.conductivity);
-    const LaneValues viscosity = ValuesOf(t.viscosity);
-    for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
-      Write(batch, v, first + k, conductivity[static_cast<int>(k)], viscosity[static_cast<int>(k)],
-            out);
-    }
+    WriteGroup(batch, v, first, t, out);
   }
 }
 
