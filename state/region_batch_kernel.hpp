@@ -155,8 +155,8 @@ Enhancement<Lanes> OwnEnhancement2(Lanes T, Lanes p) {
 // iteration runs on two groups of lanes at once where the batch has them
 // (LanePair), so that the steps of one group fill the time that the other's
 // wait on their sums; a lane whose result is off its branch (the OnBranch
-// test of region3_density.cpp) is solved again on its own, safeguard and
-// all, exactly as the single state is.
+// test of region3_density.cpp) goes on from there on its own, to the
+// safeguarded search, exactly as the single state does.
 // The pressure relation at two groups of lanes, each group's sums taken as
 // Lanes take them (Region3PlainNewton finds it for LanePair by its
 // argument's namespace, before the template).
@@ -202,9 +202,13 @@ void KeepRegion3Density(std::size_t first, Lanes density, Lanes slope, BatchValu
   StoreLanes(&v.density[first], density);
   if (All(onBranch)) return;
   const int kept = Bits(onBranch);
+  const LaneValues densities = ValuesOf(density);
+  const LaneValues slopes = ValuesOf(slope);
   for (std::size_t k = 0; k < kLanes; ++k) {
-    if (!LaneSet(kept, static_cast<int>(k))) {
-      v.density[first + k] = SolveRegion3Density(v.T[first + k], v.p[first + k]).density;
+    const int lane = static_cast<int>(k);
+    if (!LaneSet(kept, lane)) {
+      v.density[first + k] = Region3DensityAfterPlainNewton(v.T[first + k], v.p[first + k],
+                                                            densities[lane], slopes[lane]);
     }
   }
 }
@@ -448,9 +452,22 @@ std::size_t TestWholeGroups(std::span<const double> T, std::span<const double> p
   for (std::size_t i = 0; i < whole; i += kLanes) {
     const auto r =
         RegionMasksOf(LoadLanes(&T[i]), LoadLanes(&p[i]), LoadLanes(&saturationPressures[i]));
-    if (All(r.one)) {  // the common case of a run of liquid, without a test per lane
-      std::fill_n(&regions[i], kLanes, Region::One);
-      found |= 1U;
+    // A group of one region, the common case of a run of states, without a
+    // test per lane.
+    const auto wholeGroup = [&](Region region) {
+      std::fill_n(&regions[i], kLanes, region);
+      found |= 1U << static_cast<unsigned>(region);
+    };
+    if (All(r.one)) {
+      wholeGroup(Region::One);
+      continue;
+    }
+    if (All(r.two)) {
+      wholeGroup(Region::Two);
+      continue;
+    }
+    if (All(r.three)) {
+      wholeGroup(Region::Three);
       continue;
     }
     for (int k = 0; k < kLaneCount; ++k) regions[i + k] = RegionOfLane(r, k);
