@@ -36,6 +36,7 @@
 #include "engine/exponential.hpp"
 #include "engine/logarithm.hpp"
 #include "engine/numbers.hpp"
+#include "engine/sums.hpp"
 
 namespace vapomatic::detail {
 namespace {
@@ -321,6 +322,34 @@ inline Lanes LibmPow(Lanes a, double y) {
 inline Lanes Exp(Lanes a) { return ExponentialOf(a); }
 inline Lanes Log(Lanes a) { return LogarithmOf(a); }
 inline Lanes Pow(Lanes a, double y) { return PowerOf(a, y); }
+
+// A coefficient of a derivative sum (sums.hpp) on every lane. AVX-512 takes
+// a constant as a broadcast operand of the product itself. AVX2 would
+// broadcast it into a register first, an instruction more for each term:
+// there the lanes of the coefficient are loaded from memory, as an operand of
+// the product; the value is the same.
+#if VAPOMATIC_LANE_WIDTH == 8
+template <const auto& Table, std::size_t K, Derivative D>
+inline Lanes TermCoefficient(Lanes /*sum*/) {
+  return Lanes(kTermCoefficient<Table, K, D>);
+}
+#else
+}  // namespace
+// Outside the unit's own namespace and not const: a copy that only this unit
+// could see would be known never to change, and folded back into a
+// constant. Hidden, so that a position-independent build reaches it
+// directly, not through the table of global addresses.
+template <const auto& Table, std::size_t K, Derivative D>
+[[gnu::visibility("hidden")]] alignas(32) inline double kTermCoefficientLanes[4] = {  // NOLINT
+    kTermCoefficient<Table, K, D>, kTermCoefficient<Table, K, D>, kTermCoefficient<Table, K, D>,
+    kTermCoefficient<Table, K, D>};
+namespace {
+
+template <const auto& Table, std::size_t K, Derivative D>
+inline Lanes TermCoefficient(Lanes /*sum*/) {
+  return Lanes(_mm256_load_pd(kTermCoefficientLanes<Table, K, D>));
+}
+#endif
 
 // An empty statement that claims to read and write the sum: it keeps the
 // additions of one row of several sums in step (sums.hpp) and emits nothing.
