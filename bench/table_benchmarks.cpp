@@ -20,6 +20,7 @@
 #include <istream>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <span>
@@ -34,6 +35,7 @@
 #include "ratio_reporter.hpp"
 #include "tools/descriptors.hpp"
 #include "tools/npy.hpp"
+#include "tools/records.hpp"
 #include "tools/table.hpp"
 #include "vapomatic/batch.hpp"
 
@@ -430,7 +432,8 @@ struct FileOutcome {
 };
 
 FileOutcome ProcessFileInto(const std::string& input, const std::string& output, unsigned jobs,
-                            table::Encoding encoding = table::Encoding::Csv) {
+                            table::Encoding encoding = table::Encoding::Csv,
+                            bool putInPlace = true) {
   const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   struct stat status {};
@@ -445,12 +448,17 @@ FileOutcome ProcessFileInto(const std::string& input, const std::string& output,
     options.jobs = jobs;
     options.sourceName = "generated";
     options.output.encoding = encoding;
+    // As the tool does: binary records into a regular file are put in place
+    // by the workers.
+    std::optional<table::RecordFile> records;
+    if (putInPlace && table::RecordFile::Suits(out, options)) records.emplace(out, 0);
     const table::FileResult read =
         table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options,
-                           table::FileRangeBytesFor(encoding));
+                           table::FileRangeBytesFor(encoding), records ? &*records : nullptr);
     rows.flush();
     outcome.rejected = read.rejected;
     outcome.error = read.error != 0 ? read.error : sink.Error();
+    if (records && outcome.error == 0) outcome.error = records->Error();
   }
   if (in >= 0) close(in);
   if (out >= 0) close(out);
@@ -542,10 +550,13 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
   // Binary output is also written into /dev/null, which shows the tool's
   // own scaling apart from the kernel's copy of the rows into the page
   // cache, which one thread does for the whole file.
+  // And with every row written in order by the calling thread, as into a
+  // pipe, against the records put in place by the workers.
   const bool alsoIntoNothing = encoding == table::Encoding::Npy;
-  double best[6] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
+  constexpr int kTimes = 8;
+  double best[kTimes] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
   for (auto _ : state) {
-    double times[6] = {0, 0, 0, 0, 0, 0};
+    double times[kTimes] = {0, 0, 0, 0, 0, 0, 0, 0};
     for (int run = 0; run < 2; ++run) {
       // The rows go into a new file, as after "> rows.csv": removing the
       // old one may wait for the kernel to write its pages out, untimed.
@@ -562,10 +573,15 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
           benchmark::DoNotOptimize(
               ProcessFileInto(input.Path(), "/dev/null", threads, encoding).rejected);
         });
+        std::remove(output.Path().c_str());
+        times[6 + run] = SecondsOf([&] {
+          benchmark::DoNotOptimize(
+              ProcessFileInto(input.Path(), output.Path(), threads, encoding, false).rejected);
+        });
       }
     }
     double total = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kTimes; ++i) {
       best[i] = std::min(best[i], times[i]);
       total += times[i];
     }
@@ -575,6 +591,9 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
     state.counters["null_1_ms"] = 1e3 * best[4];
     state.counters["null_all_ms"] = 1e3 * best[5];
     state.counters["null_speedup"] = best[4] / best[5];
+    state.counters["ordered_1_ms"] = 1e3 * best[6];
+    state.counters["ordered_all_ms"] = 1e3 * best[7];
+    state.counters["ordered_speedup"] = best[6] / best[7];
   }
   state.counters["jobs"] = jobs;
   state.counters["tool_1_ms"] = 1e3 * best[0];
@@ -679,6 +698,15 @@ void RegisterTableBenchmarks() {
       ->UseManualTime()
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
+  // The scaling of binary output on the way there, without targets.
+  for (const unsigned jobs : {2U, 4U, 8U}) {
+    if (jobs >= all) break;
+    const std::string name = "BatchTool/file_to_file_scaling_npy/jobs:" + std::to_string(jobs);
+    benchmark::RegisterBenchmark(name.c_str(), MeasureFileScaling, jobs, table::Encoding::Npy)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("BatchTool/npy_vs_csv/jobs:1", MeasureNpyAgainstCsv)
       ->UseManualTime()
       ->Iterations(5)
@@ -719,6 +747,12 @@ void RegisterTableBenchmarks() {
                                  " threads vs the batch function's in memory",
                              "BatchTool/file_to_file_scaling_npy/jobs:all", "tool_speedup",
                              "memory_speedup", "x", 0.85));
+  // The same with the rows written in order by one thread (no target: it
+  // shows what putting the records in place gains).
+  AddComparison(CounterRatio("BatchTool npy file to file, rows written in order, speed-up at " +
+                                 std::to_string(all) + " threads vs the batch function's in memory",
+                             "BatchTool/file_to_file_scaling_npy/jobs:all", "ordered_speedup",
+                             "memory_speedup", "x", 0));
   // The same into /dev/null (no target of its own: it tells the tool's
   // scaling from the kernel's).
   AddComparison(CounterRatio("BatchTool npy file to /dev/null, speed-up at " + std::to_string(all) +
