@@ -20,7 +20,6 @@
 #include <istream>
 #include <iterator>
 #include <numeric>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <span>
@@ -35,7 +34,6 @@
 #include "ratio_reporter.hpp"
 #include "tools/descriptors.hpp"
 #include "tools/npy.hpp"
-#include "tools/records.hpp"
 #include "tools/table.hpp"
 #include "vapomatic/batch.hpp"
 
@@ -432,8 +430,7 @@ struct FileOutcome {
 };
 
 FileOutcome ProcessFileInto(const std::string& input, const std::string& output, unsigned jobs,
-                            table::Encoding encoding = table::Encoding::Csv,
-                            bool putInPlace = true) {
+                            table::Encoding encoding = table::Encoding::Csv) {
   const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   struct stat status {};
@@ -448,17 +445,12 @@ FileOutcome ProcessFileInto(const std::string& input, const std::string& output,
     options.jobs = jobs;
     options.sourceName = "generated";
     options.output.encoding = encoding;
-    // As the tool does: binary records into a regular file are put in place
-    // by the workers.
-    std::optional<table::RecordFile> records;
-    if (putInPlace && table::RecordFile::Suits(out, options)) records.emplace(out, 0);
     const table::FileResult read =
         table::ProcessFile(in, static_cast<std::uint64_t>(status.st_size), rows, errors, options,
-                           table::FileRangeBytesFor(encoding), records ? &*records : nullptr);
+                           table::FileRangeBytesFor(encoding));
     rows.flush();
     outcome.rejected = read.rejected;
     outcome.error = read.error != 0 ? read.error : sink.Error();
-    if (records && outcome.error == 0) outcome.error = records->Error();
   }
   if (in >= 0) close(in);
   if (out >= 0) close(out);
@@ -550,13 +542,10 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
   // Binary output is also written into /dev/null, which shows the tool's
   // own scaling apart from the kernel's copy of the rows into the page
   // cache, which one thread does for the whole file.
-  // And with every row written in order by the calling thread, as into a
-  // pipe, against the records put in place by the workers.
   const bool alsoIntoNothing = encoding == table::Encoding::Npy;
-  constexpr int kTimes = 8;
-  double best[kTimes] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
+  double best[6] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
   for (auto _ : state) {
-    double times[kTimes] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double times[6] = {0, 0, 0, 0, 0, 0};
     for (int run = 0; run < 2; ++run) {
       // The rows go into a new file, as after "> rows.csv": removing the
       // old one may wait for the kernel to write its pages out, untimed.
@@ -573,15 +562,10 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
           benchmark::DoNotOptimize(
               ProcessFileInto(input.Path(), "/dev/null", threads, encoding).rejected);
         });
-        std::remove(output.Path().c_str());
-        times[6 + run] = SecondsOf([&] {
-          benchmark::DoNotOptimize(
-              ProcessFileInto(input.Path(), output.Path(), threads, encoding, false).rejected);
-        });
       }
     }
     double total = 0;
-    for (int i = 0; i < kTimes; ++i) {
+    for (int i = 0; i < 6; ++i) {
       best[i] = std::min(best[i], times[i]);
       total += times[i];
     }
@@ -591,9 +575,6 @@ void MeasureFileScaling(benchmark::State& state, unsigned jobs, table::Encoding 
     state.counters["null_1_ms"] = 1e3 * best[4];
     state.counters["null_all_ms"] = 1e3 * best[5];
     state.counters["null_speedup"] = best[4] / best[5];
-    state.counters["ordered_1_ms"] = 1e3 * best[6];
-    state.counters["ordered_all_ms"] = 1e3 * best[7];
-    state.counters["ordered_speedup"] = best[6] / best[7];
   }
   state.counters["jobs"] = jobs;
   state.counters["tool_1_ms"] = 1e3 * best[0];
@@ -747,12 +728,6 @@ void RegisterTableBenchmarks() {
                                  " threads vs the batch function's in memory",
                              "BatchTool/file_to_file_scaling_npy/jobs:all", "tool_speedup",
                              "memory_speedup", "x", 0.85));
-  // The same with the rows written in order by one thread (no target: it
-  // shows what putting the records in place gains).
-  AddComparison(CounterRatio("BatchTool npy file to file, rows written in order, speed-up at " +
-                                 std::to_string(all) + " threads vs the batch function's in memory",
-                             "BatchTool/file_to_file_scaling_npy/jobs:all", "ordered_speedup",
-                             "memory_speedup", "x", 0));
   // The same into /dev/null (no target of its own: it tells the tool's
   // scaling from the kernel's).
   AddComparison(CounterRatio("BatchTool npy file to /dev/null, speed-up at " + std::to_string(all) +

@@ -2,9 +2,7 @@
 #include "batches.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <span>
-#include <utility>
 #include <variant>
 
 #include "app/outputs.hpp"
@@ -214,16 +212,12 @@ WorkerPool::WorkerPool(unsigned threads) {
   }
 }
 
-std::future<void> WorkerPool::Submit(std::function<void()> work, bool first) {
+std::future<void> WorkerPool::Submit(std::function<void()> work) {
   std::packaged_task<void()> task(std::move(work));
   std::future<void> done = task.get_future();
   {
     const std::lock_guard lock(mutex_);
-    if (first) {
-      tasks_.push_front(std::move(task));
-    } else {
-      tasks_.push_back(std::move(task));
-    }
+    tasks_.push_back(std::move(task));
   }
   ready_.notify_one();
   return done;
@@ -246,8 +240,8 @@ void Writer::Write(const Batch& batch) {
   rejected_ += batch.rejected;
   if (minusOneRows_ == 0) firstMinusOne_ = batch.firstMinusOne;
   minusOneRows_ += batch.minusOneRows;
-  if (Failed()) return;  // nothing more is written once the output failed
-  if (records_ == nullptr) out_.write(batch.rows.data(), std::ssize(batch.rows));
+  if (!out_) return;  // nothing more is written once the output failed
+  out_.write(batch.rows.data(), std::ssize(batch.rows));
   WriteMessages(batch);
 }
 
@@ -257,7 +251,7 @@ void Writer::Flush() {
 }
 
 void Writer::Finish() {
-  if (Failed()) return;
+  if (!out_) return;
   if (unreported_ != 0) {
     errors_ << app::UnreportedLines(options_.sourceName, unreported_, options_.maxMessages) << '\n';
   }
@@ -284,11 +278,6 @@ OrderedBatches::OrderedBatches(Writer& writer, unsigned jobs, std::size_t batche
     : writer_(writer), maxInFlight_(batchesPerJob * jobs), pool_(jobs) {}
 
 std::unique_ptr<Batch> OrderedBatches::Take() {
-  // A batch whose rows are in place already is taken before a new one.
-  if (spare_.empty() && !placing_.empty() &&
-      placing_.front().done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    RecycleOldestPlaced();
-  }
   if (spare_.empty()) return std::make_unique<Batch>();
   std::unique_ptr<Batch> batch = std::move(spare_.back());
   spare_.pop_back();
@@ -307,7 +296,6 @@ void OrderedBatches::Submit(std::unique_ptr<Batch> batch, std::function<void(Bat
 
 void OrderedBatches::Drain() {
   while (!inFlight_.empty()) WriteOldest();
-  while (!placing_.empty()) RecycleOldestPlaced();
 }
 
 void OrderedBatches::WriteOldest() {
@@ -315,55 +303,6 @@ void OrderedBatches::WriteOldest() {
   inFlight_.pop_front();
   oldest.done.get();  // passes on an exception of the evaluation
   writer_.Write(*oldest.batch);
-  if (writer_.Records() != nullptr) {
-    PlaceRows(std::move(oldest));
-    return;
-  }
-  spare_.push_back(std::move(oldest.batch));
-}
-
-void OrderedBatches::PlaceRows(InFlight oldest) {
-  std::uint64_t at = 0;
-  if (writer_.Failed() || !writer_.Records()->Reserve(oldest.batch->rows.size(), at)) {
-    spare_.push_back(std::move(oldest.batch));
-    return;
-  }
-  Placement placement{oldest.batch.get(), at, {}};
-  oldest.done = placement.written.get_future();
-  bool startWriting = false;
-  {
-    const std::lock_guard lock(placementsMutex_);
-    placements_.push_back(std::move(placement));
-    startWriting = !std::exchange(writingPlacements_, true);
-  }
-  if (startWriting) pool_.Submit([this] { WritePlacements(); }, /*first=*/true);
-  placing_.push_back(std::move(oldest));
-  // As many batches waiting to be written as may be evaluated: memory stays
-  // bounded.
-  if (placing_.size() > maxInFlight_) RecycleOldestPlaced();
-}
-
-void OrderedBatches::WritePlacements() {
-  for (;;) {
-    Placement next{nullptr, 0, {}};
-    {
-      const std::lock_guard lock(placementsMutex_);
-      if (placements_.empty()) {
-        writingPlacements_ = false;
-        return;
-      }
-      next = std::move(placements_.front());
-      placements_.pop_front();
-    }
-    writer_.Records()->Put(next.at, next.batch->rows);
-    next.written.set_value();
-  }
-}
-
-void OrderedBatches::RecycleOldestPlaced() {
-  InFlight oldest = std::move(placing_.front());
-  placing_.pop_front();
-  oldest.done.get();
   spare_.push_back(std::move(oldest.batch));
 }
 

@@ -19,7 +19,6 @@
 
 #include "app/lines.hpp"
 #include "app/state_outputs.hpp"
-#include "records.hpp"
 #include "table.hpp"
 #include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -89,8 +88,7 @@ void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& 
 class WorkerPool {
  public:
   explicit WorkerPool(unsigned threads);
-  // Work taken last, or (first) before every task waiting.
-  std::future<void> Submit(std::function<void()> work, bool first = false);
+  std::future<void> Submit(std::function<void()> work);
 
  private:
   void Work(const std::stop_token& stop);
@@ -103,23 +101,18 @@ class WorkerPool {
 
 // Writes the batches in input order: every row, and the messages up to the
 // options' limit; the rest of the messages are counted for one line at the
-// end. With a record file, the rows are put in it by the batches' owner
-// (OrderedBatches) and the writer writes the messages alone.
+// end.
 class Writer {
  public:
-  Writer(std::ostream& out, std::ostream& errors, const StreamOptions& options,
-         RecordFile* records = nullptr)
-      : out_(out), errors_(errors), options_(options), records_(records) {}
+  Writer(std::ostream& out, std::ostream& errors, const StreamOptions& options)
+      : out_(out), errors_(errors), options_(options) {}
 
   void Write(const Batch& batch);
   void Flush();
   // The lines about the messages not written and the rows that hold -1.
   void Finish();
 
-  [[nodiscard]] bool Failed() const {
-    return !out_ || (records_ != nullptr && records_->Error() != 0);
-  }
-  [[nodiscard]] RecordFile* Records() const { return records_; }
+  [[nodiscard]] bool Failed() const { return !out_; }
   [[nodiscard]] std::size_t Rejected() const { return rejected_; }
 
  private:
@@ -128,7 +121,6 @@ class Writer {
   std::ostream& out_;
   std::ostream& errors_;
   const StreamOptions& options_;
-  RecordFile* records_;
   std::size_t rejected_ = 0;
   std::size_t reported_ = 0;
   std::size_t unreported_ = 0;
@@ -138,14 +130,7 @@ class Writer {
 
 // Batches handed to a pool of threads and written in the order they were
 // handed over; once batchesPerJob per thread are in flight, the oldest is
-// waited for and written before the next is taken. With the writer's record
-// file, writing the oldest gives its rows their place in the file, and a
-// thread of the pool writes them there, ahead of the batches waiting to be
-// evaluated; a batch is taken again once its rows are written. One thread of
-// the pool at a time writes every block ready, while the others go on with
-// the evaluation: Linux writes into one file one call at a time anyway (its
-// lock of the file), and blocks written by every worker as it finishes them
-// were slower, the workers waiting for the lock in turn.
+// waited for and written before the next is taken.
 class OrderedBatches {
  public:
   OrderedBatches(Writer& writer, unsigned jobs, std::size_t batchesPerJob = BatchesPerJob);
@@ -167,30 +152,14 @@ class OrderedBatches {
   struct InFlight {
     std::unique_ptr<Batch> batch;
     std::future<void> done;
-    std::uint64_t end = 0;  // of the rows in the record file, when being put there
-  };
-
-  // A block of rows with its place in the record file.
-  struct Placement {
-    const Batch* batch;
-    std::uint64_t at;
-    std::promise<void> written;
   };
 
   void WriteOldest();
-  void PlaceRows(InFlight oldest);
-  void RecycleOldestPlaced();
-  // On a thread of the pool: writes the blocks waiting until none is left.
-  void WritePlacements();
 
   Writer& writer_;
   std::size_t maxInFlight_;
   std::vector<std::unique_ptr<Batch>> spare_;
   std::deque<InFlight> inFlight_;
-  std::deque<InFlight> placing_;  // rows waiting for or being written into the record file
-  std::mutex placementsMutex_;
-  std::deque<Placement> placements_;
-  bool writingPlacements_ = false;  // a thread of the pool is in WritePlacements
   // Declared after the batches, so that its threads are joined before any
   // batch they might still work on is destroyed.
   WorkerPool pool_;

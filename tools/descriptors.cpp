@@ -89,15 +89,4 @@ std::streamsize DescriptorOutput::xsputn(const char* s, std::streamsize n) {
 
 int DescriptorOutput::sync() { return Drain() ? 0 : -1; }
 
-bool DescriptorOutput::Skip(std::uint64_t bytes) {
-  if (!Drain()) return false;
-  if (bytes == 0) return true;
-  if (lseek(descriptor_, static_cast<off_t>(bytes), SEEK_CUR) < 0) {
-    error_ = errno;
-    return false;
-  }
-  written_ += bytes;
-  return true;
-}
-
 }  // namespace vapomatic::table

@@ -45,15 +45,6 @@ class DescriptorOutput : public std::streambuf {
   [[nodiscard]] int Error() const { return error_; }
   // The bytes written to the descriptor so far (not those still buffered).
   [[nodiscard]] std::uint64_t Written() const { return written_; }
-  // After bytes were put past the descriptor's position by other means
-  // (RecordFile): the buffer written out, the descriptor moved past them,
-  // and the bytes counted as written. False, with Error() set, when the
-  // buffer could not be written or the descriptor not moved.
-  bool Skip(std::uint64_t bytes);
-  // Takes the error of a write by other means as its own.
-  void Fail(int error) {
-    if (error_ == 0) error_ = error;
-  }
 
  protected:
   int_type overflow(int_type c) override;

@@ -7,9 +7,7 @@
 // so (which never takes long: counting is done before any evaluation). The
 // ranges are written in the file's order by the calling thread, with a
 // bounded number in flight, so memory depends on the number of jobs but not
-// on the size of the file; binary records into a regular file get their
-// place from the calling thread in the file's order and are copied there by
-// the workers.
+// on the size of the file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -239,9 +237,8 @@ void Renumber(Batch& batch, const RangeSummary& before) {
 // of work, next to which the hand-over of a range costs little, and rows
 // that go out in one write of about 200 KB.
 FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
-                       const StreamOptions& options, std::uint64_t rangeBytes,
-                       RecordFile* records) {
-  detail::Writer writer(out, errors, options, records);
+                       const StreamOptions& options, std::uint64_t rangeBytes) {
+  detail::Writer writer(out, errors, options);
   const detail::RowPrefix prefix = detail::MakeRowPrefix(options);
   RangeNumbering numbering;
   std::atomic<int> error{0};

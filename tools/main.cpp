@@ -30,7 +30,6 @@
 #include "app/units.hpp"
 #include "descriptors.hpp"
 #include "npy.hpp"
-#include "records.hpp"
 #include "table.hpp"
 #include "vapomatic/version.hpp"
 
@@ -500,28 +499,6 @@ class Output {
 
   [[nodiscard]] bool Failed() const { return !stream_; }
 
-  // Binary output into a regular file: the file into which the workers put
-  // the records of the next input themselves, from where the output stands
-  // (after the header); nullptr for text and for other outputs.
-  table::RecordFile* Records(const table::StreamOptions& options) {
-    if (Failed() || !table::RecordFile::Suits(STDOUT_FILENO, options)) return nullptr;
-    Stream().flush();  // the header and the rows so far, before the records
-    if (Failed()) return nullptr;
-    records_.emplace(STDOUT_FILENO, start_ + buffer_.Written());
-    return &*records_;
-  }
-
-  // After the input that Records() was for: standard output moved past its
-  // records, which count as written, or failed with the reason.
-  void RecordsPut() {
-    if (!records_) return;
-    const bool put = records_->Error() == 0;
-    if (!put) buffer_.Fail(records_->Error());
-    const std::uint64_t bytes = records_->End() - (start_ + buffer_.Written());
-    records_.reset();
-    if (!put || !buffer_.Skip(bytes)) stream_.setstate(std::ios::badbit);
-  }
-
  private:
   [[nodiscard]] bool Binary() const { return format_.encoding == table::Encoding::Npy; }
 
@@ -557,7 +534,6 @@ class Output {
   std::uint64_t start_ = 0;
   std::vector<table::npy::Field> fields_;
   std::size_t headerBytes_ = 0;
-  std::optional<table::RecordFile> records_;
 };
 
 // The bytes of an input before its rows are read: what a look at its first
@@ -728,11 +704,9 @@ bool ProcessFile(std::string_view file, std::uint32_t number, const table::Strea
   // terminals and files that tell no size (such as those in /proc) as a
   // stream.
   if (file != "-" && S_ISREG(status.st_mode) && status.st_size > 0) {
-    std::ostream& rows = output.Stream();
-    const table::FileResult read = table::ProcessFile(
-        descriptor, static_cast<std::uint64_t>(status.st_size), rows, std::cerr, options,
-        table::FileRangeBytesFor(options.output.encoding), output.Records(options));
-    output.RecordsPut();
+    const table::FileResult read =
+        table::ProcessFile(descriptor, static_cast<std::uint64_t>(status.st_size), output.Stream(),
+                           std::cerr, options, table::FileRangeBytesFor(options.output.encoding));
     rejected += read.rejected;
     error = read.error;
   } else {

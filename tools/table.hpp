@@ -194,16 +194,8 @@ inline constexpr std::uint64_t NpyFileRangeBytes = 4 * FileRangeBytes;
 constexpr std::uint64_t FileRangeBytesFor(Encoding encoding) {
   return encoding == Encoding::Npy ? NpyFileRangeBytes : FileRangeBytes;
 }
-//
-// With records (binary output into a regular file, tools/records.hpp), the
-// rows are not written to out but put in place in that file by the workers
-// side by side, at the record file's end on: the same bytes at the same
-// offsets as through out. A failure to put them is the record file's
-// Error(), and no more ranges are read after it.
-class RecordFile;
 FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, std::ostream& errors,
-                       const StreamOptions& options, std::uint64_t rangeBytes = FileRangeBytes,
-                       RecordFile* records = nullptr);
+                       const StreamOptions& options, std::uint64_t rangeBytes = FileRangeBytes);
 
 // The same for a stream, which is taken never to stall.
 std::size_t ProcessStream(std::istream& in, std::ostream& out, std::ostream& errors,

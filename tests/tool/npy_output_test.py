@@ -1,8 +1,8 @@
 """vapomatic-table --output-format npy, read back by NumPy and compared with
 the CSV of the same run: every number the same double bit for bit, the
 phase and region as their codes, rejected lines left out or kept as rows of
-NaN, the same file for every --jobs (the records of a file put in place by
-the workers, those of a pipe written in order), the refusals of standard
+NaN, the same file for every --jobs and from a file (read in parallel) or a
+pipe (read as a stream), the refusals of standard
 outputs that cannot take the header's row count at the end, and a write
 that fails (a file size limit, a full device) reported as a failure.
 
@@ -215,9 +215,9 @@ class TestTheFile:
         _, data, _ = npy_of([*ten, "ranges.csv"], work)
         assert self.piped(work, ten, "ranges.csv")[0] == data
 
-    def test_inputs_put_in_place_and_a_stream_between_them(self, work):
-        # Standard input is read as a stream, written in order, between the
-        # records that the workers put in place for the two files.
+    def test_two_files_with_a_stream_between_them(self, work):
+        # Standard input is read as a stream between two files read in
+        # parallel: each input's records follow the last one's.
         arguments = ["--jobs", "15", "--keep-rejected", "--line-numbers", "--outputs", "T,h,phase"]
         names = ["ranges.csv", "-", "large.csv"]
         with open(work / "mixed.csv", "rb") as source, open(work / "out.npy", "wb") as out:
