@@ -262,6 +262,10 @@ class TestWriteErrors:
         assert done.returncode == 2
         assert done.stderr.decode().endswith(
             "vapomatic-table: cannot write standard output: File too large\n")
+        if encoding == "npy":
+            # The header still counts no rows: the cut file is never read
+            # as a whole one.
+            assert np.load(work / "limited.out").shape == (0,)
 
     @pytest.mark.parametrize("jobs", ["1", "8"])
     def test_a_full_device(self, work, jobs):
