@@ -193,11 +193,24 @@ class TestTheFile:
         array = assert_same_as_csv(["--jobs", "8", "large.csv"], work)
         assert len(array) == 20000
 
-    @pytest.mark.parametrize("jobs", ["1", "8", "15"])
     @pytest.mark.parametrize("kept", [[], ["--keep-rejected"]], ids=["dropped", "kept"])
-    def test_rejected_lines_at_their_rows_over_many_ranges(self, work, jobs, kept):
-        arguments = ["--jobs", jobs, *kept, "--line-numbers", "--outputs", "T,p,h,w,phase,region"]
-        array = assert_same_as_csv([*arguments, "ranges.csv"], work)
+    @pytest.mark.parametrize("outputs", [["--line-numbers", "--outputs", "T,p,h,w,phase,region"],
+                                         []], ids=["outputs", "ten"])
+    def test_rejected_lines_at_their_rows_over_many_ranges(self, work, kept, outputs):
+        arguments = [*kept, *outputs]
+        # The same bytes for every job count, from the file and from a pipe.
+        _, data, _ = npy_of(["--jobs", "15", *arguments, "ranges.csv"], work)
+        for jobs in ("1", "8"):
+            assert npy_of(["--jobs", jobs, *arguments, "ranges.csv"], work)[1] == data, jobs
+        for jobs in ("1", "15"):
+            piped, done = self.piped(work, ["--jobs", jobs, *arguments], "ranges.csv")
+            assert done.returncode == 1 and piped == data, jobs
+        # And the CSV's values.
+        array = assert_same_as_csv(["--jobs", "15", *arguments, "ranges.csv"], work)
+        if not outputs:
+            # "bad", "300," and "nan,1": -5 K and 1200 bar give rows of -1.
+            assert np.isnan(array["enthalpy"]).sum() == (20 if kept else 0)
+            return
         rejected = array["phase"] == NO_PHASE
         lines = (work / "ranges.csv").read_text().split("\n")[:-1]
         if kept:
@@ -207,13 +220,6 @@ class TestTheFile:
         else:
             assert not rejected.any() and len(array) < 60000
             assert (np.diff(array["line"].astype(np.int64)) > 0).all()
-        _, data, _ = npy_of(arguments + ["ranges.csv"], work)
-        piped, done = self.piped(work, arguments, "ranges.csv")
-        assert done.returncode == 1 and piped == data
-        ten = ["--jobs", jobs, *kept]
-        assert_same_as_csv([*ten, "ranges.csv"], work)
-        _, data, _ = npy_of([*ten, "ranges.csv"], work)
-        assert self.piped(work, ten, "ranges.csv")[0] == data
 
     def test_two_files_with_a_stream_between_them(self, work):
         # Standard input is read as a stream between two files read in
