@@ -22,15 +22,23 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/properties.hpp"
 #include "engine/roots.hpp"
 #include "engine/saturation_density.hpp"
+#include "state/isobar_starts.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::detail {
+namespace isobar_starts {
+namespace {
+#include "state/isobar_starts.inc"
+}  // namespace
+}  // namespace isobar_starts
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -603,10 +611,207 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   return SolveRegion3(which, p, y, part, count);
 }
 
+// --- From the tables ------------------------------------------------------
+//
+// The starting tables (isobar_starts.hpp) hold the end values of the
+// isobar's parts to a stated bound: a value farther than that from every end
+// lies in the part that the end values themselves would give it, and only
+// there is its root sought from the tables' start, by the same Newton steps.
+// Every other value, and every search that fails, is left to the search
+// from the ends below, which decides with the end values themselves.
+
+namespace starts = isobar_starts;
+
+struct TablePart {
+  starts::Slot slot;
+  PairRegion region;
+  starts::Curve low;
+  starts::Curve high;
+};
+
+struct TableParts {
+  const TablePart* parts;
+  int count;
+};
+
+TableParts PartsOf(starts::IsobarKind kind) {
+  using enum starts::Curve;
+  using R = PairRegion;
+  static constexpr TablePart kVapour[] = {
+      {starts::kSlotRegion2, R::Two, kLowest, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kSaturation[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kRegion3Saturation[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion3, R::Three, kLiquidTop, kLiquid3},
+      {starts::kSlotRegion3Vapour, R::Three, kVapour3, kVapourBottom},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kSupercritical[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion3, R::Three, kLiquidTop, kVapourBottom},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kDense[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion3, R::Three, kLiquidTop, kVapourBottom},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top}};
+  switch (kind) {
+    case starts::IsobarKind::None:
+      break;
+    case starts::IsobarKind::Vapour:
+      return {kVapour, 2};
+    case starts::IsobarKind::Saturation:
+      return {kSaturation, 3};
+    case starts::IsobarKind::Region3Saturation:
+      return {kRegion3Saturation, 5};
+    case starts::IsobarKind::Supercritical:
+      return {kSupercritical, 4};
+    case starts::IsobarKind::Dense:
+      return {kDense, 3};
+  }
+  return {nullptr, 0};
+}
+
+// An end value across the cell, and the bound of its error there.
+struct TableEnd {
+  double y;
+  double bound;
+};
+
+struct TableIsobar {
+  starts::Place place;
+  starts::IsobarKind kind;
+  int table;  // 0 for h, 1 for s
+
+  [[nodiscard]] TableEnd End(starts::Curve curve) const {
+    const int i = place.cell;
+    const auto& value = starts::kCurveValue[table];
+    const auto& slope = starts::kCurveSlope[table];
+    return {starts::CurveAt(value[i][curve], slope[i][curve], value[i + 1][curve],
+                            slope[i + 1][curve], place.t, place.octaveCell),
+            starts::kCurveBound[table][i][curve]};
+  }
+
+  // The part's T (offset 0) or v (offset 2 kUNodes) at the fraction u.
+  [[nodiscard]] double Along(starts::Slot slot, double u, int offset) const {
+    const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
+    const int i = place.cell;
+    const double below = starts::AlongPart(data + starts::kPartOffset[table][i][slot] + offset, u);
+    const double above =
+        starts::AlongPart(data + starts::kPartOffset[table][i + 1][slot] + offset, u);
+    return below + place.t * (above - below);
+  }
+};
+
+// The temperatures of a part along the isobar.
+struct PartTemperatures {
+  double low;
+  double high;
+};
+
+PartTemperatures TemperaturesOf(const TableIsobar& isobar, starts::Slot slot, double p) {
+  const bool saturation = isobar.kind == starts::IsobarKind::Saturation;
+  switch (slot) {
+    case starts::kSlotRegion1:
+      return {kMinimumTemperature,
+              saturation ? SaturationLineTemperature(p) : kRegion13Temperature};
+    case starts::kSlotRegion3:
+      return {kRegion13Temperature, isobar.kind == starts::IsobarKind::Region3Saturation
+                                        ? SaturationLineTemperature(p)
+                                        : B23Temperature(p)};
+    case starts::kSlotRegion3Vapour:
+      return {SaturationLineTemperature(p), B23Temperature(p)};
+    case starts::kSlotRegion2:
+      return {isobar.kind == starts::IsobarKind::Vapour ? kMinimumTemperature
+              : saturation                              ? SaturationLineTemperature(p)
+                                                        : B23Temperature(p),
+              kMaximumTemperature};
+    default:
+      break;
+  }
+  return {std::nextafter(kMaximumTemperature, kInfinity), kRegion5MaximumTemperature};
+}
+
+// The root inside a part that the tables put y in, from the tables' start;
+// nothing where the search does not settle.
+std::optional<PairOutcome> SolveInTablePart(const TableIsobar& isobar, const TablePart& part,
+                                            IsobarProperty which, double p, double y, double low,
+                                            double high, const IsobarCount& count) {
+  const double u = (y - low) / (high - low);
+  const PartTemperatures span = TemperaturesOf(isobar, part.slot, p);
+  if (!(span.high > span.low)) return std::nullopt;
+  const double T0 = Clamp(isobar.Along(part.slot, u, 0), span.low, span.high);
+  if (part.region != PairRegion::Three) {
+    const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
+    const auto sample = [&](double T) {
+      return GibbsSample(part.region, which, T, p, logPi, y, count);
+    };
+    const RootResult root =
+        FindIncreasingRoot(sample, span.low, span.high, T0, kRelativeStep * span.high);
+    if (!root.converged()) return std::nullopt;
+    return GibbsState(part.region, SettledInto(part.region, root.x, p, span.low, span.high), p);
+  }
+  // Region 3: the box of the part's temperatures and of the densities of
+  // its branch (the liquid's above rho_c, the vapour's below), in which the
+  // state of the isobar with the value y is the one root of rising p.
+  const bool liquid =
+      part.slot == starts::kSlotRegion3 && isobar.kind == starts::IsobarKind::Region3Saturation;
+  const bool vapour = part.slot == starts::kSlotRegion3Vapour;
+  Region3Part box{};
+  box.coldT = span.low;
+  box.hotT = span.high;
+  box.lowRho = liquid ? kCriticalDensity : kRegion3LowestDensity;
+  box.highRho = vapour ? kCriticalDensity : kRegion3HighestDensity;
+  const double v0 = isobar.Along(part.slot, u, 2 * starts::kUNodes);
+  const double rho0 = Clamp(1.0 / v0, box.lowRho, box.highRho);
+  const Region3Root root = Region3Newton(which, p, y, box, T0, rho0, count);
+  if (!root.found) return std::nullopt;
+  return PairPoint{PairRegion::Three, root.T, p, root.rho, kNaN};
+}
+
+std::optional<PairOutcome> SolveFromTables(IsobarProperty which, double p, double y,
+                                           const IsobarCount& count) {
+  TableIsobar isobar{};
+  if (!starts::Locate(p, isobar.place)) return std::nullopt;
+  isobar.kind = starts::kCellKind[isobar.place.cell];
+  isobar.table = which == IsobarProperty::Enthalpy ? 0 : 1;
+  TableParts parts = PartsOf(isobar.kind);
+  // Above 500 bar region 2 ends the isobar (in the cell that holds 500 bar).
+  if (p > kRegion5MaximumPressure) parts.count = std::min(parts.count, 3);
+  for (int k = 0; k < parts.count; ++k) {
+    const TablePart& part = parts.parts[k];
+    const TableEnd low = isobar.End(part.low);
+    if (!(y > low.y + low.bound)) {
+      // Between the saturated liquid and vapour of an isobar below 623.15 K
+      // the mixture: its ends are regions 1 and 2 at the saturation
+      // temperature, as below.
+      const bool mixture = isobar.kind == starts::IsobarKind::Saturation &&
+                           part.slot == starts::kSlotRegion2 && y < low.y - low.bound;
+      if (!mixture) return std::nullopt;
+      const double Ts = SaturationLineTemperature(p);
+      const double liquid = GibbsValue(PairRegion::One, which, Ts, p, count);
+      const double vapour = GibbsValue(PairRegion::Two, which, Ts, p, count);
+      if (!(y >= liquid && y <= vapour)) return std::nullopt;
+      return TwoPhase(y, Ts, p, liquid, vapour);
+    }
+    const TableEnd high = isobar.End(part.high);
+    if (y < high.y - high.bound) {
+      return SolveInTablePart(isobar, part, which, p, y, low.y, high.y, count);
+    }
+    if (!(y > high.y + high.bound)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
   const IsobarCount count{{trace}};
+  if (std::optional<PairOutcome> found = SolveFromTables(which, p, y, count)) return *found;
   const Input input = InputOf(which);
 
   // The isobar's highest state is at 2273.15 K up to 500 bar and at
