@@ -15,8 +15,9 @@
 //     t join across the cell, and per cell a bound on those cubics' error;
 //   - per part, T (and in region 3 the specific volume) at eight equally
 //     spaced fractions u of the way from the part's lower end value to its
-//     upper one, with their slopes by u, joined by cubics in u and by a
-//     straight line in t.
+//     upper one, with their slopes by u, joined by cubics in u; across the
+//     cell by cubics in t from T's slopes by ln p in regions 1, 2 and 5, by
+//     a straight line in region 3.
 #pragma once
 
 #include <bit>
@@ -69,9 +70,16 @@ enum Slot : int {
   kSlotCount
 };
 
-// Floats per part and node: (T, dT/du) at each u node, then in region 3
-// (v, dv/du).
-inline constexpr int kGibbsPartSize = 2 * kUNodes;
+// The parts of the Gibbs-energy regions, whose Newton steps the tables
+// bound (kCurvature): regions 1, 2, 5.
+inline constexpr int kGibbsSlotCount = 3;
+[[nodiscard]] constexpr int GibbsSlot(int slot) noexcept {
+  return slot == kSlotRegion1 ? 0 : (slot == kSlotRegion2 ? 1 : 2);
+}
+
+// Floats per part and node: in regions 1, 2 and 5 (T, dT/du, dT/d(ln p)) at
+// each u node; in region 3 (T, dT/du) at each, then (v, dv/du).
+inline constexpr int kGibbsPartSize = 3 * kUNodes;
 inline constexpr int kRegion3PartSize = 4 * kUNodes;
 
 struct Place {
@@ -107,10 +115,18 @@ struct Place {
 // the cell's ends: Hermite's cubic in t. The cell is 1 / (8 + j) of its
 // lower node's pressure wide and 1 / (9 + j) of its upper one's, j its place
 // in the octave.
+//
+// 1 / (8 + j) and 1 / (9 + j), rounded: the slopes by t that they make are
+// those that the generator measured the bounds with.
+inline constexpr double kBelowWidth[kCellsPerOctave] = {1.0 / 8,  1.0 / 9,  1.0 / 10, 1.0 / 11,
+                                                        1.0 / 12, 1.0 / 13, 1.0 / 14, 1.0 / 15};
+inline constexpr double kAboveWidth[kCellsPerOctave] = {1.0 / 9,  1.0 / 10, 1.0 / 11, 1.0 / 12,
+                                                        1.0 / 13, 1.0 / 14, 1.0 / 15, 1.0 / 16};
+
 [[nodiscard]] inline double CurveAt(double y0, double s0, double y1, double s1, double t,
                                     int octaveCell) noexcept {
-  const double m0 = s0 / (8.0 + octaveCell);
-  const double m1 = s1 / (9.0 + octaveCell);
+  const double m0 = s0 * kBelowWidth[octaveCell];
+  const double m1 = s1 * kAboveWidth[octaveCell];
   const double dy = y1 - y0;
   // y0 + t (m0 + t ((3 dy - 2 m0 - m1) + t (m0 + m1 - 2 dy)))
   const double c2 = 3.0 * dy - 2.0 * m0 - m1;
@@ -119,19 +135,23 @@ struct Place {
 }
 
 // A part's T or v at the fraction u (0 to 1) from its nodes: (value, slope
-// by u) pairs at kUNodes equally spaced fractions.
-[[nodiscard]] inline double AlongPart(const float* nodes, double u) noexcept {
+// by u) pairs at kUNodes equally spaced fractions, `stride` floats apart;
+// the float after each pair, where the stride is 3, is the value's slope by
+// ln p, which `byLogP` gets, taken on a straight line in u.
+[[nodiscard]] inline double AlongPart(const float* nodes, double u, int stride = 2,
+                                      double* byLogP = nullptr) noexcept {
   constexpr double kIntervals = kUNodes - 1;
   double x = u * kIntervals;
   x = x < 0.0 ? 0.0 : (x > kIntervals ? kIntervals : x);
   int k = static_cast<int>(x);
   if (k > kUNodes - 2) k = kUNodes - 2;
   const double s = x - k;
-  const float* at = nodes + 2 * k;
+  const float* at = nodes + stride * k;
   const double y0 = at[0];
-  const double y1 = at[2];
-  const double m0 = at[1] / kIntervals;
-  const double m1 = at[3] / kIntervals;
+  const double y1 = at[stride];
+  const double m0 = at[1] * (1.0 / kIntervals);
+  const double m1 = at[stride + 1] * (1.0 / kIntervals);
+  if (byLogP != nullptr) *byLogP = at[2] + s * (at[stride + 2] - at[2]);
   const double dy = y1 - y0;
   const double c2 = 3.0 * dy - 2.0 * m0 - m1;
   const double c3 = m0 + m1 - 2.0 * dy;

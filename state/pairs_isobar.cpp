@@ -687,6 +687,20 @@ struct TableIsobar {
   starts::IsobarKind kind;
   int table;  // 0 for h, 1 for s
 
+  // Whether y lies above the curve and its bound everywhere in the cell:
+  // Hermite's cubic stays below max(y0, y1) + 4/27 (|m0| + |m1|), with m0
+  // and m1 the slopes by t.
+  [[nodiscard]] bool SurelyAbove(starts::Curve curve, double y) const {
+    const int i = place.cell;
+    const auto& value = starts::kCurveValue[table];
+    const auto& slope = starts::kCurveSlope[table];
+    const double top = std::max(value[i][curve], value[i + 1][curve]) +
+                       4.0 / 27.0 *
+                           (std::fabs(slope[i][curve]) * starts::kBelowWidth[place.octaveCell] +
+                            std::fabs(slope[i + 1][curve]) * starts::kAboveWidth[place.octaveCell]);
+    return y > top + starts::kCurveBound[table][i][curve] + 1e-12 * std::fabs(top);
+  }
+
   [[nodiscard]] TableEnd End(starts::Curve curve) const {
     const int i = place.cell;
     const auto& value = starts::kCurveValue[table];
@@ -696,7 +710,28 @@ struct TableIsobar {
             starts::kCurveBound[table][i][curve]};
   }
 
-  // The part's T (offset 0) or v (offset 2 kUNodes) at the fraction u.
+  // The part's temperature at its lower end (u = 0) at the cell's lower
+  // pressure, or at its upper end (u = 1) at the cell's upper pressure.
+  [[nodiscard]] double EndTemperature(starts::Slot slot, bool lower) const {
+    const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
+    const int node = lower ? place.cell : place.cell + 1;
+    return data[starts::kPartOffset[table][node][slot] + (lower ? 0 : 3 * (starts::kUNodes - 1))];
+  }
+
+  // The temperature of a Gibbs-energy region's part at the fraction u.
+  [[nodiscard]] double GibbsTemperature(starts::Slot slot, double u) const {
+    const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
+    const int i = place.cell;
+    double belowSlope = 0.0;
+    double aboveSlope = 0.0;
+    const double below =
+        starts::AlongPart(data + starts::kPartOffset[table][i][slot], u, 3, &belowSlope);
+    const double above =
+        starts::AlongPart(data + starts::kPartOffset[table][i + 1][slot], u, 3, &aboveSlope);
+    return starts::CurveAt(below, belowSlope, above, aboveSlope, place.t, place.octaveCell);
+  }
+
+  // A region 3 part's T (offset 0) or v (offset 2 kUNodes) at the fraction u.
   [[nodiscard]] double Along(starts::Slot slot, double u, int offset) const {
     const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
     const int i = place.cell;
@@ -707,18 +742,51 @@ struct TableIsobar {
   }
 };
 
+// A Gibbs-energy region's h or s at (T, p) with its slope along the isobar,
+// as GibbsIsobar gives them; h takes the two sums gamma_tau and
+// gamma_tautau alone (the same terms, summed alike).
+IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
+                       const IsobarCount& count) {
+  if (which == IsobarProperty::Entropy || region == PairRegion::Five) {
+    return GibbsIsobar(region, which, T, p, logPi, count);
+  }
+  count.Add();
+  if (region == PairRegion::One) {
+    const double tau = Region1Tau(T);
+    const auto [gTau, gTauTau] = Region1Sums<kRegion1Tau, kRegion1TauTau>(tau, Region1Pi(p));
+    return {Region1EnthalpyOf(T, tau, gTau), Region1CpOf(tau, gTauTau)};
+  }
+  const double tau = Region2Tau(T);
+  const auto [idealTau, idealTauTau] =
+      Region2IdealSums<kRegion2Tau, kRegion2TauTau>(tau, {0.0, 0.0});
+  const auto [rTau, rTauTau] = Region2ResidualSums<kRegion2Tau, kRegion2TauTau>(tau, Region2Pi(p));
+  return {Region2EnthalpyOf(T, tau, idealTau + rTau), Region2CpOf(tau, idealTauTau + rTauTau)};
+}
+
 // The temperatures of a part along the isobar.
 struct PartTemperatures {
   double low;
   double high;
 };
 
+// Below 623.15 K the ends of regions 1 and 2 at the saturation line come
+// from the tables: the part's temperature at its end at the cell's end
+// beyond (the saturation temperature rises with p), 0.01 K further. A value
+// that the tables put inside a part has its root inside, and on those few
+// kelvin of metastable states beside it the equations still rise with T:
+// the search cannot find another root.
+constexpr double kEndMargin = 0.01;  // K
+
+// The longest Newton step that the tables' bounds on y'' hold for (they
+// reach 0.05 K beyond the u nodes on either side of the interval).
+constexpr double kCertainStep = 0.01;  // K
+
 PartTemperatures TemperaturesOf(const TableIsobar& isobar, starts::Slot slot, double p) {
   const bool saturation = isobar.kind == starts::IsobarKind::Saturation;
   switch (slot) {
     case starts::kSlotRegion1:
       return {kMinimumTemperature,
-              saturation ? SaturationLineTemperature(p) : kRegion13Temperature};
+              saturation ? isobar.EndTemperature(slot, false) + kEndMargin : kRegion13Temperature};
     case starts::kSlotRegion3:
       return {kRegion13Temperature, isobar.kind == starts::IsobarKind::Region3Saturation
                                         ? SaturationLineTemperature(p)
@@ -727,8 +795,8 @@ PartTemperatures TemperaturesOf(const TableIsobar& isobar, starts::Slot slot, do
       return {SaturationLineTemperature(p), B23Temperature(p)};
     case starts::kSlotRegion2:
       return {isobar.kind == starts::IsobarKind::Vapour ? kMinimumTemperature
-              : saturation                              ? SaturationLineTemperature(p)
-                                                        : B23Temperature(p),
+              : saturation ? isobar.EndTemperature(slot, true) - kEndMargin
+                           : B23Temperature(p),
               kMaximumTemperature};
     default:
       break;
@@ -744,14 +812,47 @@ std::optional<PairOutcome> SolveInTablePart(const TableIsobar& isobar, const Tab
   const double u = (y - low) / (high - low);
   const PartTemperatures span = TemperaturesOf(isobar, part.slot, p);
   if (!(span.high > span.low)) return std::nullopt;
-  const double T0 = Clamp(isobar.Along(part.slot, u, 0), span.low, span.high);
   if (part.region != PairRegion::Three) {
+    const double T0 = Clamp(isobar.GibbsTemperature(part.slot, u), span.low, span.high);
     const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
     const auto sample = [&](double T) {
-      return GibbsSample(part.region, which, T, p, logPi, y, count);
+      const IsobarValue at = TableValue(part.region, which, T, p, logPi, count);
+      return RootSample{at.y - y, at.slope};
     };
-    const RootResult root =
-        FindIncreasingRoot(sample, span.low, span.high, T0, kRelativeStep * span.high);
+    // Up to two Newton steps from the start, each of which is the answer
+    // where it is certain to meet y: y(T1) - y = y''(T) (T1 - T0)^2 / 2 at
+    // some T between, and the tables bound |y''| in the cell between the u
+    // nodes on either side of u's interval, for steps up to 0.01 K (its
+    // bracket included). Within a quarter of the answers' tolerance T1
+    // is the answer: the rounding of y(T0) and of the step stays a thousand
+    // times below it. Else the search goes on as from the ends' start below.
+    const int interval =
+        std::clamp(static_cast<int>(u * (starts::kUNodes - 1)), 0, starts::kUNodes - 2);
+    const double curvature =
+        starts::kCurvature[isobar.table][isobar.place.cell][starts::GibbsSlot(part.slot)][interval];
+    const double scale = which == IsobarProperty::Enthalpy ? kEnthalpyScale : kEntropyScale;
+    const double certain = 0.25 * kAnswerTolerance * std::max(std::fabs(y), scale);
+    double T = T0;
+    RootSample at = sample(T);
+    for (int step = 1;; ++step) {
+      const double next = T - at.excess / at.slope;
+      if (!(at.slope > 0.0 && next > span.low && next < span.high)) break;
+      const double d = next - T;
+      if (std::fabs(d) <= kCertainStep && 0.5 * curvature * d * d <= certain) {
+        return GibbsState(part.region, SettledInto(part.region, next, p, span.low, span.high), p);
+      }
+      if (step == 2) break;
+      T = next;
+      at = sample(T);
+    }
+    RootOptions options;
+    options.step.absolute = kRelativeStep * span.high;
+    options.bracket.absolute = options.step.absolute;
+    options.excess = 0.0;
+    options.exactSlope = true;
+    options.holdInBracket = true;
+    const RootResult root = FindIncreasingRoot(sample, RootBracket{span.low, span.high}, T, options,
+                                               IncreasingSide{}, &at);
     if (!root.converged()) return std::nullopt;
     return GibbsState(part.region, SettledInto(part.region, root.x, p, span.low, span.high), p);
   }
@@ -766,6 +867,7 @@ std::optional<PairOutcome> SolveInTablePart(const TableIsobar& isobar, const Tab
   box.hotT = span.high;
   box.lowRho = liquid ? kCriticalDensity : kRegion3LowestDensity;
   box.highRho = vapour ? kCriticalDensity : kRegion3HighestDensity;
+  const double T0 = Clamp(isobar.Along(part.slot, u, 0), span.low, span.high);
   const double v0 = isobar.Along(part.slot, u, 2 * starts::kUNodes);
   const double rho0 = Clamp(1.0 / v0, box.lowRho, box.highRho);
   const Region3Root root = Region3Newton(which, p, y, box, T0, rho0, count);
@@ -784,6 +886,9 @@ std::optional<PairOutcome> SolveFromTables(IsobarProperty which, double p, doubl
   if (p > kRegion5MaximumPressure) parts.count = std::min(parts.count, 3);
   for (int k = 0; k < parts.count; ++k) {
     const TablePart& part = parts.parts[k];
+    // The parts' upper ends rise from part to part: a value above one
+    // everywhere in the cell lies in no part up to it, nor at its end.
+    if (k + 1 < parts.count && isobar.SurelyAbove(part.high, y)) continue;
     const TableEnd low = isobar.End(part.low);
     if (!(y > low.y + low.bound)) {
       // Between the saturated liquid and vapour of an isobar below 623.15 K
@@ -809,9 +914,9 @@ std::optional<PairOutcome> SolveFromTables(IsobarProperty which, double p, doubl
 
 }  // namespace
 
-PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
-  const IsobarCount count{{trace}};
-  if (std::optional<PairOutcome> found = SolveFromTables(which, p, y, count)) return *found;
+namespace {
+
+PairOutcome SolveFromEnds(IsobarProperty which, double p, double y, const IsobarCount& count) {
   const Input input = InputOf(which);
 
   // The isobar's highest state is at 2273.15 K up to 500 bar and at
@@ -870,6 +975,19 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
     }
   }
   return SolveAcrossRegion3(which, p, y, lowest, highest, region2Top, count);
+}
+
+}  // namespace
+
+PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
+  const IsobarCount count{{trace}};
+  if (std::optional<PairOutcome> found = SolveFromTables(which, p, y, count)) return *found;
+  return SolveFromEnds(which, p, y, count);
+}
+
+PairOutcome SolveOnIsobarFromEnds(IsobarProperty which, double p, double y,
+                                  SolveTrace* trace) noexcept {
+  return SolveFromEnds(which, p, y, IsobarCount{{trace}});
 }
 
 }  // namespace vapomatic::detail

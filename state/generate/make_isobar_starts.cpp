@@ -289,6 +289,58 @@ OnIsobar Solve(const PartShape& part, Property which, double p, double y, Span s
   return PointOf(part, which, 0.5 * (low + high), p, rhoGuess);
 }
 
+// The largest |d^2 y / dT^2| along the isobars of a cell inside a part of
+// a Gibbs-energy region, for each interval between two u nodes: at 9
+// pressures across the cell, at 61 temperatures from the node below the
+// interval's lower one to the node above its upper one (0.05 K further
+// still, past the solver's brackets), from the slopes dy/dT 1e-3 K on
+// either side. It bounds the error of a Newton step in T, which the solver
+// takes as the answer only where it is below 0.01 K:
+// y(T1) - y = (1/2) y''(T) (T1 - T0)^2. (Between the samples y'' changes
+// little: it is smooth away from the critical point, whose cells have no
+// tables; the bound printed is twice the largest.)
+using Curvatures = std::array<double, kUNodes - 1>;
+
+Curvatures CurvaturesOf(IsobarKind kind, const PartShape& part, Property which, int cell) {
+  const double p0 = NodePressure(cell);
+  const double p1 = NodePressure(cell + 1);
+  const double step = 1e-3;
+  std::array<Span, kUNodes - 1> spans;
+  spans.fill({1e300, -1e300});
+  std::array<std::array<double, kUNodes>, 9> nodes{};
+  for (int i = 0; i <= 8; ++i) {
+    const double p = std::min(p0 + (p1 - p0) * i / 8.0, kMaximumPressure);
+    const double low = ExactCurve(kind, part.low, which, p);
+    const double high = ExactCurve(kind, part.high, which, p);
+    const Span span = TemperaturesOf(kind, part, p);
+    for (int k = 0; k < kUNodes; ++k) {
+      const double u = static_cast<double>(k) / (kUNodes - 1);
+      nodes[i][k] = Solve(part, which, p, low + u * (high - low), span).T;
+    }
+    for (int k = 0; k < kUNodes - 1; ++k) {
+      const double from = nodes[i][std::max(k - 1, 0)] - 0.05;
+      const double to = nodes[i][std::min(k + 2, kUNodes - 1)] + 0.05;
+      spans[k] = {std::min(spans[k].low, from), std::max(spans[k].high, to)};
+    }
+  }
+  Curvatures worst{};
+  for (int k = 0; k < kUNodes - 1; ++k) {
+    for (int i = 0; i <= 8; ++i) {
+      const double p = std::min(p0 + (p1 - p0) * i / 8.0, kMaximumPressure);
+      const auto slope = [&](double t) {
+        const GibbsPoint at = GibbsPointAt(part.region, t, p);
+        return Pick(which, at.dhdT, at.dsdT);
+      };
+      for (int j = 0; j <= 60; ++j) {
+        const double T = spans[k].low + (spans[k].high - spans[k].low) * j / 60.0;
+        const double second = (slope(T + step) - slope(T - step)) / (2.0 * step);
+        worst[k] = std::isfinite(second) ? std::max(worst[k], std::fabs(second)) : 1e300;
+      }
+    }
+  }
+  return worst;
+}
+
 // --- Printing -------------------------------------------------------------
 
 struct Output {
@@ -335,6 +387,7 @@ struct Tables {
   std::array<std::array<std::array<double, kCurveCount>, kNodes>, 2> slope{};
   std::array<std::array<std::array<double, kCurveCount>, kCells>, 2> bound{};
   std::array<std::array<std::array<int, kSlotCount>, kNodes>, 2> offset{};
+  std::array<std::array<std::array<Curvatures, kGibbsSlotCount>, kCells>, 2> curvature{};
   std::array<std::vector<float>, 2> parts;
 };
 
@@ -365,11 +418,25 @@ void Fill(Tables& tables, const std::array<IsobarKind, kCells>& cells) {
           const double u = static_cast<double>(k) / (kUNodes - 1);
           points.push_back(Solve(part, which, p, low + u * (high - low), span));
         }
-        // dT/du = (high - low) / (dy/dT); dv/du = dv/dT dT/du.
-        for (const OnIsobar& at : points) {
+        // dT/du = (high - low) / (dy/dT); dv/du = dv/dT dT/du. In regions
+        // 1, 2 and 5 also dT/d(ln p) at the same u, from the isobars 1e-4
+        // in ln p on either side (their own end values at that u).
+        for (int k = 0; k < kUNodes; ++k) {
+          const OnIsobar& at = points[k];
           const double dTdu = (high - low) / at.dydT;
           data.push_back(AsFloat(at.T));
           data.push_back(AsFloat(std::isfinite(dTdu) ? dTdu : 0.0));
+          if (part.region == PairRegion::Three) continue;
+          const double u = static_cast<double>(k) / (kUNodes - 1);
+          const double step = 1e-4;
+          const auto beside = [&](double sign) {
+            const double q = p * std::exp(sign * step);
+            const double lowQ = ExactCurve(kind, part.low, which, q);
+            const double highQ = ExactCurve(kind, part.high, which, q);
+            return Solve(part, which, q, lowQ + u * (highQ - lowQ), TemperaturesOf(kind, part, q))
+                .T;
+          };
+          data.push_back(AsFloat((beside(1.0) - beside(-1.0)) / (2.0 * step)));
         }
         if (part.region == PairRegion::Three) {
           for (const OnIsobar& at : points) {
@@ -400,8 +467,34 @@ void Fill(Tables& tables, const std::array<IsobarKind, kCells>& cells) {
         }
         tables.bound[w][cell][curve] = RoundedUp(kSafety * worst + 1e-9 * Scale(which));
       }
+      for (Curvatures& c : tables.curvature[w][cell]) c.fill(1e300);
+      for (const PartShape& part : PartsOf(kind)) {
+        if (part.region == PairRegion::Three) continue;
+        const Curvatures c = CurvaturesOf(kind, part, which, cell);
+        for (int k = 0; k < kUNodes - 1; ++k) {
+          tables.curvature[w][cell][GibbsSlot(part.slot)][k] = RoundedUp(kSafety * c[k]);
+        }
+      }
     }
   }
+}
+
+// Whether the k-th float of a table's parts is a slope: every float after
+// the first of each (T, dT/du, dT/dlnp) triple or (value, slope) pair.
+bool IsSlope(const Tables& tables, int w, std::size_t k) {
+  int start = -1;
+  bool gibbs = true;
+  for (int node = 0; node < kNodes; ++node) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const int offset = tables.offset[w][node][slot];
+      if (offset >= 0 && offset <= static_cast<int>(k) && offset > start) {
+        start = offset;
+        gibbs = slot != kSlotRegion3 && slot != kSlotRegion3Vapour;
+      }
+    }
+  }
+  const std::size_t within = k - static_cast<std::size_t>(start);
+  return gibbs ? within % 3 != 0 : within % 2 != 0;
 }
 
 std::string Print(const Tables& tables, const std::array<IsobarKind, kCells>& cells) {
@@ -483,6 +576,23 @@ std::string Print(const Tables& tables, const std::array<IsobarKind, kCells>& ce
     out.Line("  },");
   }
   out.Line("};");
+  out.Line("inline constexpr float kCurvature[2][kCells][kGibbsSlotCount][kUNodes - 1] = {");
+  for (int w = 0; w < 2; ++w) {
+    out.Line("  {");
+    for (int cell = 0; cell < kCells; ++cell) {
+      out.Put("{");
+      for (const Curvatures& c : tables.curvature[w][cell]) {
+        out.Put("{");
+        // An interval without a bound (no such part in the cell) takes the
+        // largest float: no step is certain there.
+        for (const double m : c) out.Put(m < 1e30 ? Number(m, 2) + "," : "3e38,");
+        out.Put("},");
+      }
+      out.Put("},");
+    }
+    out.Line("  },");
+  }
+  out.Line("};");
   out.Line("inline constexpr int kPartOffset[2][kNodes][kSlotCount] = {");
   for (int w = 0; w < 2; ++w) {
     out.Line("  {");
@@ -498,7 +608,11 @@ std::string Print(const Tables& tables, const std::array<IsobarKind, kCells>& ce
   for (int w = 0; w < 2; ++w) {
     out.Line("inline constexpr float k" + std::string(w == 0 ? "Enthalpy" : "Entropy") +
              "Parts[] = {");
-    for (const float x : tables.parts[w]) out.Put(Float(x, 7));
+    // Values to 7 digits, slopes to 5.
+    const std::vector<float>& data = tables.parts[w];
+    for (std::size_t k = 0; k < data.size(); ++k) {
+      out.Put(Float(data[k], IsSlope(tables, w, k) ? 5 : 7));
+    }
     out.Line("};");
   }
   return out.text;
