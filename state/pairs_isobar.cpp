@@ -10,6 +10,14 @@
 // Newton steps in (T, rho) kept inside the part's box in region 3, with a
 // nested bracketed search behind them.
 //
+// Before any end value is computed, starting tables made from the same
+// equations (isobar_starts.hpp) give the end values to a stated bound and
+// the temperature (and in region 3 the density) across each part: a value
+// farther than the bound from every end lies in the part the end values
+// would give it, and its root is sought there from the tables' start, by
+// one or two Newton steps whose error the tables also bound. Only values
+// near an end, and searches that do not settle, go the way above.
+//
 // The equations of neighbouring regions do not meet exactly at their
 // boundaries (623.15 K, the B23 line, 1073.15 K): there h and s jump by up to
 // about 0.1 kJ/kg and 2e-4 kJ/(kg K). Where the jump is an overlap, a value
@@ -502,10 +510,14 @@ bool LooksHot(IsobarProperty which, double y, double highest) {
   return y > highest - 2.1;
 }
 
-PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
+PairPoint MixturePoint(double y, double T, double p, double yLiquid, double yVapour) {
   const double span = yVapour - yLiquid;
   const double x = span > 0.0 ? Clamp((y - yLiquid) / span, 0.0, 1.0) : 0.0;
   return PairPoint{PairRegion::TwoPhase, T, p, kNaN, x};
+}
+
+PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
+  return MixturePoint(y, T, p, yLiquid, yVapour);
 }
 
 double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
@@ -777,6 +789,9 @@ struct PartTemperatures {
 // the search cannot find another root.
 constexpr double kEndMargin = 0.01;  // K
 
+// Region 5's first temperature, the double after 1073.15 K.
+const double kFirstRegion5Temperature = std::nextafter(kMaximumTemperature, kInfinity);
+
 // The longest Newton step that the tables' bounds on y'' hold for (they
 // reach 0.05 K beyond the u nodes on either side of the interval).
 constexpr double kCertainStep = 0.01;  // K
@@ -801,14 +816,14 @@ PartTemperatures TemperaturesOf(const TableIsobar& isobar, starts::Slot slot, do
     default:
       break;
   }
-  return {std::nextafter(kMaximumTemperature, kInfinity), kRegion5MaximumTemperature};
+  return {kFirstRegion5Temperature, kRegion5MaximumTemperature};
 }
 
 // The root inside a part that the tables put y in, from the tables' start;
 // nothing where the search does not settle.
-std::optional<PairOutcome> SolveInTablePart(const TableIsobar& isobar, const TablePart& part,
-                                            IsobarProperty which, double p, double y, double low,
-                                            double high, const IsobarCount& count) {
+std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const TablePart& part,
+                                          IsobarProperty which, double p, double y, double low,
+                                          double high, const IsobarCount& count) {
   const double u = (y - low) / (high - low);
   const PartTemperatures span = TemperaturesOf(isobar, part.slot, p);
   if (!(span.high > span.low)) return std::nullopt;
@@ -823,15 +838,16 @@ std::optional<PairOutcome> SolveInTablePart(const TableIsobar& isobar, const Tab
     // where it is certain to meet y: y(T1) - y = y''(T) (T1 - T0)^2 / 2 at
     // some T between, and the tables bound |y''| in the cell between the u
     // nodes on either side of u's interval, for steps up to 0.01 K (its
-    // bracket included). Within a quarter of the answers' tolerance T1
-    // is the answer: the rounding of y(T0) and of the step stays a thousand
-    // times below it. Else the search goes on as from the ends' start below.
+    // bracket included). Within half the answers' tolerance T1 is the
+    // answer: the rounding of y(T0), of the step and of the state's own y
+    // stays some hundred times below the other half. Else the search goes
+    // on as from the ends' start below.
     const int interval =
         std::clamp(static_cast<int>(u * (starts::kUNodes - 1)), 0, starts::kUNodes - 2);
     const double curvature =
         starts::kCurvature[isobar.table][isobar.place.cell][starts::GibbsSlot(part.slot)][interval];
     const double scale = which == IsobarProperty::Enthalpy ? kEnthalpyScale : kEntropyScale;
-    const double certain = 0.25 * kAnswerTolerance * std::max(std::fabs(y), scale);
+    const double certain = 0.5 * kAnswerTolerance * std::max(std::fabs(y), scale);
     double T = T0;
     RootSample at = sample(T);
     for (int step = 1;; ++step) {
@@ -875,8 +891,8 @@ std::optional<PairOutcome> SolveInTablePart(const TableIsobar& isobar, const Tab
   return PairPoint{PairRegion::Three, root.T, p, root.rho, kNaN};
 }
 
-std::optional<PairOutcome> SolveFromTables(IsobarProperty which, double p, double y,
-                                           const IsobarCount& count) {
+std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double y,
+                                         const IsobarCount& count) {
   TableIsobar isobar{};
   if (!starts::Locate(p, isobar.place)) return std::nullopt;
   isobar.kind = starts::kCellKind[isobar.place.cell];
@@ -901,7 +917,7 @@ std::optional<PairOutcome> SolveFromTables(IsobarProperty which, double p, doubl
       const double liquid = GibbsValue(PairRegion::One, which, Ts, p, count);
       const double vapour = GibbsValue(PairRegion::Two, which, Ts, p, count);
       if (!(y >= liquid && y <= vapour)) return std::nullopt;
-      return TwoPhase(y, Ts, p, liquid, vapour);
+      return MixturePoint(y, Ts, p, liquid, vapour);
     }
     const TableEnd high = isobar.End(part.high);
     if (y < high.y - high.bound) {
@@ -981,7 +997,7 @@ PairOutcome SolveFromEnds(IsobarProperty which, double p, double y, const Isobar
 
 PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
   const IsobarCount count{{trace}};
-  if (std::optional<PairOutcome> found = SolveFromTables(which, p, y, count)) return *found;
+  if (const std::optional<PairPoint> found = SolveFromTables(which, p, y, count)) return *found;
   return SolveFromEnds(which, p, y, count);
 }
 

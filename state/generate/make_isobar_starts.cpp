@@ -504,7 +504,11 @@ std::string Print(const Tables& tables, const std::array<IsobarKind, kCells>& ce
   out.Line("// that of state/isobar_starts.hpp. Each end value interpolated across a cell");
   out.Line("// lies within kCurveBound of the equations' own value: the bound is twice");
   out.Line("// the largest error at 65 pressures of the cell, and at least 1e-6 kJ/kg");
-  out.Line("// or 1e-9 kJ/(kg K).");
+  out.Line("// or 1e-9 kJ/(kg K). kCurvature bounds |d2y/dT2| along the isobars of a cell");
+  out.Line("// in each interval of u of each part of regions 1, 2 and 5: twice the largest");
+  out.Line("// of 9 x 61 values from the equations' own slopes. The temperatures and");
+  out.Line("// volumes of the parts are the equations' roots (bisection to 1e-10 K),");
+  out.Line("// printed to 7 digits, their slopes to 5: they only start the search.");
   for (int w = 0; w < 2; ++w) {
     double largest = 0.0;
     double typical = 0.0;
@@ -611,7 +615,7 @@ std::string Print(const Tables& tables, const std::array<IsobarKind, kCells>& ce
     // Values to 7 digits, slopes to 5.
     const std::vector<float>& data = tables.parts[w];
     for (std::size_t k = 0; k < data.size(); ++k) {
-      out.Put(Float(data[k], IsSlope(tables, w, k) ? 5 : 7));
+      out.Put(Float(data[k], IsSlope(tables, w, k) ? 6 : 7));
     }
     out.Line("};");
   }
