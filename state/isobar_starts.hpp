@@ -13,7 +13,7 @@
 //     parts of the isobar (273.15 K, the saturation line, 623.15 K, the B23
 //     line, 1073.15 K, 2273.15 K) with their slopes by ln p, which cubics in
 //     t join across the cell, and per cell a bound on those cubics' error;
-//   - per part, T (and in region 3 the specific volume) at eight equally
+//   - per part, T (and in region 3 the specific volume) at sixteen equally
 //     spaced fractions u of the way from the part's lower end value to its
 //     upper one, with their slopes by u, joined by cubics in u; across the
 //     cell by cubics in t from T's slopes by ln p in regions 1, 2 and 5, by
@@ -30,7 +30,7 @@ inline constexpr int kOctaves = 20;          // the last ends at 2^10 bar
 inline constexpr int kCellsPerOctave = 8;
 inline constexpr int kCells = kOctaves * kCellsPerOctave;
 inline constexpr int kNodes = kCells + 1;
-inline constexpr int kUNodes = 8;
+inline constexpr int kUNodes = 16;
 
 // What an isobar crosses, from its cold end up; a cell lies inside one
 // kind or has none (it holds a pressure where the kind changes, and the
