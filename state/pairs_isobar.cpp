@@ -212,7 +212,17 @@ PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y
   // gamma itself, the one sum with ln pi, enters s alone.
   const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
   const auto sample = [&](double T) { return GibbsSample(region, which, T, p, logPi, y, count); };
-  const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
+  // A root a few ulps beyond an end of the part (a saturated state whose
+  // temperature lies ulps above the line's temperature at its pressure)
+  // holds Newton's steps back: the bracket then closes to adjacent doubles
+  // at that end, not to the steps' tolerance (some 1e-11 of T, which leaves
+  // s off by more than its own tolerance where cp / T is large).
+  RootOptions options;
+  options.step.absolute = kRelativeStep * high.T;
+  options.excess = 0.0;
+  options.exactSlope = true;
+  options.holdInBracket = true;
+  const RootResult root = FindIncreasingRoot(sample, RootBracket{low.T, high.T}, start, options);
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
 }
 
