@@ -21,6 +21,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace vapomatic::detail::isobar_starts {
@@ -146,7 +147,7 @@ inline constexpr double kAboveWidth[kCellsPerOctave] = {1.0 / 9,  1.0 / 10, 1.0 
   int k = static_cast<int>(x);
   if (k > kUNodes - 2) k = kUNodes - 2;
   const double s = x - k;
-  const float* at = nodes + stride * k;
+  const float* at = nodes + static_cast<std::ptrdiff_t>(stride) * k;
   const double y0 = at[0];
   const double y1 = at[stride];
   const double m0 = at[1] * (1.0 / kIntervals);
