@@ -88,20 +88,30 @@ StateResult StateAt(const PairPoint& point, QualityFrom from, double y) {
 
 // The state of what a solver found, if it gives back the inputs; the
 // region of a state of regions 1, 2 and 5 is the one its solver searched,
-// which the (T, p) region test must agree with.
+// which the (T, p) region test must agree with. (One result, returned on
+// every path, so that the state is made in the caller's result and never
+// copied.)
+StateResult CheckedState(const PairPoint& found, QualityFrom from, double y, Input first,
+                         double firstValue, Input second, double secondValue, bool checkH,
+                         bool checkS, double h, double s) {
+  StateResult state = StateAt(found, from, y);
+  if (state) {
+    // A mixture of quality 0 or 1 is the saturated state itself, of its region.
+    const bool sameRegion =
+        found.region == PairRegion::TwoPhase || state->region == RegionNumber(found.region);
+    const bool hMet = !checkH || MeetsEnthalpy(state->enthalpy, h);
+    const bool sMet = !checkS || MeetsEntropy(state->entropy, s);
+    if (!(sameRegion && hMet && sMet)) state = NoStateError(first, firstValue, secondValue, second);
+  }
+  return state;
+}
+
 StateResult Checked(const PairOutcome& found, QualityFrom from, double y, Input first,
                     double firstValue, Input second, double secondValue, bool checkH, bool checkS,
                     double h, double s) {
   if (!found) return found.error();
-  StateResult state = StateAt(*found, from, y);
-  if (!state) return state;
-  // A mixture of quality 0 or 1 is the saturated state itself, of its region.
-  const bool sameRegion =
-      found->region == PairRegion::TwoPhase || state->region == RegionNumber(found->region);
-  const bool hMet = !checkH || MeetsEnthalpy(state->enthalpy, h);
-  const bool sMet = !checkS || MeetsEntropy(state->entropy, s);
-  if (sameRegion && hMet && sMet) return state;
-  return NoStateError(first, firstValue, secondValue, second);
+  return CheckedState(*found, from, y, first, firstValue, second, secondValue, checkH, checkS, h,
+                      s);
 }
 
 }  // namespace

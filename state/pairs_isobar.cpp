@@ -865,6 +865,9 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
       if (!(at.slope > 0.0 && next > span.low && next < span.high)) break;
       const double d = next - T;
       if (std::fabs(d) <= kCertainStep && 0.5 * curvature * d * d <= certain) {
+        // Region 5's part starts at its first temperature, which the region
+        // test already gives to region 5: its roots need no settling.
+        if (part.region == PairRegion::Five) return GibbsState(part.region, next, p);
         return GibbsState(part.region, SettledInto(part.region, next, p, span.low, span.high), p);
       }
       if (step == 2) break;
@@ -910,11 +913,19 @@ std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double 
   TableParts parts = PartsOf(isobar.kind);
   // Above 500 bar region 2 ends the isobar (in the cell that holds 500 bar).
   if (p > kRegion5MaximumPressure) parts.count = std::min(parts.count, 3);
-  for (int k = 0; k < parts.count; ++k) {
+  // The parts' upper ends rise from part to part: a value above one
+  // everywhere in the cell lies in no part up to it, nor at its end. Where
+  // region 5 ends the isobar, its part is the one to try first: a value
+  // surely above region 2's highest lies above every other part.
+  const bool region5Last =
+      parts.count > 0 && parts.parts[parts.count - 1].slot == starts::kSlotRegion5;
+  const bool aboveRegion2 = region5Last && isobar.SurelyAbove(starts::kRegion2Top, y);
+  for (int k = aboveRegion2 ? parts.count - 1 : 0; k < parts.count; ++k) {
     const TablePart& part = parts.parts[k];
-    // The parts' upper ends rise from part to part: a value above one
-    // everywhere in the cell lies in no part up to it, nor at its end.
-    if (k + 1 < parts.count && isobar.SurelyAbove(part.high, y)) continue;
+    const bool surelyAbove = region5Last && part.slot == starts::kSlotRegion2
+                                 ? aboveRegion2
+                                 : isobar.SurelyAbove(part.high, y);
+    if (k + 1 < parts.count && surelyAbove) continue;
     const TableEnd low = isobar.End(part.low);
     if (!(y > low.y + low.bound)) {
       // Between the saturated liquid and vapour of an isobar below 623.15 K
