@@ -96,32 +96,40 @@ struct IsobarValue {
 
 // logPi is Region2LogPi of the isobar (regions 2 and 5 reduce p alike),
 // the same at every temperature.
+// h or s of the equations of the form of region 2 (regions 2 and 5) from
+// their sums at tau.
+inline IsobarValue Region2FormValue(IsobarProperty which, double T, double tau,
+                                    const Region2Derivatives& g) {
+  const double cp = Region2CpOf(tau, g.gammaTauTau);
+  return which == IsobarProperty::Enthalpy
+             ? IsobarValue{Region2EnthalpyOf(T, tau, g.gammaTau), cp}
+             : IsobarValue{Region2EntropyOf(tau, g.gammaTau, g.gamma), cp / T};
+}
+
+// Region 5's, whose Newton step from the tables' start is all the solve
+// evaluates in region 5: inline, so that the step has no calls around it.
+inline IsobarValue Region5Isobar(IsobarProperty which, double T, double p, double logPi,
+                                 const IsobarCount& count) {
+  count.Add();
+  const double tau = Region5Tau(T);
+  return Region2FormValue(which, T, tau, Region5AllDerivatives(tau, Region5Pi(p), logPi));
+}
+
 IsobarValue GibbsIsobar(PairRegion region, IsobarProperty which, double T, double p, double logPi,
                         const IsobarCount& count) {
+  if (region == PairRegion::Five) return Region5Isobar(which, T, p, logPi, count);
   count.Add();
-  const bool enthalpy = which == IsobarProperty::Enthalpy;
   if (region == PairRegion::One) {
     const double tau = Region1Tau(T);
     const auto g = Region1TemperatureDerivatives(tau, Region1Pi(p));
     const double cp = Region1CpOf(tau, g.gammaTauTau);
-    return enthalpy ? IsobarValue{Region1EnthalpyOf(T, tau, g.gammaTau), cp}
-                    : IsobarValue{Region1EntropyOf(tau, g.gammaTau, g.gamma), cp / T};
+    return which == IsobarProperty::Enthalpy
+               ? IsobarValue{Region1EnthalpyOf(T, tau, g.gammaTau), cp}
+               : IsobarValue{Region1EntropyOf(tau, g.gammaTau, g.gamma), cp / T};
   }
-  double tau = 0.0;
-  double pi = 0.0;
-  Region2Derivatives g{};
-  if (region == PairRegion::Two) {
-    tau = Region2Tau(T);
-    pi = Region2Pi(p);
-    g = Region2TemperatureDerivatives(tau, pi, logPi);
-  } else {
-    tau = Region5Tau(T);
-    pi = Region5Pi(p);
-    g = Region5AllDerivatives(tau, pi, logPi);
-  }
-  const double cp = Region2CpOf(tau, g.gammaTauTau);
-  return enthalpy ? IsobarValue{Region2EnthalpyOf(T, tau, g.gammaTau), cp}
-                  : IsobarValue{Region2EntropyOf(tau, g.gammaTau, g.gamma), cp / T};
+  const double tau = Region2Tau(T);
+  const double pi = Region2Pi(p);
+  return Region2FormValue(which, T, tau, Region2TemperatureDerivatives(tau, pi, logPi));
 }
 
 // Region 5's end at T with its slope: its six sums of a few terms each cost
@@ -769,9 +777,8 @@ struct TableIsobar {
 // gamma_tautau alone (the same terms, summed alike).
 IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
                        const IsobarCount& count) {
-  if (which == IsobarProperty::Entropy || region == PairRegion::Five) {
-    return GibbsIsobar(region, which, T, p, logPi, count);
-  }
+  if (region == PairRegion::Five) return Region5Isobar(which, T, p, logPi, count);
+  if (which == IsobarProperty::Entropy) return GibbsIsobar(region, which, T, p, logPi, count);
   count.Add();
   if (region == PairRegion::One) {
     const double tau = Region1Tau(T);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,77 @@ TEST(Pairs, Region3StatesAreAssembledAsStateFromTPAssemblesThem) {
     }
   }
   EXPECT_GT(compared, 200);
+}
+
+// From region 5's states (p, h) and (p, s) hand back the full state of
+// (T, p) at the temperature they find, every output the same double, from
+// its first temperature above 1073.15 K to 2273.15 K and up to 500 bar.
+TEST(Pairs, Region5StatesAreTheFullStatesAtTheirTemperature) {
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  const auto sameOptional = [&same](const std::optional<double>& a,
+                                    const std::optional<double>& b) {
+    return a.has_value() == b.has_value() && (!a || same(*a, *b));
+  };
+  using Value = double WaterState::*;
+  using Optional = std::optional<double> WaterState::*;
+  const Value values[] = {&WaterState::temperature,    &WaterState::pressure,
+                          &WaterState::density,        &WaterState::specificVolume,
+                          &WaterState::internalEnergy, &WaterState::enthalpy,
+                          &WaterState::entropy};
+  const Optional optionals[] = {&WaterState::quality,
+                                &WaterState::isobaricHeatCapacity,
+                                &WaterState::isochoricHeatCapacity,
+                                &WaterState::speedOfSound,
+                                &WaterState::expansion,
+                                &WaterState::compressibility,
+                                &WaterState::isentropicExponent,
+                                &WaterState::dynamicViscosity,
+                                &WaterState::thermalConductivity,
+                                &WaterState::kinematicViscosity,
+                                &WaterState::thermalDiffusivity,
+                                &WaterState::prandtlNumber,
+                                &WaterState::surfaceTension,
+                                &WaterState::saturationPressure,
+                                &WaterState::saturationTemperature,
+                                &WaterState::jouleThomson,
+                                &WaterState::isothermalThrottling,
+                                &WaterState::densityByPressure,
+                                &WaterState::densityByEnthalpy};
+  std::vector<double> temperatures = {std::nextafter(1073.15, 2000.0), 1073.15 + 1e-6, 1073.2,
+                                      std::nextafter(2273.15, 0.0), 2273.15 - 1e-6};
+  for (double T = 1080.0; T < 2273.15; T += 37.7) temperatures.push_back(T);
+  std::vector<double> pressures = Pressures(1e-3, 500.0, 23);
+  pressures.push_back(std::nextafter(500.0, 0.0));
+  int compared = 0;
+  for (const double T : temperatures) {
+    for (const double p : pressures) {
+      const StateResult given = StateFromTP(T, p);
+      ASSERT_TRUE(given) << T << " K, " << p << " bar";
+      for (const Pair pair : {Pair::PH, Pair::PS}) {
+        const StateResult found = FromPair(pair, *given);
+        ASSERT_TRUE(found) << NameOf(pair) << " from " << T << " K, " << p << " bar";
+        // Within the jump of the equations at 1073.15 K region 2 has the
+        // value too, and the state is region 2's there.
+        if (T > 1074.0) {
+          EXPECT_EQ(found->region, 5) << NameOf(pair) << " from " << T << " K, " << p << " bar";
+        }
+        ExpectInputsBack(pair, *found, *given);
+        const StateResult full = StateFromTP(found->temperature, found->pressure);
+        ASSERT_TRUE(full);
+        EXPECT_EQ(found->region, full->region);
+        EXPECT_EQ(found->phase, full->phase);
+        for (const Value v : values) {
+          EXPECT_TRUE(same(*found.*v, *full.*v)) << NameOf(pair) << " from " << T << " K, " << p;
+        }
+        for (const Optional o : optionals) {
+          EXPECT_TRUE(sameOptional(*found.*o, *full.*o))
+              << NameOf(pair) << " from " << T << " K, " << p;
+        }
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 // The isobar solvers take gamma, gamma_tau and gamma_tautau alone: the
