@@ -723,6 +723,9 @@ struct TableIsobar {
   [[nodiscard]] bool SurelyAbove(starts::Curve curve, double y) const {
     const int i = place.cell;
     const auto& value = starts::kCurveValue[table];
+    // The bound below lies at or above the cell's lower node value: a value
+    // not above that is decided by one comparison.
+    if (!(y > value[i][curve])) return false;
     const auto& slope = starts::kCurveSlope[table];
     const double top = std::max(value[i][curve], value[i + 1][curve]) +
                        4.0 / 27.0 *
