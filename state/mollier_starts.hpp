@@ -41,9 +41,11 @@ struct StartGrid {
   PairRegion region;
   double h0;
   double dh;
+  double perH;  // 1 / dh
   int nh;
   double s0;
   double ds;
+  double perS;  // 1 / ds
   int ns;
   const StartRow* rows;  // ns + 1 rows of nodes, the first ns with cells
   const char* cells;

@@ -121,13 +121,15 @@ StateResult StateFromPS(double p, double s) noexcept {
 StateResult StateFromHS(double h, double s) noexcept {
   // The table-started steps have no check of their own: the state made of
   // their point is it. Where that fails, the search decides.
-  if (const std::optional<PairPoint> polished = PolishHS(h, s)) {
-    StateResult state = Checked(*polished, QualityFrom::Entropy, s, Input::Enthalpy, h,
-                                Input::Entropy, s, true, true, h, s);
-    if (state) return state;
+  const std::optional<PairPoint> polished = PolishHS(h, s);
+  StateResult state =
+      Checked(polished ? PairOutcome(*polished) : SolveHS(h, s), QualityFrom::Entropy, s,
+              Input::Enthalpy, h, Input::Entropy, s, true, true, h, s);
+  if (!state && polished) {
+    state = Checked(SolveHS(h, s), QualityFrom::Entropy, s, Input::Enthalpy, h, Input::Entropy, s,
+                    true, true, h, s);
   }
-  return Checked(SolveHS(h, s), QualityFrom::Entropy, s, Input::Enthalpy, h, Input::Entropy, s,
-                 true, true, h, s);
+  return state;
 }
 
 }  // namespace vapomatic

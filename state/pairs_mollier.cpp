@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/region2.hpp"
 #include "engine/roots.hpp"
 #include "state/mollier_starts.hpp"
 #include "state/pairs_equations.hpp"
@@ -932,8 +933,20 @@ constexpr int kPolishCap = 4;
 
 constexpr double kLogTenBar = 2.302585092994046;  // ln 10
 
-// h, s and their derivatives by T and by the grid's variable y at (T, y).
-Sample GridSample(PairRegion region, double T, double y) {
+// Region 2's derivatives of gamma that h, s and their derivatives take: all
+// but gamma_pipi, whose sum of 43 terms a Newton step does not need.
+Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
+  const auto [ideal, idealTau, idealTauTau] =
+      Region2IdealSums<kRegion2Value, kRegion2Tau, kRegion2TauTau>(tau, {logPi, 0.0, 0.0});
+  const auto [r, rTau, rTauTau, rPi, rPiTau] =
+      Region2ResidualSums<kRegion2Value, kRegion2Tau, kRegion2TauTau, kRegion2Pi, kRegion2PiTau>(
+          tau, pi);
+  return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, 0.0, rPiTau};
+}
+
+// h, s and their derivatives by T and by the grid's variable y at (T, y),
+// and in regions 2 and 5 at the pressure p = e^y.
+Sample GridSample(PairRegion region, double T, double y, double p) {
   switch (region) {
     case PairRegion::One: {
       const GibbsPoint at = Region1Point(T, y);
@@ -943,12 +956,11 @@ Sample GridSample(PairRegion region, double T, double y) {
     case PairRegion::Two:
     case PairRegion::Five: {
       // ln pi from ln p itself: pi = p / 10 bar.
-      const double p = std::exp(y);
       const double pi = Region2Pi(p);
       const double logPi = y - kLogTenBar;
       if (region == PairRegion::Two) {
         const double tau = Region2Tau(T);
-        return FromGibbs(GibbsGasPoint(T, p, tau, pi, Region2AllDerivatives(tau, pi, logPi)));
+        return FromGibbs(GibbsGasPoint(T, p, tau, pi, Region2StepDerivatives(tau, pi, logPi)));
       }
       const double tau = Region5Tau(T);
       return FromGibbs(GibbsGasPoint(T, p, tau, pi, Region5AllDerivatives(tau, pi, logPi)));
@@ -957,6 +969,14 @@ Sample GridSample(PairRegion region, double T, double y) {
       break;
   }
   return FromRegion3(Region3PointAt(T, y));
+}
+
+// e^dy for the small steps of ln p near the root: the series to dy^4 is
+// within 1e-17 of it for |dy| <= 1e-3 (the rest is below dy^5 / 120).
+constexpr double kSeriesStep = 1e-3;
+double GrowthOf(double dy) {
+  if (std::fabs(dy) > kSeriesStep) return std::exp(dy);
+  return 1.0 + dy * (1.0 + 0.5 * dy * (1.0 + dy / 3.0 * (1.0 + 0.25 * dy)));
 }
 
 }  // namespace
@@ -969,8 +989,8 @@ std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
   double u = 0.0;
   double v = 0.0;
   for (const StartGrid& grid : kStartGrids) {
-    const double gu = (h - grid.h0) / grid.dh;
-    const double gv = (s - grid.s0) / grid.ds;
+    const double gu = (h - grid.h0) * grid.perH;
+    const double gv = (s - grid.s0) * grid.perS;
     if (!(gu >= 0.0 && gu < grid.nh && gv >= 0.0 && gv < grid.ns)) continue;
     const StartRow& row = grid.rows[static_cast<int>(gv)];
     const int i = static_cast<int>(gu) - row.cellFirst;
@@ -1009,8 +1029,8 @@ std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
   }
   // Quadratic through the three nodes nearest the point along each side,
   // held inside the grid.
-  const int I = std::clamp(static_cast<int>(std::lround(u)), 1, chosen->nh - 1);
-  const int J = std::clamp(static_cast<int>(std::lround(v)), 1, chosen->ns - 1);
+  const int I = std::clamp(static_cast<int>(u + 0.5), 1, chosen->nh - 1);
+  const int J = std::clamp(static_cast<int>(v + 0.5), 1, chosen->ns - 1);
   const double a = u - I;
   const double b = v - J;
   const double wa[3] = {0.5 * a * (a - 1.0), 1.0 - a * a, 0.5 * a * (a + 1.0)};
@@ -1034,20 +1054,25 @@ std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcep
   const bool logarithmic = region == PairRegion::Two || region == PairRegion::Five;
   double T = start->T;
   double y = start->y;
+  // The pressure of regions 2 and 5 follows ln p by the factor of each
+  // step: at the root it is p = e^y to a rounding or two, and the state is
+  // made of p itself.
+  double p = logarithmic ? std::exp(y) : kNaN;
   for (int step = 0; step < kPolishCap; ++step) {
     // Region 1's pressure and region 3's density stay positive; a step
     // beyond that has left the region's states far behind.
     if (!(T > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
     count.Add();
-    const Sample at = GridSample(region, T, y);
+    const Sample at = GridSample(region, T, y, p);
     const double f1 = at.h - h;
     const double f2 = at.s - s;
-    const double det = at.hT * at.sX - at.hX * at.sT;
-    const double dT = (at.hX * f2 - f1 * at.sX) / det;
-    const double dy = (at.sT * f1 - at.hT * f2) / det;
+    const double perDet = 1.0 / (at.hT * at.sX - at.hX * at.sT);
+    const double dT = (at.hX * f2 - f1 * at.sX) * perDet;
+    const double dy = (at.sT * f1 - at.hT * f2) * perDet;
     if (!(std::isfinite(dT) && std::isfinite(dy))) return std::nullopt;
     T += dT;
     y += dy;
+    if (logarithmic) p *= GrowthOf(dy);
     const double yScale = logarithmic ? 1.0 : std::max(y, 1.0);
     if (std::fabs(dT) > kPolishStep * T || std::fabs(dy) > kPolishStep * yScale) continue;
     switch (region) {
@@ -1055,7 +1080,7 @@ std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcep
         return PairPoint{region, T, y, kNaN, kNaN};
       case PairRegion::Two:
       case PairRegion::Five:
-        return PairPoint{region, T, std::exp(y), kNaN, kNaN};
+        return PairPoint{region, T, p, kNaN, kNaN};
       default:
         break;
     }

@@ -57,7 +57,10 @@ struct Spec {
 // The grids: fine where the region is a narrow band of the chart (region 1
 // lies within some 150 kJ/kg above the saturated liquid) or its equation
 // bends (region 3), coarse where it is nearly an ideal gas (region 5). Above
-// s = 12 kJ/(kg K) (below about 1e-4 bar) the search alone serves.
+// s = 12 kJ/(kg K) (below about 1e-4 bar) the search alone serves. The
+// solver looks the grids up in this order, finest first: a cell near a
+// boundary that two grids have is tried in the region of the finer one,
+// whose cells reach less far beyond it.
 constexpr Spec kSpecs[] = {
     {PairRegion::One, "Region1", -20.0, 10.0, 172, -0.05, 0.05, 78},
     {PairRegion::Three, "Region3", 1500.0, 25.0, 54, 3.3, 0.05, 42},
@@ -379,8 +382,8 @@ std::pair<double, double> Interpolate(const Grid& grid, char cell, double u, dou
     return {(1.0 - b) * ((1.0 - a) * T00 + a * T10) + b * ((1.0 - a) * T01 + a * T11),
             (1.0 - b) * ((1.0 - a) * y00 + a * y10) + b * ((1.0 - a) * y01 + a * y11)};
   }
-  const int I = std::clamp(static_cast<int>(std::lround(u)), 1, g.nh - 1);
-  const int J = std::clamp(static_cast<int>(std::lround(v)), 1, g.ns - 1);
+  const int I = std::clamp(static_cast<int>(u + 0.5), 1, g.nh - 1);
+  const int J = std::clamp(static_cast<int>(v + 0.5), 1, g.ns - 1);
   const double a = u - I;
   const double b = v - J;
   const double wa[3] = {0.5 * a * (a - 1.0), 1.0 - a * a, 0.5 * a * (a + 1.0)};
@@ -545,6 +548,12 @@ std::string Number(double value) {
   return text;
 }
 
+std::string Exact(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
 const char* RegionName(PairRegion region) {
   switch (region) {
     case PairRegion::One:
@@ -638,8 +647,9 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
   for (const Grid& grid : grids) {
     const Spec& g = grid.spec;
     out << "    {" << RegionName(g.region) << ", " << Number(g.h0) << ", " << Number(g.dh) << ", "
-        << g.nh << ", " << Number(g.s0) << ", " << Number(g.ds) << ", " << g.ns << ", k" << g.name
-        << "Rows, k" << g.name << "Cells, k" << g.name << "Nodes},\n";
+        << Exact(1.0 / g.dh) << ", " << g.nh << ", " << Number(g.s0) << ", " << Number(g.ds) << ", "
+        << Exact(1.0 / g.ds) << ", " << g.ns << ", k" << g.name << "Rows, k" << g.name << "Cells, k"
+        << g.name << "Nodes},\n";
   }
   out << "};\n";
   return out.str();
