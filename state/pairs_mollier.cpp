@@ -927,9 +927,12 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
 // s all the same.
 constexpr double kPolishStep = 1e-7;
 // From the table's starts (within 1e-3 of T and of the second variable in
-// the worst cells) two steps suffice almost everywhere; a start that takes
-// more than this lies where the search does better.
+// the worst cells of regions 1, 2 and 5) two steps suffice almost
+// everywhere; a start that takes more than this lies where the search does
+// better. Region 3's starts, near the critical point within 3e-3 of T, may
+// take a few more.
 constexpr int kPolishCap = 4;
+constexpr int kRegion3PolishCap = 6;
 
 constexpr double kLogTenBar = 2.302585092994046;  // ln 10
 
@@ -1058,7 +1061,8 @@ std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcep
   // step: at the root it is p = e^y to a rounding or two, and the state is
   // made of p itself.
   double p = logarithmic ? std::exp(y) : kNaN;
-  for (int step = 0; step < kPolishCap; ++step) {
+  const int cap = region == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
+  for (int step = 0; step < cap; ++step) {
     // Region 1's pressure and region 3's density stay positive; a step
     // beyond that has left the region's states far behind.
     if (!(T > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;

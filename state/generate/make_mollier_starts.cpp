@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -57,15 +58,17 @@ struct Spec {
 // The grids: fine where the region is a narrow band of the chart (region 1
 // lies within some 150 kJ/kg above the saturated liquid) or its equation
 // bends (region 3), coarse where it is nearly an ideal gas (region 5). Above
-// s = 12 kJ/(kg K) (below about 1e-4 bar) the search alone serves. The
-// solver looks the grids up in this order, finest first: a cell near a
-// boundary that two grids have is tried in the region of the finer one,
-// whose cells reach less far beyond it.
+// s = 13 kJ/(kg K) in region 2 (below 1.5e-6 bar at 273.15 K, 6e-4 bar at
+// 1073.15 K) and 14 kJ/(kg K) in region 5 (below 7e-5 bar at 1073.15 K,
+// 5e-3 bar at 2273.15 K) the search alone serves. The solver looks the
+// grids up in this order, finest first: a cell near a boundary that two
+// grids have is tried in the region of the finer one, whose cells reach
+// less far beyond it.
 constexpr Spec kSpecs[] = {
     {PairRegion::One, "Region1", -20.0, 10.0, 172, -0.05, 0.05, 78},
-    {PairRegion::Three, "Region3", 1500.0, 25.0, 54, 3.3, 0.05, 42},
-    {PairRegion::Two, "Region2", 2400.0, 40.0, 46, 4.8, 0.1, 72},
-    {PairRegion::Five, "Region5", 4000.0, 100.0, 35, 6.2, 0.2, 29},
+    {PairRegion::Three, "Region3", 1500.0, 20.0, 68, 3.3, 0.04, 53},
+    {PairRegion::Two, "Region2", 2400.0, 40.0, 46, 4.8, 0.1, 82},
+    {PairRegion::Five, "Region5", 4000.0, 100.0, 35, 6.2, 0.2, 39},
 };
 
 // h, s and their derivatives by T and by the grid's second variable y.
@@ -339,13 +342,28 @@ double SecondOf(PairRegion region, const PairPoint& point) {
   return std::log(point.pressure);
 }
 
+// A node's value as the table holds it: six significant digits (the
+// starts need four), as a float. Rounded that far, a change of the
+// equations' last bits almost never changes the text.
+std::string Float(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  std::string out = text;
+  if (out.find_first_of(".e") == std::string::npos) out += ".0";
+  return out + "f";
+}
+
+double Stored(double value) {
+  return static_cast<double>(std::strtof(Float(value).c_str(), nullptr));
+}
+
 struct Stats {
   double worstT = 0.0;  // relative
   double worstY = 0.0;  // relative in regions 1 and 3, absolute (ln p) in 2 and 5
   int inside = 0;
   int near = 0;
   int quadratic = 0;
-  int nodes = 0;
+  int dropped = 0;
 };
 
 bool IsCell(char cell) { return cell != static_cast<char>(StartCell::None); }
@@ -369,8 +387,7 @@ std::pair<double, double> Interpolate(const Grid& grid, char cell, double u, dou
   const int j = static_cast<int>(v);
   const auto node = [&](int ni, int nj) {
     const auto& n = grid.nodes[static_cast<std::size_t>(grid.Node(ni, nj))];
-    return std::pair{static_cast<double>(static_cast<float>(n->first)),
-                     static_cast<double>(static_cast<float>(n->second))};
+    return std::pair{Stored(n->first), Stored(n->second)};
   };
   if (!Quadratic(cell)) {
     const double a = u - i;
@@ -488,27 +505,60 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
     }
     return true;
   };
+  // The error of a start at (u, v) against the root of the region's
+  // equation there, in units of what two Newton steps absorb (1e-4 of T,
+  // 1e-3 of y); infinite where the equation has no root near it.
+  const bool logarithmic = g.region == PairRegion::Two || g.region == PairRegion::Five;
+  // The root is the search's state where the point lies in the region (the
+  // equation may have others there, on branches of no stable state).
+  const auto scaledError = [&](char cell, double u, double v) {
+    const auto [T, y] = Interpolate(grid, cell, u, v);
+    const std::optional<PairPoint> searched = Searched(grid.H(u), grid.S(v));
+    const auto root =
+        inRegion(searched)
+            ? std::optional{std::pair{searched->temperature, SecondOf(g.region, *searched)}}
+            : Root(g.region, grid.H(u), grid.S(v), T, y);
+    if (!root) return std::numeric_limits<double>::infinity();
+    const double yScale = g.region == PairRegion::One ? kMaximumPressure
+                          : logarithmic               ? 1.0
+                                                      : std::fabs(root->second);
+    return std::max(std::fabs(T - root->first) / root->first / 1e-4,
+                    std::fabs(y - root->second) / yScale / 1e-3);
+  };
+  // A start worse than this (3e-3 of T or 3e-2 of y) takes more steps than
+  // the search: the cell is left to it.
+  constexpr double kUnusable = 30.0;
+  constexpr std::pair<double, double> kSamples[] = {
+      {0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+  const auto worstOf = [&](char cell, int i, int j) {
+    double worst = 0.0;
+    for (const auto& [a, b] : kSamples) worst = std::max(worst, scaledError(cell, i + a, j + b));
+    return worst;
+  };
   Stats stats;
   for (int j = 0; j < g.ns; ++j) {
     for (int i = 0; i < g.nh; ++i) {
       const std::size_t c = static_cast<std::size_t>(j * g.nh + i);
       if (!IsCell(grid.cells[c])) continue;
-      if (hasNodes(i, j, true)) {
+      // Quadratic where all its nodes have roots and it does better than
+      // the corners alone at the sample points (beside the critical point
+      // and the far side of a boundary the roots bend too fast for it).
+      const char linear = static_cast<char>(wholly[c] ? StartCell::Inside : StartCell::Near);
+      const double quadraticError = hasNodes(i, j, true) ? worstOf(grid.cells[c], i, j) : kUnusable;
+      const double linearError = hasNodes(i, j, false) ? worstOf(linear, i, j) : kUnusable;
+      if (quadraticError <= linearError && quadraticError < kUnusable) {
         ++stats.quadratic;
-      } else if (hasNodes(i, j, false)) {
-        grid.cells[c] = static_cast<char>(wholly[c] ? StartCell::Inside : StartCell::Near);
+      } else if (linearError < kUnusable) {
+        grid.cells[c] = linear;
       } else {
-        if (wholly[c]) {
-          std::fprintf(stderr, "%s: cell %d %d inside without a root at a corner\n", g.name, i, j);
-          std::exit(2);
-        }
+        ++stats.dropped;
         grid.cells[c] = static_cast<char>(StartCell::None);
         continue;
       }
       (wholly[c] ? stats.inside : stats.near)++;
-      // The start against the root at the centre and four points about it.
-      for (const auto& [a, b] :
-           {std::pair{0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}}) {
+      // The start against the search's state at the sample points that lie
+      // in the region.
+      for (const auto& [a, b] : kSamples) {
         const double u = i + a;
         const double v = j + b;
         const auto [T, y] = Interpolate(grid, grid.cells[c], u, v);
@@ -516,7 +566,6 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
         if (!inRegion(searched)) continue;
         const double trueT = searched->temperature;
         const double trueY = SecondOf(g.region, *searched);
-        const bool logarithmic = g.region == PairRegion::Two || g.region == PairRegion::Five;
         const double yScale = g.region == PairRegion::One ? kMaximumPressure : trueY;
         const double eT = std::fabs(T - trueT) / trueT;
         const double eY = std::fabs(y - trueY) / (logarithmic ? 1.0 : std::fabs(yScale));
@@ -533,14 +582,6 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
 }
 
 // --- The text -------------------------------------------------------------
-
-std::string Float(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(static_cast<float>(value)));
-  std::string out = text;
-  if (out.find_first_of(".e") == std::string::npos) out += ".0";
-  return out + "f";
-}
 
 std::string Number(double value) {
   char text[32];
@@ -590,9 +631,10 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
   for (std::size_t k = 0; k < grids.size(); ++k) {
     char line[160];
     std::snprintf(line, sizeof line,
-                  "//   %s: T %.1e, y %.1e; %d cells inside, %d near a boundary, %d quadratic\n",
+                  "//   %s: T %.1e, y %.1e; %d cells inside, %d near a boundary, %d quadratic,"
+                  " %d left to the search\n",
                   grids[k].spec.name, stats[k].worstT, stats[k].worstY, stats[k].inside,
-                  stats[k].near, stats[k].quadratic);
+                  stats[k].near, stats[k].quadratic, stats[k].dropped);
     out << line;
   }
   out << "\n";

@@ -105,9 +105,10 @@ constexpr Case kCases[] = {
     {"region 5 at 2273.15 K", 2273.15, 100.0},
     {"vapour at 273.15 K", 273.15, 0.006},
     // The grids' edges: the lowest pressures they reach and beyond.
-    {"vapour at s about 12", 500.0, 2e-4},
+    {"vapour at s about 13", 1000.0, 8e-4},
     {"vapour beyond the grids", 500.0, 1e-5},
-    {"hot gas at s about 12", 2200.0, 0.02},
+    {"hot gas at s about 14", 2200.0, 6e-3},
+    {"hot gas beyond the grids", 2200.0, 1e-3},
     {"liquid at the top of region 1", 623.15, 1000.0},
     // The hardest cells.
     {"hot compressed liquid", 600.0, 400.0},
