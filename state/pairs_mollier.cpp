@@ -947,31 +947,48 @@ Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
   return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, 0.0, rPiTau};
 }
 
-// h, s and their derivatives by T and by the grid's variable y at (T, y),
-// and in regions 2 and 5 at the pressure p = e^y.
-Sample GridSample(PairRegion region, double T, double y, double p) {
+// The reducing temperatures of regions 2 and 5: tau = T* / T.
+constexpr double kRegion2ReducingT = 540.0;   // K
+constexpr double kRegion5ReducingT = 1000.0;  // K
+
+double ReducingTemperature(PairRegion region) {
+  return region == PairRegion::Two ? kRegion2ReducingT : kRegion5ReducingT;
+}
+
+// h, s and their derivatives by the first variable x and by the grid's
+// variable y at (x, y): x is T in regions 1 and 3, tau in regions 2 and 5,
+// where h = R T* gamma_tau and s = R (tau gamma_tau - gamma) need no
+// division by T, and p = e^y there.
+Sample GridSample(PairRegion region, double x, double y, double p) {
   switch (region) {
     case PairRegion::One: {
-      const GibbsPoint at = Region1Point(T, y);
+      const GibbsPoint at = Region1Point(x, y);
       // d/dp = (d/d ln p) / p.
       return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
     }
     case PairRegion::Two:
     case PairRegion::Five: {
       // ln pi from ln p itself: pi = p / 10 bar.
+      const double tau = x;
       const double pi = Region2Pi(p);
       const double logPi = y - kLogTenBar;
-      if (region == PairRegion::Two) {
-        const double tau = Region2Tau(T);
-        return FromGibbs(GibbsGasPoint(T, p, tau, pi, Region2StepDerivatives(tau, pi, logPi)));
-      }
-      const double tau = Region5Tau(T);
-      return FromGibbs(GibbsGasPoint(T, p, tau, pi, Region5AllDerivatives(tau, pi, logPi)));
+      const Region2Derivatives g = region == PairRegion::Two
+                                       ? Region2StepDerivatives(tau, pi, logPi)
+                                       : Region5AllDerivatives(tau, pi, logPi);
+      const double rt = kGasConstant * ReducingTemperature(region);
+      // d/d ln p = pi d/d pi, and pi gamma0_pi = 1.
+      const double piTauPi = tau * pi * g.residualPiTau;
+      return {rt * g.gammaTau,
+              kGasConstant * (tau * g.gammaTau - g.gamma),
+              rt * g.gammaTauTau,
+              rt * pi * g.residualPiTau,
+              kGasConstant * tau * g.gammaTauTau,
+              kGasConstant * (piTauPi - 1.0 - pi * g.residualPi)};
     }
     default:
       break;
   }
-  return FromRegion3(Region3PointAt(T, y));
+  return FromRegion3(Region3PointAt(x, y));
 }
 
 // e^dy for the small steps of ln p near the root: the series to dy^4 is
@@ -1055,7 +1072,7 @@ std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcep
   const Counter count{trace};
   const PairRegion region = start->region;
   const bool logarithmic = region == PairRegion::Two || region == PairRegion::Five;
-  double T = start->T;
+  double x = logarithmic ? ReducingTemperature(region) / start->T : start->T;
   double y = start->y;
   // The pressure of regions 2 and 5 follows ln p by the factor of each
   // step: at the root it is p = e^y to a rounding or two, and the state is
@@ -1063,31 +1080,32 @@ std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcep
   double p = logarithmic ? std::exp(y) : kNaN;
   const int cap = region == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
   for (int step = 0; step < cap; ++step) {
-    // Region 1's pressure and region 3's density stay positive; a step
-    // beyond that has left the region's states far behind.
-    if (!(T > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
+    // T (or tau), region 1's pressure and region 3's density stay positive;
+    // a step beyond that has left the region's states far behind.
+    if (!(x > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
     count.Add();
-    const Sample at = GridSample(region, T, y, p);
+    const Sample at = GridSample(region, x, y, p);
     const double f1 = at.h - h;
     const double f2 = at.s - s;
     const double perDet = 1.0 / (at.hT * at.sX - at.hX * at.sT);
-    const double dT = (at.hX * f2 - f1 * at.sX) * perDet;
+    const double dx = (at.hX * f2 - f1 * at.sX) * perDet;
     const double dy = (at.sT * f1 - at.hT * f2) * perDet;
-    if (!(std::isfinite(dT) && std::isfinite(dy))) return std::nullopt;
-    T += dT;
+    if (!(std::isfinite(dx) && std::isfinite(dy))) return std::nullopt;
+    x += dx;
     y += dy;
     if (logarithmic) p *= GrowthOf(dy);
     const double yScale = logarithmic ? 1.0 : std::max(y, 1.0);
-    if (std::fabs(dT) > kPolishStep * T || std::fabs(dy) > kPolishStep * yScale) continue;
+    if (std::fabs(dx) > kPolishStep * x || std::fabs(dy) > kPolishStep * yScale) continue;
     switch (region) {
       case PairRegion::One:
-        return PairPoint{region, T, y, kNaN, kNaN};
+        return PairPoint{region, x, y, kNaN, kNaN};
       case PairRegion::Two:
       case PairRegion::Five:
-        return PairPoint{region, T, p, kNaN, kNaN};
+        return PairPoint{region, ReducingTemperature(region) / x, p, kNaN, kNaN};
       default:
         break;
     }
+    const double T = x;
     // Region 3's state carries its pressure, and the (T, p) region test
     // does not see its sides: both from the point itself.
     count.Add();
