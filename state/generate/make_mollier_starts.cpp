@@ -432,9 +432,9 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
   const auto inRegion = [&](const std::optional<PairPoint>& p) {
     return p && p->region == g.region;
   };
-  // A cell is the region's where any of its corners and centre is: the rest
-  // of it may lie in the two-phase part (which has no grid) or a neighbour
-  // (whose grid may claim it first).
+  // A cell is the region's where any of its corners and centre is (in region 3
+  // most of them): the rest of it may lie in the two-phase part (which has no
+  // grid) or a neighbour (whose grid may claim it first).
   grid.cells.assign(static_cast<std::size_t>(g.nh * g.ns), static_cast<char>(StartCell::None));
   std::vector<bool> wholly(grid.cells.size(), false);
   for (int j = 0; j < g.ns; ++j) {
@@ -444,7 +444,10 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
                         inRegion(atNode[grid.Node(i, j + 1)]) +
                         inRegion(atNode[grid.Node(i + 1, j + 1)]) +
                         inRegion(Searched(grid.H(i + 0.5), grid.S(j + 0.5)));
-      if (votes == 0) continue;
+      // Region 3's cells by the two-phase part need most of their points in
+      // the region: beside the critical point its equation has roots inside
+      // the dome too, which the steps would find and the region test reject.
+      if (votes < (g.region == PairRegion::Three ? 3 : 1)) continue;
       wholly[c] = votes == 5 && !grid.crossed[c];
       grid.cells[c] =
           static_cast<char>(wholly[c] ? StartCell::InsideQuadratic : StartCell::NearQuadratic);
