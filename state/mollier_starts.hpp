@@ -38,14 +38,14 @@ enum class StartCell : char {
 // region's equation: T and y, where y is p in region 1 (bar), ln p in
 // regions 2 and 5 (p in bar), rho in region 3 (kg/m^3).
 struct StartGrid {
-  PairRegion region;
   double h0;
   double dh;
   double perH;  // 1 / dh
-  int nh;
   double s0;
   double ds;
   double perS;  // 1 / ds
+  PairRegion region;
+  int nh;
   int ns;
   const StartRow* rows;  // ns + 1 rows of nodes, the first ns with cells
   const char* cells;

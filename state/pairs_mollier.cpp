@@ -20,6 +20,7 @@
 // pressure's tie line gives the quality from s and the enthalpy from it.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "engine/region2.hpp"
@@ -1028,7 +1029,7 @@ std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
   if (chosen == nullptr) return std::nullopt;
   const auto node = [chosen](int i, int j) {
     const StartRow& row = chosen->rows[j];
-    return chosen->nodes + 2 * (row.nodeOffset + i - row.nodeFirst);
+    return chosen->nodes + 2 * static_cast<std::ptrdiff_t>(row.nodeOffset + i - row.nodeFirst);
   };
   const bool inside = chosenCell == static_cast<char>(StartCell::Inside) ||
                       chosenCell == static_cast<char>(StartCell::InsideQuadratic);
@@ -1049,8 +1050,12 @@ std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
   }
   // Quadratic through the three nodes nearest the point along each side,
   // held inside the grid.
-  const int I = std::clamp(static_cast<int>(u + 0.5), 1, chosen->nh - 1);
-  const int J = std::clamp(static_cast<int>(v + 0.5), 1, chosen->ns - 1);
+  // u and v are positive: adding a half and truncating rounds to the
+  // nearest node (ties up), without a call.
+  const int nearestI = static_cast<int>(u + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  const int nearestJ = static_cast<int>(v + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  const int I = std::clamp(nearestI, 1, chosen->nh - 1);
+  const int J = std::clamp(nearestJ, 1, chosen->ns - 1);
   const double a = u - I;
   const double b = v - J;
   const double wa[3] = {0.5 * a * (a - 1.0), 1.0 - a * a, 0.5 * a * (a + 1.0)};

@@ -45,13 +45,13 @@ using namespace vapomatic;
 using namespace vapomatic::detail;
 
 struct Spec {
-  PairRegion region;
   const char* name;
   double h0;
   double dh;
-  int nh;
   double s0;
   double ds;
+  PairRegion region;
+  int nh;
   int ns;
 };
 
@@ -65,10 +65,10 @@ struct Spec {
 // grids have is tried in the region of the finer one, whose cells reach
 // less far beyond it.
 constexpr Spec kSpecs[] = {
-    {PairRegion::One, "Region1", -20.0, 10.0, 172, -0.05, 0.05, 78},
-    {PairRegion::Three, "Region3", 1500.0, 20.0, 68, 3.3, 0.04, 53},
-    {PairRegion::Two, "Region2", 2400.0, 40.0, 46, 4.8, 0.1, 82},
-    {PairRegion::Five, "Region5", 4000.0, 100.0, 35, 6.2, 0.2, 39},
+    {"Region1", -20.0, 10.0, -0.05, 0.05, PairRegion::One, 172, 78},
+    {"Region3", 1500.0, 20.0, 3.3, 0.04, PairRegion::Three, 68, 53},
+    {"Region2", 2400.0, 40.0, 4.8, 0.1, PairRegion::Two, 46, 82},
+    {"Region5", 4000.0, 100.0, 6.2, 0.2, PairRegion::Five, 35, 39},
 };
 
 // h, s and their derivatives by T and by the grid's second variable y.
@@ -220,7 +220,7 @@ std::vector<Path> Boundaries() {
     return std::pair{Between(kRegion13Temperature, kB23MaximumTemperature, t), kMaximumPressure};
   }));
   for (const bool liquid : {true, false}) {
-    paths.push_back([liquid](double t) -> std::optional<std::pair<double, double>> {
+    paths.emplace_back([liquid](double t) -> std::optional<std::pair<double, double>> {
       const double T = Between(kRegion13Temperature, kCriticalTemperature, t);
       const double rho =
           t >= 1.0 ? kCriticalDensity : Region3SaturatedDensity(T, SaturationPressure(T), liquid);
@@ -242,7 +242,7 @@ std::vector<Path> Boundaries() {
                      LogBetween(kLowestTracedPressure, kRegion5MaximumPressure, t)};
   }));
   // The bottom of the two-phase part: the tie line at 273.15 K.
-  paths.push_back([pTriple](double t) -> std::optional<std::pair<double, double>> {
+  paths.emplace_back([pTriple](double t) -> std::optional<std::pair<double, double>> {
     const auto [hl, sl] = GibbsHS(PairRegion::One, kMinimumTemperature, pTriple);
     const auto [hv, sv] = GibbsHS(PairRegion::Two, kMinimumTemperature, pTriple);
     return std::pair{Between(hl, hv, t), Between(sl, sv, t)};
@@ -257,15 +257,22 @@ struct Grid {
   std::vector<char> cells;  // StartCell values
   std::vector<bool> crossed;
   std::vector<std::optional<std::pair<double, double>>> nodes;
-  int Node(int i, int j) const { return j * (spec.nh + 1) + i; }
-  double H(double i) const { return spec.h0 + spec.dh * i; }
-  double S(double j) const { return spec.s0 + spec.ds * j; }
+  [[nodiscard]] std::size_t Node(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(spec.nh + 1) +
+           static_cast<std::size_t>(i);
+  }
+  [[nodiscard]] std::size_t Cell(int i, int j) const {
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(spec.nh) +
+           static_cast<std::size_t>(i);
+  }
+  [[nodiscard]] double H(double i) const { return spec.h0 + spec.dh * i; }
+  [[nodiscard]] double S(double j) const { return spec.s0 + spec.ds * j; }
 };
 
 // Marks the cells that a boundary passes within a quarter of a cell of.
 void MarkCrossings(Grid& grid, const std::vector<Path>& paths) {
   const Spec& g = grid.spec;
-  grid.crossed.assign(static_cast<std::size_t>(g.nh * g.ns), false);
+  grid.crossed.assign(grid.Cell(0, g.ns), false);
   constexpr double kMargin = 0.25;  // of a cell
   constexpr double kLongestStep = 0.1;
   for (const Path& path : paths) {
@@ -280,7 +287,7 @@ void MarkCrossings(Grid& grid, const std::vector<Path>& paths) {
            j <= std::min(g.ns - 1, static_cast<int>(std::floor(v1))); ++j) {
         for (int i = std::max(0, static_cast<int>(std::floor(u0)));
              i <= std::min(g.nh - 1, static_cast<int>(std::floor(u1))); ++i) {
-          grid.crossed[static_cast<std::size_t>(j * g.nh + i)] = true;
+          grid.crossed[grid.Cell(i, j)] = true;
         }
       }
     };
@@ -386,7 +393,7 @@ std::pair<double, double> Interpolate(const Grid& grid, char cell, double u, dou
   const int i = static_cast<int>(u);
   const int j = static_cast<int>(v);
   const auto node = [&](int ni, int nj) {
-    const auto& n = grid.nodes[static_cast<std::size_t>(grid.Node(ni, nj))];
+    const auto& n = grid.nodes[grid.Node(ni, nj)];
     return std::pair{Stored(n->first), Stored(n->second)};
   };
   if (!Quadratic(cell)) {
@@ -399,8 +406,11 @@ std::pair<double, double> Interpolate(const Grid& grid, char cell, double u, dou
     return {(1.0 - b) * ((1.0 - a) * T00 + a * T10) + b * ((1.0 - a) * T01 + a * T11),
             (1.0 - b) * ((1.0 - a) * y00 + a * y10) + b * ((1.0 - a) * y01 + a * y11)};
   }
-  const int I = std::clamp(static_cast<int>(u + 0.5), 1, g.nh - 1);
-  const int J = std::clamp(static_cast<int>(v + 0.5), 1, g.ns - 1);
+  // The solver's rounding to the nearest node, ties up.
+  const int I =
+      std::clamp(static_cast<int>(u + 0.5), 1, g.nh - 1);  // NOLINT(bugprone-incorrect-roundings)
+  const int J =
+      std::clamp(static_cast<int>(v + 0.5), 1, g.ns - 1);  // NOLINT(bugprone-incorrect-roundings)
   const double a = u - I;
   const double b = v - J;
   const double wa[3] = {0.5 * a * (a - 1.0), 1.0 - a * a, 0.5 * a * (a + 1.0)};
@@ -425,7 +435,7 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
   const Spec& g = grid.spec;
   MarkCrossings(grid, paths);
   // The region at every node and every centre.
-  std::vector<std::optional<PairPoint>> atNode(static_cast<std::size_t>((g.nh + 1) * (g.ns + 1)));
+  std::vector<std::optional<PairPoint>> atNode(grid.Node(0, g.ns + 1));
   for (int j = 0; j <= g.ns; ++j) {
     for (int i = 0; i <= g.nh; ++i) atNode[grid.Node(i, j)] = Searched(grid.H(i), grid.S(j));
   }
@@ -435,11 +445,11 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
   // A cell is the region's where any of its corners and centre is (in region 3
   // most of them): the rest of it may lie in the two-phase part (which has no
   // grid) or a neighbour (whose grid may claim it first).
-  grid.cells.assign(static_cast<std::size_t>(g.nh * g.ns), static_cast<char>(StartCell::None));
+  grid.cells.assign(grid.Cell(0, g.ns), static_cast<char>(StartCell::None));
   std::vector<bool> wholly(grid.cells.size(), false);
   for (int j = 0; j < g.ns; ++j) {
     for (int i = 0; i < g.nh; ++i) {
-      const std::size_t c = static_cast<std::size_t>(j * g.nh + i);
+      const auto c = grid.Cell(i, j);
       const int votes = inRegion(atNode[grid.Node(i, j)]) + inRegion(atNode[grid.Node(i + 1, j)]) +
                         inRegion(atNode[grid.Node(i, j + 1)]) +
                         inRegion(atNode[grid.Node(i + 1, j + 1)]) +
@@ -459,12 +469,11 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
   std::vector<bool> needed(atNode.size(), false);
   for (int j = 0; j < g.ns; ++j) {
     for (int i = 0; i < g.nh; ++i) {
-      if (!IsCell(grid.cells[static_cast<std::size_t>(j * g.nh + i)])) continue;
+      if (!IsCell(grid.cells[grid.Cell(i, j)])) continue;
       const auto [i0, i1] = Span(i, g.nh, true);
       const auto [j0, j1] = Span(j, g.ns, true);
       for (int nj = j0; nj <= j1; ++nj) {
-        for (int ni = i0; ni <= i1; ++ni)
-          needed[static_cast<std::size_t>(grid.Node(ni, nj))] = true;
+        for (int ni = i0; ni <= i1; ++ni) needed[grid.Node(ni, nj)] = true;
       }
     }
   }
@@ -477,14 +486,14 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
     grew = false;
     for (int j = 0; j <= g.ns; ++j) {
       for (int i = 0; i <= g.nh; ++i) {
-        const std::size_t n = static_cast<std::size_t>(grid.Node(i, j));
+        const auto n = grid.Node(i, j);
         if (!needed[n] || grid.nodes[n]) continue;
         for (const auto& [di, dj] :
              {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}}) {
           const int ni = i + di;
           const int nj = j + dj;
           if (ni < 0 || nj < 0 || ni > g.nh || nj > g.ns) continue;
-          const auto& from = grid.nodes[static_cast<std::size_t>(grid.Node(ni, nj))];
+          const auto& from = grid.nodes[grid.Node(ni, nj)];
           if (!from) continue;
           const auto root = Root(g.region, grid.H(i), grid.S(j), from->first, from->second);
           if (root) {
@@ -503,7 +512,7 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
     const auto [j0, j1] = Span(j, g.ns, quadratic);
     for (int nj = j0; nj <= j1; ++nj) {
       for (int ni = i0; ni <= i1; ++ni) {
-        if (!grid.nodes[static_cast<std::size_t>(grid.Node(ni, nj))]) return false;
+        if (!grid.nodes[grid.Node(ni, nj)]) return false;
       }
     }
     return true;
@@ -541,7 +550,7 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
   Stats stats;
   for (int j = 0; j < g.ns; ++j) {
     for (int i = 0; i < g.nh; ++i) {
-      const std::size_t c = static_cast<std::size_t>(j * g.nh + i);
+      const auto c = grid.Cell(i, j);
       if (!IsCell(grid.cells[c])) continue;
       // Quadratic where all its nodes have roots and it does better than
       // the corners alone at the sample points (beside the critical point
@@ -653,7 +662,7 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
       int first = -1;
       int last = -2;
       for (int i = 0; i <= g.nh; ++i) {
-        if (!grid.nodes[static_cast<std::size_t>(grid.Node(i, j))]) continue;
+        if (!grid.nodes[grid.Node(i, j)]) continue;
         if (first < 0) first = i;
         last = i;
       }
@@ -661,7 +670,7 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
       int cellFirst = -1;
       int cellLast = -2;
       for (int i = 0; j < g.ns && i < g.nh; ++i) {
-        if (!IsCell(grid.cells[static_cast<std::size_t>(j * g.nh + i)])) continue;
+        if (!IsCell(grid.cells[grid.Cell(i, j)])) continue;
         if (cellFirst < 0) cellFirst = i;
         cellLast = i;
       }
@@ -670,13 +679,13 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
            << std::max(cellFirst, 0) << ", " << cellCount << ", " << cellOffset << "},\n";
       if (cellCount > 0) {
         cells << "    \""
-              << std::string(grid.cells.begin() + j * g.nh + cellFirst,
-                             grid.cells.begin() + j * g.nh + cellLast + 1)
+              << std::string(&grid.cells[grid.Cell(cellFirst, j)],
+                             static_cast<std::size_t>(cellCount))
               << "\"  // row " << j << "\n";
       }
       if (nodeCount > 0) values << "    // row " << j << "\n";
       for (int i = first; nodeCount > 0 && i <= last; ++i) {
-        const auto& node = grid.nodes[static_cast<std::size_t>(grid.Node(i, j))];
+        const auto& node = grid.nodes[grid.Node(i, j)];
         const double T = node ? node->first : 0.0;
         const double y = node ? node->second : 0.0;
         values << "    " << Float(T) << ", " << Float(y) << ",\n";
@@ -691,10 +700,10 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
   out << "inline constexpr StartGrid kStartGrids[] = {\n";
   for (const Grid& grid : grids) {
     const Spec& g = grid.spec;
-    out << "    {" << RegionName(g.region) << ", " << Number(g.h0) << ", " << Number(g.dh) << ", "
-        << Exact(1.0 / g.dh) << ", " << g.nh << ", " << Number(g.s0) << ", " << Number(g.ds) << ", "
-        << Exact(1.0 / g.ds) << ", " << g.ns << ", k" << g.name << "Rows, k" << g.name << "Cells, k"
-        << g.name << "Nodes},\n";
+    out << "    {" << Number(g.h0) << ", " << Number(g.dh) << ", " << Exact(1.0 / g.dh) << ", "
+        << Number(g.s0) << ", " << Number(g.ds) << ", " << Exact(1.0 / g.ds) << ", "
+        << RegionName(g.region) << ", " << g.nh << ", " << g.ns << ", k" << g.name << "Rows, k"
+        << g.name << "Cells, k" << g.name << "Nodes},\n";
   }
   out << "};\n";
   return out.str();
