@@ -57,16 +57,18 @@ struct Spec {
 
 // The grids: fine where the region is a narrow band of the chart (region 1
 // lies within some 150 kJ/kg above the saturated liquid) or its equation
-// bends (region 3), coarse where it is nearly an ideal gas (region 5). Above
-// s = 13 kJ/(kg K) in region 2 (below 1.5e-6 bar at 273.15 K, 6e-4 bar at
-// 1073.15 K) and 14 kJ/(kg K) in region 5 (below 7e-5 bar at 1073.15 K,
-// 5e-3 bar at 2273.15 K) the search alone serves. The solver looks the
-// grids up in this order, finest first: a cell near a boundary that two
-// grids have is tried in the region of the finer one, whose cells reach
-// less far beyond it.
+// bends (region 3, and region 2's dense steam below s = 6.6 kJ/(kg K), which
+// has a grid of its own before the coarse one), coarse where it is nearly an
+// ideal gas (region 5). Above s = 13 kJ/(kg K) in region 2 (below 1.5e-6 bar
+// at 273.15 K, 6e-4 bar at 1073.15 K) and 14 kJ/(kg K) in region 5 (below
+// 7e-5 bar at 1073.15 K, 5e-3 bar at 2273.15 K) the search alone serves. The
+// solver looks the grids up in this order, finest first: a cell near a
+// boundary that two grids have is tried in the region of the finer one,
+// whose cells reach less far beyond it.
 constexpr Spec kSpecs[] = {
     {"Region1", -20.0, 10.0, -0.05, 0.05, PairRegion::One, 172, 78},
     {"Region3", 1500.0, 20.0, 3.3, 0.04, PairRegion::Three, 68, 53},
+    {"Region2Dense", 2400.0, 40.0, 4.8, 0.05, PairRegion::Two, 40, 36},
     {"Region2", 2400.0, 40.0, 4.8, 0.1, PairRegion::Two, 46, 82},
     {"Region5", 4000.0, 100.0, 6.2, 0.2, PairRegion::Five, 35, 39},
 };
@@ -542,9 +544,14 @@ Stats Build(Grid& grid, const std::vector<Path>& paths) {
   constexpr double kUnusable = 30.0;
   constexpr std::pair<double, double> kSamples[] = {
       {0.5, 0.5}, {0.25, 0.25}, {0.75, 0.25}, {0.25, 0.75}, {0.75, 0.75}};
+  // The choice between the two weighs nine points across the cell.
   const auto worstOf = [&](char cell, int i, int j) {
     double worst = 0.0;
-    for (const auto& [a, b] : kSamples) worst = std::max(worst, scaledError(cell, i + a, j + b));
+    for (const double a : {0.1, 0.5, 0.9}) {
+      for (const double b : {0.1, 0.5, 0.9}) {
+        worst = std::max(worst, scaledError(cell, i + a, j + b));
+      }
+    }
     return worst;
   };
   Stats stats;
