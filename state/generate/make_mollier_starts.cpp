@@ -44,7 +44,7 @@ namespace {
 using namespace vapomatic;
 using namespace vapomatic::detail;
 
-struct Spec {
+struct GridLayout {
   const char* name;
   double h0;
   double dh;
@@ -65,7 +65,7 @@ struct Spec {
 // solver looks the grids up in this order, finest first: a cell near a
 // boundary that two grids have is tried in the region of the finer one,
 // whose cells reach less far beyond it.
-constexpr Spec kSpecs[] = {
+constexpr GridLayout kGridLayouts[] = {
     {"Region1", -20.0, 10.0, -0.05, 0.05, PairRegion::One, 172, 78},
     {"Region3", 1500.0, 20.0, 3.3, 0.04, PairRegion::Three, 68, 53},
     {"Region2Dense", 2400.0, 40.0, 4.8, 0.05, PairRegion::Two, 40, 36},
@@ -255,25 +255,25 @@ std::vector<Path> Boundaries() {
 // --- A grid ---------------------------------------------------------------
 
 struct Grid {
-  Spec spec;
+  GridLayout layout;
   std::vector<char> cells;  // StartCell values
   std::vector<bool> crossed;
   std::vector<std::optional<std::pair<double, double>>> nodes;
   [[nodiscard]] std::size_t Node(int i, int j) const {
-    return static_cast<std::size_t>(j) * static_cast<std::size_t>(spec.nh + 1) +
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(layout.nh + 1) +
            static_cast<std::size_t>(i);
   }
   [[nodiscard]] std::size_t Cell(int i, int j) const {
-    return static_cast<std::size_t>(j) * static_cast<std::size_t>(spec.nh) +
+    return static_cast<std::size_t>(j) * static_cast<std::size_t>(layout.nh) +
            static_cast<std::size_t>(i);
   }
-  [[nodiscard]] double H(double i) const { return spec.h0 + spec.dh * i; }
-  [[nodiscard]] double S(double j) const { return spec.s0 + spec.ds * j; }
+  [[nodiscard]] double H(double i) const { return layout.h0 + layout.dh * i; }
+  [[nodiscard]] double S(double j) const { return layout.s0 + layout.ds * j; }
 };
 
 // Marks the cells that a boundary passes within a quarter of a cell of.
 void MarkCrossings(Grid& grid, const std::vector<Path>& paths) {
-  const Spec& g = grid.spec;
+  const GridLayout& g = grid.layout;
   grid.crossed.assign(grid.Cell(0, g.ns), false);
   constexpr double kMargin = 0.25;  // of a cell
   constexpr double kLongestStep = 0.1;
@@ -391,7 +391,7 @@ std::pair<int, int> Span(int i, int n, bool quadratic) {
 // The start at (u, v) in cell units, as the solver interpolates it (from
 // the nodes rounded to float).
 std::pair<double, double> Interpolate(const Grid& grid, char cell, double u, double v) {
-  const Spec& g = grid.spec;
+  const GridLayout& g = grid.layout;
   const int i = static_cast<int>(u);
   const int j = static_cast<int>(v);
   const auto node = [&](int ni, int nj) {
@@ -434,7 +434,7 @@ std::pair<double, double> Interpolate(const Grid& grid, char cell, double u, dou
 }
 
 Stats Build(Grid& grid, const std::vector<Path>& paths) {
-  const Spec& g = grid.spec;
+  const GridLayout& g = grid.layout;
   MarkCrossings(grid, paths);
   // The region at every node and every centre.
   std::vector<std::optional<PairPoint>> atNode(grid.Node(0, g.ns + 1));
@@ -652,13 +652,13 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
     std::snprintf(line, sizeof line,
                   "//   %s: T %.1e, y %.1e; %d cells inside, %d near a boundary, %d quadratic,"
                   " %d left to the search\n",
-                  grids[k].spec.name, stats[k].worstT, stats[k].worstY, stats[k].inside,
+                  grids[k].layout.name, stats[k].worstT, stats[k].worstY, stats[k].inside,
                   stats[k].near, stats[k].quadratic, stats[k].dropped);
     out << line;
   }
   out << "\n";
   for (const Grid& grid : grids) {
-    const Spec& g = grid.spec;
+    const GridLayout& g = grid.layout;
     // Each row from its first node or cell in use to its last.
     std::ostringstream rows;
     std::ostringstream cells;
@@ -706,7 +706,7 @@ std::string Write(const std::vector<Grid>& grids, const std::vector<Stats>& stat
   }
   out << "inline constexpr StartGrid kStartGrids[] = {\n";
   for (const Grid& grid : grids) {
-    const Spec& g = grid.spec;
+    const GridLayout& g = grid.layout;
     out << "    {" << Number(g.h0) << ", " << Number(g.dh) << ", " << Exact(1.0 / g.dh) << ", "
         << Number(g.s0) << ", " << Number(g.ds) << ", " << Exact(1.0 / g.ds) << ", "
         << RegionName(g.region) << ", " << g.nh << ", " << g.ns << ", k" << g.name << "Rows, k"
@@ -728,8 +728,8 @@ int main(int argc, char** argv) {
   const std::vector<Path> paths = Boundaries();
   std::vector<Grid> grids;
   std::vector<Stats> stats;
-  for (const Spec& spec : kSpecs) {
-    grids.push_back(Grid{spec, {}, {}, {}});
+  for (const GridLayout& layout : kGridLayouts) {
+    grids.push_back(Grid{layout, {}, {}, {}});
     stats.push_back(Build(grids.back(), paths));
   }
   const std::string text = Write(grids, stats);
