@@ -2,7 +2,10 @@
 // for them (the batch tool's --outputs, the Python package's props): each
 // with its short symbol, its quantity (and so its units, app/units.hpp) and
 // how to read it from a WaterState. A property the state does not have
-// reads as empty.
+// reads as empty. A partial derivative has the quantities of its numerator
+// and its denominator instead, and is written in the chosen unit of the one
+// over that of the other ("°F/psia"); FromBase and UnitIn give every
+// output's value and unit in the units chosen, for every front end.
 //
 // Adding an output is one row here (and its field in WaterState): the batch
 // tool, its help, the Python package and the counts follow the table.
