@@ -18,7 +18,7 @@ namespace vapomatic::bench {
 namespace {
 
 // At most these times the cost of the full state from (T, p).
-constexpr double kIsobarCostTarget = 3.0;   // (p, h) and (p, s)
+constexpr double kIsobarCostTarget = 1.8;   // (p, h) and (p, s)
 constexpr double kMollierCostTarget = 6.0;  // (h, s)
 
 // Each region's (T, p) states made into the inputs of a pair.
