@@ -568,6 +568,7 @@ bool MeetsRhoU(const StateResult& state, double rho, double u, double scale) {
 // the state and none of the false roots it has beyond them.
 struct RegionSides {
   PairRegion region;
+  bool linearP = false;  // region 1's v is p itself, not ln p
   [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
     if (region != PairRegion::Two) return lowT;
     const double p = std::exp(logP);
@@ -578,7 +579,7 @@ struct RegionSides {
   }
   [[nodiscard]] double HighUAt(double logP, double highT) const noexcept {
     if (region != PairRegion::One) return highT;
-    const double p = std::exp(logP);
+    const double p = linearP ? logP : std::exp(logP);
     if (p >= kMinimumSaturationPressure && p < kB23MinimumPressure) {
       return std::min(highT, SaturationTemperature(p));
     }
@@ -632,7 +633,7 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   // pressure; the answer's checks below catch a guess that was wrong.
   const bool steam = rho < kCriticalDensity && u > 2375.0;
   const std::optional<LiquidStart> liquid = steam ? std::nullopt : LiquidStartAt(rho, u, guess);
-  const double startT = liquid ? liquid->T : guess;
+  double startT = liquid ? liquid->T : guess;
   const IsochorePoint first =
       liquid
           ? IsochorePoint{IsochorePoint::Status::Found, PairRegion::One, liquid->p, 0.0, 0.0, 0.0}
@@ -654,39 +655,52 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
                        : region == PairRegion::Two ? kMaximumTemperature
                                                    : kRegion5MaximumTemperature;
   const double highP = region == PairRegion::Five ? kRegion5MaximumPressure : kMaximumPressure;
+  // Dense steam lies hotter than the dilute steam of its u: a start on the
+  // far side of region 2's side (the saturation or B23 line at the ideal
+  // gas's pressure) sends region 2's equation astray, and is moved onto it
+  // (the ideal gas's pressure at the colder T makes up for part of the
+  // steam's compressibility).
+  if (steam && region == PairRegion::Two && first.p <= kMaximumPressure) {
+    startT = std::max(startT, RegionSides{region}.LowUAt(std::log(first.p), lowT));
+  }
   struct Point {
     double T, p;
     Props q;
   };
-  const auto evaluate = [&](double T, double logP) {
-    const double p = std::exp(logP);
+  // The liquid's density and u run about linearly in p, steam's in ln p:
+  // Newton's steps go in that variable.
+  const bool linearP = region == PairRegion::One;
+  const auto evaluate = [&](double T, double v) {
+    const double p = linearP ? v : std::exp(v);
     return Point{T, p, GibbsProps(region, T, p)};
   };
   // Both residuals relative: rho's to rho, u's to its scale.
   const auto system = [&](const Point& at) {
     const Props& q = at.q;
     // p v in kJ/kg; u = h - p v, so (du/dT)_p = cp - p v alpha_v and
-    // (du/d ln p)_T = p v (p kappa_T - T alpha_v).
+    // (du/d ln p)_T = p v (p kappa_T - T alpha_v); by p, 1/p of that.
     const double pv = 100.0 * (at.p / q.rho);
     const double kappaBar = 0.1 * q.kappa;
+    const double byV = linearP ? 1.0 / at.p : 1.0;
     return BoxSample{
         (q.rho - rho) / rho,           (q.u - u) / scale,
-        -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p / rho,
-        (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) / scale};
+        -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p * byV / rho,
+        (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) * byV / scale};
   };
-  // A step of 1e-8 in T and ln p is the last: Newton's error after it is
-  // about its square, far below the 1e-12 that the answer is held to (and
-  // a search not yet converging so fast fails those checks and goes on by
-  // the isochore's).
+  // A step of 1e-7 in T and in ln p (or of 1e-7 p) is the last: Newton's
+  // error after it is about its square, far below the 1e-12 that the
+  // answer is held to (and a search not yet converging so fast fails those
+  // checks and goes on by the isochore's).
   BoxOptions options;
-  options.relativeU = 1e-8;
-  options.relativeV = 1e-8;
-  options.vRelative = false;
-  const auto root =
-      BoxNewton(evaluate, system, Box{lowT, highT, kLowestLogPressure, std::log(highP)}, startT,
-                std::log(first.p), options, RegionSides{region});
+  options.relativeU = 1e-7;
+  options.relativeV = 1e-7;
+  options.vRelative = linearP;
+  const Box box = linearP ? Box{lowT, highT, kLowestPressure, highP}
+                          : Box{lowT, highT, kLowestLogPressure, std::log(highP)};
+  const auto root = BoxNewton(evaluate, system, box, startT, linearP ? first.p : std::log(first.p),
+                              options, RegionSides{region, linearP});
   if (!root.converged) return std::nullopt;
-  const double p = std::exp(root.v);
+  const double p = linearP ? root.v : std::exp(root.v);
   const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
   if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
   StateResult state = StateFromTP(root.u, p);
