@@ -255,6 +255,65 @@ TEST(DensityPairs, SharedInputsNeedAHint) {
   EXPECT_EQ(StateFromTH(700.0, h, PhaseHint::Liquid)->pressure, StateFromTH(700.0, h)->pressure);
 }
 
+// A hint takes the lightest of the states that share (T, s) or (T, h), or
+// the densest, however it is found: for every state of the grid, the state
+// that the vapour's hint gives lies at its pressure or below it, the
+// liquid's at it or above, and each gives back the value. (Where one state
+// alone has the value, both hints give it.) The extremes are searched from
+// the isotherm's outer ends; a search that stopped at the nearer of two
+// states on a piece with a turning point would fail here.
+TEST(DensityPairs, HintsPickTheLightestAndTheDensestState) {
+  struct Pair {
+    const char* name;
+    double (*value)(const WaterState&);
+    Variable variable;
+    StateResult (*solve)(double, double, PhaseHint);
+    double scale;
+  };
+  const Pair pairs[] = {
+      {"(T,s)", EntropyOf, Variable::Entropy,
+       [](double T, double s, PhaseHint h) { return StateFromTS(T, s, h); }, 1.0},
+      {"(T,h)", EnthalpyOf, Variable::Enthalpy,
+       [](double T, double h, PhaseHint k) { return StateFromTH(T, h, k); }, 1000.0},
+  };
+  std::vector<Point> grid = Grid();
+  // Hot liquid's h, which falls with p to a minimum and rises again, and
+  // cold liquid's s, which rises with p to a maximum: both sides of the
+  // turning points, and dense steam near the B23 line.
+  for (const double T : {274.0, 276.0, 500.0, 550.0, 600.0, 620.0, 650.0, 700.0, 860.0}) {
+    for (const double p : {0.5, 5.0, 20.0, 100.0, 150.0, 200.0, 300.0, 500.0, 700.0, 999.0}) {
+      grid.push_back({T, p});
+    }
+  }
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    for (const Point& at : grid) {
+      const StateResult made = StateFromTP(at.T, at.p);
+      if (!made) continue;
+      const double y = pair.value(*made);
+      // Two states that both give back y to 1e-12 may lie apart by as much
+      // as that allows in p where y hardly changes with p (h of dilute
+      // steam): the pressures are compared to that width.
+      const Result<double> slope =
+          Derivative(*made, pair.variable, Variable::Pressure, Variable::Temperature);
+      ASSERT_TRUE(slope);
+      const double width =
+          1e-9 * at.p + 2e-12 * std::max(std::fabs(y), pair.scale) / std::fabs(*slope);
+      const StateResult lightest = pair.solve(at.T, y, PhaseHint::Vapour);
+      const StateResult densest = pair.solve(at.T, y, PhaseHint::Liquid);
+      ASSERT_TRUE(lightest && densest) << at.T << " K, " << at.p << " bar";
+      EXPECT_LE(lightest->pressure, made->pressure + width) << at.T << " K, " << at.p << " bar";
+      EXPECT_GE(densest->pressure, made->pressure - width) << at.T << " K, " << at.p << " bar";
+      EXPECT_LE(Relative(pair.value(*lightest), y, pair.scale), 1e-12) << at.T << " K, " << at.p;
+      EXPECT_LE(Relative(pair.value(*densest), y, pair.scale), 1e-12) << at.T << " K, " << at.p;
+      if (pair.solve(at.T, y, PhaseHint::None)) {
+        EXPECT_NEAR(lightest->pressure, made->pressure, width) << at.T << " K, " << at.p;
+        EXPECT_NEAR(densest->pressure, made->pressure, width) << at.T << " K, " << at.p;
+      }
+    }
+  }
+}
+
 TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
   struct Case {
     const char* name;
@@ -317,6 +376,23 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
     EXPECT_EQ(c.result.error().input(), c.input);
     const std::string message(c.result.error().message());
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+  // Above the isotherm's highest h, the ideal gas's at 1e-300 bar (made
+  // from its ideal-gas part alone in region 2): the limit is the state
+  // functions' value there, with a hint and without, on either side of the
+  // B23 line's temperatures and in region 5.
+  for (const double T : {300.0, 500.0, 700.0, 1000.0, 1500.0}) {
+    for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Vapour, PhaseHint::Liquid}) {
+      SCOPED_TRACE(T);
+      const StateResult tooHigh = StateFromTH(T, 9000.0, hint);
+      ASSERT_FALSE(tooHigh);
+      EXPECT_EQ(tooHigh.error().kind(), StateError::Kind::AboveRange);
+      char limit[96];
+      std::snprintf(limit, sizeof limit, "is above %g kJ/kg, its value at %g K and 1e-300 bar",
+                    StateFromTP(T, 1e-300)->enthalpy, T);
+      const std::string message(tooHigh.error().message());
+      EXPECT_NE(message.find(limit), std::string::npos) << message;
+    }
   }
 }
 
