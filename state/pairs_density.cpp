@@ -628,22 +628,87 @@ std::optional<LiquidStart> LiquidStartAt(double rho, double u, double T) {
                      std::clamp(ps + dp, ps, kMaximumPressure)};
 }
 
+// Steam's start on the isochore from a guess of T: one Newton step of u
+// on the dilute gas, u0(T) + u_r(T, rho) with the ideal gas's u0 and cv0
+// and u_r to first order in the density (the second virial coefficient),
+// and the pressure to that order there. The dilute gas's terms are region
+// 2's ideal-gas part and first order in pi, or region 5's equation at
+// 1e-300 bar, where the higher orders vanish.
+struct SteamStart {
+  PairRegion region;
+  double T, p;
+};
+
+SteamStart SteamStartAt(double rho, double u, double T) {
+  const bool five = T > kMaximumTemperature;
+  double tau = 0.0;
+  double gTau = 0.0;
+  double gTauTau = 0.0;
+  FirstOrderInPi first{};
+  if (five) {
+    tau = Region5Tau(T);
+    const double pi = Region5Pi(kLowestPressure);
+    const auto g = Region5AllDerivatives(tau, pi, Region2LogPi(kLowestPressure, pi));
+    gTau = g.gammaTau;
+    gTauTau = g.gammaTauTau;
+    first = {g.residualPi, g.residualPiTau, g.residualPiPi};
+  } else {
+    tau = Region2Tau(T);
+    const auto [idealTau, idealTauTau] =
+        Region2IdealSums<kRegion2Tau, kRegion2TauTau>(tau, {0.0, 0.0});
+    gTau = idealTau;
+    gTauTau = idealTauTau;
+    first = Region2FirstOrderInPi(tau);
+  }
+  // p v = R T (1 + pi gammaR_pi) with pi = p / 10 bar, and gammaR_pi =
+  // rPi + pi rPiPi to second order: at the given density p solves p = p0
+  // (1 + pi gammaR_pi), p0 = rho R T the ideal gas's (in bar, R in
+  // kJ/(kg K)), by two Newton steps from p0. Dense steam, where those
+  // orders are far from enough, keeps the ideal gas's T and p.
+  const double rPiPi = first.rPiPi;
+  const auto pressureAt = [rho, rPiPi](double t, double rPi) {
+    const double ideal = rho * kGasConstant * t / 100.0;
+    double p = ideal;
+    for (int step = 0; step < 2; ++step) {
+      const double pi = 0.1 * p;
+      const double f = p - ideal * (1.0 + pi * (rPi + pi * rPiPi));
+      const double slope = 1.0 - 0.1 * ideal * (rPi + 2.0 * pi * rPiPi);
+      p -= f / slope;
+    }
+    return std::isfinite(p) && p > 0.5 * ideal ? p : ideal;
+  };
+  const PairRegion region = five ? PairRegion::Five : PairRegion::Two;
+  const double p = pressureAt(T, first.rPi);
+  const double pi = 0.1 * p;
+  const double u0 = kGasConstant * T * (tau * gTau - 1.0);
+  const double ur = kGasConstant * T * pi * (tau * first.rPiTau - first.rPi);
+  const double cv0 = -kGasConstant * (tau * tau * gTauTau + 1.0);
+  const double next = T + (u - u0 - ur) / cv0;
+  if (!(std::isfinite(next) && next > kMinimumTemperature && next < kRegion5MaximumTemperature &&
+        std::fabs(pi * first.rPi) < 0.2)) {
+    return {region, T, rho * kGasConstant * T / 100.0};
+  }
+  // gammaR_pi at the new T, by its slope in tau.
+  const double nextTau = five ? Region5Tau(next) : Region2Tau(next);
+  const double rPi = first.rPi + first.rPiTau * (nextTau - tau);
+  return {next > kMaximumTemperature ? PairRegion::Five : PairRegion::Two, next,
+          pressureAt(next, rPi)};
+}
+
 std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, double guess) {
   // Steam is taken for region 2's (or 5's) at once, from the ideal gas's
   // pressure; the answer's checks below catch a guess that was wrong.
   const bool steam = rho < kCriticalDensity && u > 2375.0;
   const std::optional<LiquidStart> liquid = steam ? std::nullopt : LiquidStartAt(rho, u, guess);
-  double startT = liquid ? liquid->T : guess;
+  const std::optional<SteamStart> dilute =
+      steam ? std::optional<SteamStart>(SteamStartAt(rho, u, guess)) : std::nullopt;
+  double startT = liquid ? liquid->T : dilute ? dilute->T : guess;
   const IsochorePoint first =
       liquid
           ? IsochorePoint{IsochorePoint::Status::Found, PairRegion::One, liquid->p, 0.0, 0.0, 0.0}
-      : steam ? IsochorePoint{IsochorePoint::Status::Found,
-                              guess > kMaximumTemperature ? PairRegion::Five : PairRegion::Two,
-                              std::exp(IdealLogPressure(guess, rho)),
-                              0.0,
-                              0.0,
-                              0.0}
-              : OnIsochore(guess, rho, false);
+      : dilute
+          ? IsochorePoint{IsochorePoint::Status::Found, dilute->region, dilute->p, 0.0, 0.0, 0.0}
+          : OnIsochore(guess, rho, false);
   if (first.status != IsochorePoint::Status::Found) return std::nullopt;
   const PairRegion region = first.region;
   if (region != PairRegion::One && region != PairRegion::Two && region != PairRegion::Five) {

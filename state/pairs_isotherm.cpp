@@ -18,7 +18,6 @@
 #include <optional>
 
 #include "engine/properties.hpp"
-#include "engine/region2.hpp"
 #include "engine/saturation_density.hpp"
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
@@ -110,13 +109,7 @@ IsothermPoint Region2LimitPoint(double T) {
   const double pi = Region2Pi(p);
   const auto [gamma, gammaTau] =
       Region2IdealSums<kRegion2Value, kRegion2Tau>(tau, {Region2LogPi(p, pi), 0.0});
-  double rPiTau = 0.0;  // d gammaR_pi / d tau at pi = 0
-  for (const Region2ResidualRow& row : kRegion2ResidualCoefficients) {
-    if (row.I != 1 || row.J == 0) continue;
-    double power = 1.0;
-    for (int j = 1; j < row.J; ++j) power *= tau - 0.5;
-    rPiTau += row.n * row.J * power;
-  }
+  const double rPiTau = Region2FirstOrderInPi(tau).rPiTau;
   const double rho = Region2DensityOf(T, p, pi, 0.0);
   const double tauPiGammaPiTau = tau * pi * rPiTau;
   return {p,
