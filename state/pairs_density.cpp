@@ -112,7 +112,7 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
 
 // Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
 // and the first temperature of region 2, on the stable part of the isotherm.
-void SearchRegion3(IsobarSearch& search, double p, double T1, double rho) {
+void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool dome) {
   const double T0 = kRegion13Temperature;
   if (!(T1 > T0)) return;
   const auto at = [&](double T) {
@@ -125,10 +125,15 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho) {
   const double T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
   if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
   // Below Tc a state of the rising isotherm beyond the saturation pressure
-  // on the vapour's side, or short of it on the liquid's, is metastable.
+  // on the vapour's side, or short of it on the liquid's, is metastable. (Not
+  // on an isobar without a dome, from 220.64 bar up, within 1e-8 of the
+  // line: there, a few 1e-11 K below Tc, the saturation equation and region
+  // 3's own critical point part by a few 1e-9 bar, and the density that
+  // StateFromTP gives a state may lie on either side of 322 kg/m^3.)
   if (T < kCriticalTemperature) {
     const double ps = SaturationPressure(T);
-    if (rho < kCriticalDensity ? p > ps : p < ps) return;
+    const bool onLine = !dome && std::fabs(p - ps) <= 1e-8 * ps;
+    if (!onLine && (rho < kCriticalDensity ? p > ps : p < ps)) return;
   }
   search.Add({PairRegion::Three, T, 0.0});
 }
@@ -269,8 +274,9 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
 
   const IsobarLayout layout = LayoutOf(p);
   IsobarSearch search;
+  DomeEnds ends{-1.0, -1.0};
   if (layout.dome) {
-    const DomeEnds ends = DomeAt(p);
+    ends = DomeAt(p);
     if (!(ends.liquid > 0.0) || !(ends.vapour > 0.0)) {
       return NoSolution(Input::Pressure, "no saturated densities found", p);
     }
@@ -286,7 +292,7 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     if (layout.liquidEnd > 0.0) {
       SearchGibbsPiece(search, PairRegion::One, p, kMinimumTemperature, layout.liquidEnd, rho);
     }
-    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho);
+    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho, layout.dome);
     const double top2 = std::min(kMaximumTemperature, layout.top);
     SearchGibbsPiece(search, PairRegion::Two, p, layout.vapourStart, top2, rho);
     if (layout.top > kMaximumTemperature) {
@@ -300,6 +306,17 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
       }
     }
     DropBoundaryTwins(search);
+  }
+  // A saturated state's own density at its pressure, which the pieces on
+  // either side of the dome miss by the rounding of the two saturation
+  // equations (their temperature at p is not the state's T to the last
+  // bit): that end of the dome, the mixture of quality 0 or 1.
+  if (search.count == 0 && layout.dome) {
+    if (std::fabs(rho - ends.vapour) <= 1e-12 * rho) {
+      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 1.0});
+    } else if (std::fabs(rho - ends.liquid) <= 1e-12 * rho) {
+      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 0.0});
+    }
   }
   if (search.count == 0) {
     if (rho > search.highest) {
@@ -733,46 +750,53 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
     Props q;
   };
   // The liquid's density and u run about linearly in p, steam's in ln p:
-  // Newton's steps go in that variable.
-  const bool linearP = region == PairRegion::One;
-  const auto evaluate = [&](double T, double v) {
-    const double p = linearP ? v : std::exp(v);
-    return Point{T, p, GibbsProps(region, T, p)};
+  // Newton's steps go in that variable. (Liquid on its saturation line, a
+  // corner of its box, may hold the steps in p back at the line's side:
+  // they are taken again in ln p.)
+  const auto solve = [&](bool linearP) -> std::optional<StateResult> {
+    const auto evaluate = [&](double T, double v) {
+      const double p = linearP ? v : std::exp(v);
+      return Point{T, p, GibbsProps(region, T, p)};
+    };
+    // Both residuals relative: rho's to rho, u's to its scale.
+    const auto system = [&](const Point& at) {
+      const Props& q = at.q;
+      // p v in kJ/kg; u = h - p v, so (du/dT)_p = cp - p v alpha_v and
+      // (du/d ln p)_T = p v (p kappa_T - T alpha_v); by p, 1/p of that.
+      const double pv = 100.0 * (at.p / q.rho);
+      const double kappaBar = 0.1 * q.kappa;
+      const double byV = linearP ? 1.0 / at.p : 1.0;
+      return BoxSample{
+          (q.rho - rho) / rho,           (q.u - u) / scale,
+          -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p * byV / rho,
+          (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) * byV / scale};
+    };
+    // A step of 1e-7 in T and in ln p (or of 1e-7 p) is the last: Newton's
+    // error after it is about its square, far below the 1e-12 that the
+    // answer is held to (and a search not yet converging so fast fails those
+    // checks and goes on by the isochore's).
+    BoxOptions options;
+    options.relativeU = 1e-7;
+    options.relativeV = 1e-7;
+    options.vRelative = linearP;
+    const Box box = linearP ? Box{lowT, highT, kLowestPressure, highP}
+                            : Box{lowT, highT, kLowestLogPressure, std::log(highP)};
+    const auto root =
+        BoxNewton(evaluate, system, box, startT, linearP ? first.p : std::log(first.p), options,
+                  RegionSides{region, linearP});
+    if (!root.converged) return std::nullopt;
+    const double p = linearP ? root.v : std::exp(root.v);
+    const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
+    if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
+    StateResult state = StateFromTP(root.u, p);
+    if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
+      return state;
+    }
+    return std::nullopt;
   };
-  // Both residuals relative: rho's to rho, u's to its scale.
-  const auto system = [&](const Point& at) {
-    const Props& q = at.q;
-    // p v in kJ/kg; u = h - p v, so (du/dT)_p = cp - p v alpha_v and
-    // (du/d ln p)_T = p v (p kappa_T - T alpha_v); by p, 1/p of that.
-    const double pv = 100.0 * (at.p / q.rho);
-    const double kappaBar = 0.1 * q.kappa;
-    const double byV = linearP ? 1.0 / at.p : 1.0;
-    return BoxSample{
-        (q.rho - rho) / rho,           (q.u - u) / scale,
-        -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p * byV / rho,
-        (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) * byV / scale};
-  };
-  // A step of 1e-7 in T and in ln p (or of 1e-7 p) is the last: Newton's
-  // error after it is about its square, far below the 1e-12 that the
-  // answer is held to (and a search not yet converging so fast fails those
-  // checks and goes on by the isochore's).
-  BoxOptions options;
-  options.relativeU = 1e-7;
-  options.relativeV = 1e-7;
-  options.vRelative = linearP;
-  const Box box = linearP ? Box{lowT, highT, kLowestPressure, highP}
-                          : Box{lowT, highT, kLowestLogPressure, std::log(highP)};
-  const auto root = BoxNewton(evaluate, system, box, startT, linearP ? first.p : std::log(first.p),
-                              options, RegionSides{region, linearP});
-  if (!root.converged) return std::nullopt;
-  const double p = linearP ? root.v : std::exp(root.v);
-  const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
-  if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
-  StateResult state = StateFromTP(root.u, p);
-  if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
-    return state;
-  }
-  return std::nullopt;
+  if (region != PairRegion::One) return solve(false);
+  if (std::optional<StateResult> state = solve(true)) return state;
+  return solve(false);
 }
 
 // Region 3 at the given rho: u(T, rho) of its own equation rises with T by
@@ -789,7 +813,14 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   if (!(at(low).excess <= 0.0 && at(high).excess >= 0.0)) return std::nullopt;
   const double T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
   const Props q = Region3Props(T, rho);
-  if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && q.kappa > 0.0)) return std::nullopt;
+  // At the critical point itself kappa_T is infinite, and its rounding may
+  // take either sign: the state that the saturation line ends in (T = Tc,
+  // 322 kg/m^3) counts where it gives back both inputs.
+  const bool critical = std::fabs(T - kCriticalTemperature) <= 1e-9 * kCriticalTemperature &&
+                        std::fabs(rho - kCriticalDensity) <= 1e-6 * kCriticalDensity;
+  if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+    return std::nullopt;
+  }
   if (T < kCriticalTemperature) {
     const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
     if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;

@@ -314,6 +314,63 @@ TEST(DensityPairs, HintsPickTheLightestAndTheDensestState) {
   }
 }
 
+// States at the edges where the equations' rounding parts them from the
+// pieces that the searches lay out: each comes back from its pair with any
+// hint, giving back both inputs. Saturated states at their own pressure
+// (the isobar's saturation temperature misses their T by an ulp, and with
+// it the pieces' ends their density); the critical isobar a few 1e-11 K
+// below Tc, where the saturation line and region 3's critical point part by
+// a few 1e-9 bar; and liquid an ulp below 1000 bar, whose s lies above the
+// isotherm's value at 1000 bar by an ulp's worth of rounding only. Each
+// comes back from its (rho, u) too.
+TEST(DensityPairs, StatesAtTheEdgesComeBack) {
+  struct Case {
+    const char* name;
+    StateResult made;
+    bool isobar;  // (p, rho), else (T, s) and (T, h)
+  };
+  const Case cases[] = {
+      {"saturated vapour at 464 K", StateFromTX(464.01562500001239, 1.0), true},
+      {"saturated liquid at 464 K", StateFromTX(464.01562500001239, 0.0), true},
+      {"saturated vapour at 300 K", StateFromTX(300.0, 1.0), true},
+      {"saturated liquid at 500 K", StateFromTX(500.0, 0.0), true},
+      {"saturated liquid at 545 K", StateFromTX(544.87597702234063, 0.0), true},
+      {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
+      {"at the critical point", StateFromTP(647.096, 220.64), true},
+      {"the saturation line's end", StateFromTX(647.096, 0.5), true},
+      {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
+      {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.made);
+    const WaterState& s = *c.made;
+    // (rho, u), whose isochore has one state: liquid on its saturation
+    // line lies in a corner of region 1's part of the (T, p) plane.
+    const StateResult fromRhoU = StateFromRhoU(s.density, s.internalEnergy);
+    ASSERT_TRUE(fromRhoU) << fromRhoU.error().message();
+    EXPECT_LE(Relative(fromRhoU->density, s.density, 0.0), 1e-12);
+    EXPECT_LE(Relative(fromRhoU->internalEnergy, s.internalEnergy, 1000.0), 1e-12);
+    for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Liquid, PhaseHint::Vapour}) {
+      if (c.isobar) {
+        const StateResult back = StateFromPRho(s.pressure, s.density, hint);
+        ASSERT_TRUE(back) << back.error().message();
+        EXPECT_EQ(back->pressure, s.pressure);
+        EXPECT_LE(Relative(back->density, s.density, 0.0), 1e-12);
+        continue;
+      }
+      const StateResult fromS = StateFromTS(s.temperature, s.entropy, hint);
+      ASSERT_TRUE(fromS) << fromS.error().message();
+      EXPECT_EQ(fromS->temperature, s.temperature);
+      EXPECT_LE(Relative(fromS->entropy, s.entropy, 1.0), 1e-12);
+      if (hint == PhaseHint::None) continue;  // liquid's h at 300 K is a mixture's too
+      const StateResult fromH = StateFromTH(s.temperature, s.enthalpy, hint);
+      ASSERT_TRUE(fromH) << fromH.error().message();
+      EXPECT_LE(Relative(fromH->enthalpy, s.enthalpy, 1000.0), 1e-12);
+    }
+  }
+}
+
 TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
   struct Case {
     const char* name;
