@@ -649,8 +649,8 @@ std::optional<LiquidStart> LiquidStartAt(double rho, double u, double T) {
 // on the dilute gas, u0(T) + u_r(T, rho) with the ideal gas's u0 and cv0
 // and u_r to first order in the density (the second virial coefficient),
 // and the pressure to that order there. The dilute gas's terms are region
-// 2's ideal-gas part and first order in pi, or region 5's equation at
-// 1e-300 bar, where the higher orders vanish.
+// 2's ideal-gas part and its terms of first and second order in pi, or
+// region 5's equation at 1e-50 bar.
 struct SteamStart {
   PairRegion region;
   double T, p;
@@ -663,9 +663,13 @@ SteamStart SteamStartAt(double rho, double u, double T) {
   double gTauTau = 0.0;
   FirstOrderInPi first{};
   if (five) {
+    // At 1e-50 bar, where the higher orders are parts in 1e50 and the
+    // products of the residual part stay normal numbers (subnormal ones
+    // cost the processor dearly).
+    constexpr double kDilute = 1e-50;
     tau = Region5Tau(T);
-    const double pi = Region5Pi(kLowestPressure);
-    const auto g = Region5AllDerivatives(tau, pi, Region2LogPi(kLowestPressure, pi));
+    const double pi = Region5Pi(kDilute);
+    const auto g = Region5AllDerivatives(tau, pi, Region2LogPi(kDilute, pi));
     gTau = g.gammaTau;
     gTauTau = g.gammaTauTau;
     first = {g.residualPi, g.residualPiTau, g.residualPiPi};
@@ -753,7 +757,11 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   // Newton's steps go in that variable. (Liquid on its saturation line, a
   // corner of its box, may hold the steps in p back at the line's side:
   // they are taken again in ln p.)
-  const auto solve = [&](bool linearP) -> std::optional<StateResult> {
+  // The (T, p) of the root inside the region's part of its isotherm.
+  struct Root {
+    double T, p;
+  };
+  const auto solve = [&](bool linearP) -> std::optional<Root> {
     const auto evaluate = [&](double T, double v) {
       const double p = linearP ? v : std::exp(v);
       return Point{T, p, GibbsProps(region, T, p)};
@@ -788,15 +796,19 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
     const double p = linearP ? root.v : std::exp(root.v);
     const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
     if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
-    StateResult state = StateFromTP(root.u, p);
-    if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
-      return state;
-    }
-    return std::nullopt;
+    return Root{root.u, p};
   };
-  if (region != PairRegion::One) return solve(false);
-  if (std::optional<StateResult> state = solve(true)) return state;
-  return solve(false);
+  const bool inRegion1 = region == PairRegion::One;
+  for (const bool linearP : {inRegion1, false}) {
+    if (const std::optional<Root> root = solve(linearP)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
+        return state;
+      }
+    }
+    if (!inRegion1) break;
+  }
+  return std::nullopt;
 }
 
 // Region 3 at the given rho: u(T, rho) of its own equation rises with T by

@@ -117,6 +117,21 @@ IsothermPoint Region2LimitPoint(double T) {
           {rho, kGasConstant * T * tauPiGammaPiTau, kGasConstant * (tauPiGammaPiTau - 1.0)}};
 }
 
+// Region 5 at the isotherm's lowest pressure, from its equation at 1e-50
+// bar: at 1e-300 bar the residual part's products fall to subnormal numbers,
+// which the processor handles slowly, while from 1e-50 bar down the values
+// are the ideal gas's but for parts in 1e50: the density and the slope of
+// h scale with p, s moves by R ln 1e250, h and the slopes of s and rho
+// (relative) stay.
+IsothermPoint Region5LimitPoint(double T) {
+  constexpr double kDilute = 1e-50;
+  constexpr double kScale = kLowestPressure / kDilute;
+  const IsothermPoint q = GibbsIsothermPoint(PairRegion::Five, T, kDilute);
+  return {kLowestPressure,
+          {q.values[0] * kScale, q.values[1], q.values[2] - kGasConstant * std::log(kScale)},
+          {q.slopes[0] * kScale, q.slopes[1] * kScale, q.slopes[2]}};
+}
+
 IsothermPoint Region3IsothermPoint(double T, double rho) {
   const Region3Point at = Region3PointAt(T, rho);
   return {at.p, {rho, at.h, at.s}, {1.0, at.dhdRho, at.dsdRho}};
@@ -201,8 +216,7 @@ void AddVapourPiece(Isotherm& iso, IsothermProperty property, PairRegion region,
     atA.values[IndexOf(property)] = std::numeric_limits<double>::infinity();
     iso.openEnd = true;
   } else if (beyond) {
-    atA = region == PairRegion::Two ? Region2LimitPoint(T)
-                                    : GibbsIsothermPoint(region, T, kLowestPressure);
+    atA = region == PairRegion::Two ? Region2LimitPoint(T) : Region5LimitPoint(T);
   }
   AddGibbsPiece(iso, property, region, atA, atB);
 }
@@ -602,7 +616,7 @@ std::optional<StateResult> FromOuterEnd(IsothermProperty property, double T, dou
   }
   const IsothermPoint made = !vapour                     ? GibbsIsothermPoint(region, T, high)
                              : region == PairRegion::Two ? Region2LimitPoint(T)
-                                                         : GibbsIsothermPoint(region, T, low);
+                                                         : Region5LimitPoint(T);
   const CurveSample atMade = SampleOf(made, property);
   if (!(atMade.slope != 0.0) || !std::isfinite(atMade.y)) return std::nullopt;
   const bool inP = !(property == IsothermProperty::Entropy && vapour);
