@@ -679,6 +679,15 @@ void RegisterTableBenchmarks() {
       ->UseManualTime()
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
+  // The scaling of binary output on the way there, without targets.
+  for (const unsigned jobs : {2U, 4U, 8U}) {
+    if (jobs >= all) break;
+    const std::string name = "BatchTool/file_to_file_scaling_npy/jobs:" + std::to_string(jobs);
+    benchmark::RegisterBenchmark(name.c_str(), MeasureFileScaling, jobs, table::Encoding::Npy)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("BatchTool/npy_vs_csv/jobs:1", MeasureNpyAgainstCsv)
       ->UseManualTime()
       ->Iterations(5)

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -758,6 +759,10 @@ int Run(CommandLine line) {
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  // Past a file size limit (ulimit -f), a write fails with EFBIG and is
+  // reported like any other; by default the signal would end the tool
+  // without a word, halfway through its output.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     const CommandLine line = ParseCommandLine(argc, argv);
     const auto answer = [](std::string_view text) {

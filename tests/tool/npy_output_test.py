@@ -1,13 +1,16 @@
 """vapomatic-table --output-format npy, read back by NumPy and compared with
 the CSV of the same run: every number the same double bit for bit, the
 phase and region as their codes, rejected lines left out or kept as rows of
-NaN, the same file for every --jobs, and the refusals of standard outputs
-that cannot take the header's row count at the end.
+NaN, the same file for every --jobs and from a file (read in parallel) or a
+pipe (read as a stream), the refusals of standard
+outputs that cannot take the header's row count at the end, and a write
+that fails (a file size limit, a full device) reported as a failure.
 
 The tool's path is in VAPOMATIC_TABLE (ctest sets it)."""
 
 import os
 import pty
+import resource
 import subprocess
 from pathlib import Path
 
@@ -21,9 +24,13 @@ NO_PHASE, NO_REGION = 255, 0
 pytestmark = pytest.mark.skipif(not TOOL, reason="VAPOMATIC_TABLE names no tool")
 
 
-def run(arguments, stdout, stdin=None, cwd=None):
+def run(arguments, stdout, stdin=None, cwd=None, file_size_limit=None):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+    # The child's signals are the defaults (restore_signals), SIGXFSZ too.
     return subprocess.run([TOOL, *arguments], stdin=stdin, stdout=stdout,
-                          stderr=subprocess.PIPE, cwd=cwd, check=False)
+                          stderr=subprocess.PIPE, cwd=cwd, check=False,
+                          preexec_fn=limit if file_size_limit is not None else None)
 
 
 def csv_of(arguments, cwd):
@@ -100,6 +107,13 @@ def work(tmp_path_factory):
     (folder / "tx.csv").write_text("".join(f"{a!r},{b!r}\n" for a, b in zip(T, x)))
     # Large enough for many ranges of the parallel file path.
     (folder / "large.csv").write_text(state_lines(20000, 4))
+    # More ranges than 15 jobs take at once, with rejected lines of every
+    # kind in most of them.
+    pieces = []
+    for k in range(40):
+        pieces.append(state_lines(1500, 100 + k))
+        pieces.append(["bad\n", "300,\n", "-5,1\n", "300,1200\n", "\n", "nan,1\n"][k % 6])
+    (folder / "ranges.csv").write_text("".join(pieces))
     return folder
 
 
@@ -158,20 +172,114 @@ class TestTheFile:
         assert done.returncode == 0 and array.shape == (0,)
         assert array.dtype.names == ("T", "enthalpy", "phase")
 
+    def piped(self, work, arguments, name):
+        """The tool's .npy file of a file's lines through a pipe, which are
+        read as a stream and written in order by one thread."""
+        with open(work / name, "rb") as source, open(work / "piped.npy", "wb") as out:
+            cat = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
+            done = run(["--output-format", "npy", *arguments], out, stdin=cat.stdout)
+            cat.stdout.close()
+            cat.wait()
+        return (work / "piped.npy").read_bytes(), done
+
     def test_the_same_bytes_for_every_job_count_from_a_file_or_a_pipe(self, work):
         _, one, _ = npy_of(["--jobs", "1", "large.csv"], work)
         _, eight, _ = npy_of(["--jobs", "8", "large.csv"], work)
         assert one == eight
         for jobs in ("1", "8"):
-            with open(work / "large.csv", "rb") as source, open(work / "piped.npy", "wb") as out:
-                cat = subprocess.Popen(["cat"], stdin=source, stdout=subprocess.PIPE)
-                done = run(["--output-format", "npy", "--jobs", jobs], out, stdin=cat.stdout)
-                cat.stdout.close()
-                cat.wait()
+            piped, done = self.piped(work, ["--jobs", jobs], "large.csv")
             assert done.returncode == 0, done.stderr
-            assert (work / "piped.npy").read_bytes() == one
+            assert piped == one
         array = assert_same_as_csv(["--jobs", "8", "large.csv"], work)
         assert len(array) == 20000
+
+    @pytest.mark.parametrize("kept", [[], ["--keep-rejected"]], ids=["dropped", "kept"])
+    @pytest.mark.parametrize("outputs", [["--line-numbers", "--outputs", "T,p,h,w,phase,region"],
+                                         []], ids=["outputs", "ten"])
+    def test_rejected_lines_at_their_rows_over_many_ranges(self, work, kept, outputs):
+        arguments = [*kept, *outputs]
+        # The same bytes for every job count, from the file and from a pipe.
+        _, data, _ = npy_of(["--jobs", "15", *arguments, "ranges.csv"], work)
+        for jobs in ("1", "8"):
+            assert npy_of(["--jobs", jobs, *arguments, "ranges.csv"], work)[1] == data, jobs
+        for jobs in ("1", "15"):
+            piped, done = self.piped(work, ["--jobs", jobs, *arguments], "ranges.csv")
+            assert done.returncode == 1 and piped == data, jobs
+        # And the CSV's values.
+        array = assert_same_as_csv(["--jobs", "15", *arguments, "ranges.csv"], work)
+        if not outputs:
+            # "bad", "300," and "nan,1": -5 K and 1200 bar give rows of -1.
+            assert np.isnan(array["enthalpy"]).sum() == (20 if kept else 0)
+            return
+        rejected = array["phase"] == NO_PHASE
+        lines = (work / "ranges.csv").read_text().split("\n")[:-1]
+        if kept:
+            # A row for every line but the blank ones, in the file's order.
+            assert rejected.sum() >= 34
+            assert array["line"].tolist() == [n + 1 for n, line in enumerate(lines) if line]
+        else:
+            assert not rejected.any() and len(array) < 60000
+            assert (np.diff(array["line"].astype(np.int64)) > 0).all()
+
+    def test_two_files_with_a_stream_between_them(self, work):
+        # Standard input is read as a stream between two files read in
+        # parallel: each input's records follow the last one's.
+        arguments = ["--jobs", "15", "--keep-rejected", "--line-numbers", "--outputs", "T,h,phase"]
+        names = ["ranges.csv", "-", "large.csv"]
+        with open(work / "mixed.csv", "rb") as source, open(work / "out.npy", "wb") as out:
+            done = run(["--output-format", "npy", *arguments, *names], out, stdin=source, cwd=work)
+        assert done.returncode == 1, done.stderr
+        array = np.load(work / "out.npy")
+        parts = [np.load(work / name) for name in self.each_alone(work, arguments, names)]
+        assert array.shape == (sum(len(part) for part in parts),)
+        assert array["file"].tolist() == sum(([k + 1] * len(part) for k, part in
+                                              enumerate(parts)), [])
+        for name in ("line", "T", "enthalpy", "phase"):
+            together = np.concatenate([part[name] for part in parts])
+            assert array[name].tobytes() == together.tobytes(), name
+
+    def each_alone(self, work, arguments, names):
+        for k, name in enumerate(names):
+            alone = f"alone{k}.npy"
+            source = "mixed.csv" if name == "-" else name
+            with open(work / alone, "wb") as out:
+                run(["--output-format", "npy", *arguments, source], out, cwd=work)
+            yield alone
+
+
+class TestWriteErrors:
+    """A write that fails is exit status 2 with its reason, never a file
+    called complete."""
+
+    @pytest.mark.parametrize("jobs", ["1", "8"])
+    @pytest.mark.parametrize("encoding", ["npy", "csv"])
+    def test_a_file_size_limit_just_below_the_output_and_just_at_it(self, work, jobs, encoding):
+        arguments = ["--output-format", encoding, "--jobs", jobs, "--keep-rejected", "ranges.csv"]
+        with open(work / "whole.out", "wb") as out:
+            done = run(arguments, out, cwd=work)
+        assert done.returncode == 1, done.stderr
+        whole = (work / "whole.out").read_bytes()
+        with open(work / "limited.out", "wb") as out:
+            done = run(arguments, out, cwd=work, file_size_limit=len(whole))
+        assert done.returncode == 1, done.stderr
+        assert (work / "limited.out").read_bytes() == whole
+        with open(work / "limited.out", "wb") as out:
+            done = run(arguments, out, cwd=work, file_size_limit=len(whole) - 1)
+        assert done.returncode == 2
+        assert done.stderr.decode().endswith(
+            "vapomatic-table: cannot write standard output: File too large\n")
+        if encoding == "npy":
+            # The header still counts no rows: the cut file is never read
+            # as a whole one.
+            assert np.load(work / "limited.out").shape == (0,)
+
+    @pytest.mark.parametrize("jobs", ["1", "8"])
+    def test_a_full_device(self, work, jobs):
+        with open("/dev/full", "wb") as out:
+            done = run(["--output-format", "npy", "--jobs", jobs, "large.csv"], out, cwd=work)
+        assert done.returncode == 2
+        assert done.stderr.decode().endswith(
+            "vapomatic-table: cannot write standard output: No space left on device\n")
 
 
 class TestRefusals:
