@@ -78,19 +78,22 @@ struct IsobarSearch {
   int count = 0;
   double lowest = kInfinity, highest = -kInfinity;  // the densities, for the limits
   double lowestT = 0.0, highestT = 0.0;
+  PairRegion lowestRegion = PairRegion::One, highestRegion = PairRegion::One;
   // The Gibbs pieces' end densities, by region: first and last.
   std::array<double, 2> ends[kPairRegionCount] = {};
   void Add(const IsobarFound& f) {
     if (count < static_cast<int>(found.size())) found[static_cast<std::size_t>(count++)] = f;
   }
-  void Extremes(const PieceRoots& roots) {
+  void Extremes(const PieceRoots& roots, PairRegion region) {
     if (roots.lowest < lowest) {
       lowest = roots.lowest;
       lowestT = roots.lowestAt;
+      lowestRegion = region;
     }
     if (roots.highest > highest) {
       highest = roots.highest;
       highestT = roots.highestAt;
+      highestRegion = region;
     }
   }
 };
@@ -102,7 +105,7 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
   const auto at = [&](double T) { return GibbsDensity(region, T, p); };
   const CurvePiece piece{T0, T1, at(T0), at(T1)};
   const PieceRoots roots = RootsOnPiece(at, piece, rho, 1e-13 * rho);
-  search.Extremes(roots);
+  search.Extremes(roots, region);
   search.ends[static_cast<std::size_t>(region)] = {piece.atA.y, piece.atB.y};
   for (int r = 0; r < roots.count; ++r) {
     const double T = roots.x[static_cast<std::size_t>(r)];
@@ -317,6 +320,14 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     } else if (std::fabs(rho - ends.liquid) <= 1e-12 * rho) {
       search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 0.0});
     }
+  }
+  // A density beyond the isobar's highest or lowest by no more than the
+  // rounding of the equation there (a state an ulp inside the range's end,
+  // whose density the end itself misses): the end is its state.
+  if (search.count == 0 && rho > search.highest && rho - search.highest <= 1e-13 * rho) {
+    search.Add({search.highestRegion, search.highestT, 0.0});
+  } else if (search.count == 0 && rho < search.lowest && search.lowest - rho <= 1e-13 * rho) {
+    search.Add({search.lowestRegion, search.lowestT, 0.0});
   }
   if (search.count == 0) {
     if (rho > search.highest) {

@@ -321,8 +321,9 @@ TEST(DensityPairs, HintsPickTheLightestAndTheDensestState) {
 // it the pieces' ends their density); the critical isobar a few 1e-11 K
 // below Tc, where the saturation line and region 3's critical point part by
 // a few 1e-9 bar; and liquid an ulp below 1000 bar, whose s lies above the
-// isotherm's value at 1000 bar by an ulp's worth of rounding only. Each
-// comes back from its (rho, u) too.
+// isotherm's value at 1000 bar by an ulp's worth of rounding only (and
+// liquid an ulp above 273.15 K, whose density so lies above the isobar's
+// highest). Each comes back from its (rho, u) too.
 TEST(DensityPairs, StatesAtTheEdgesComeBack) {
   struct Case {
     const char* name;
@@ -340,6 +341,9 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
       {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
       {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
+      // An ulp above 273.15 K at 834 bar: its density lies above the
+      // isobar's highest, at 273.15 K, by rounding only.
+      {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
