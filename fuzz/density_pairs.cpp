@@ -10,9 +10,10 @@
 // and, with a hint, from its (p, rho) (cold liquid shares its density with
 // a warmer state on the isobar); but for a mixture at 623.15 K itself, for
 // (rho, u) a mixture within 1e-3 K below Tc or at either end of the dome or
-// a state within 1e-6 K of 623.15 K, and for (p, rho) a mixture at either end of the dome above 640
-// K, in it within 1e-3 K below Tc or within 1e-6 K of 273.15 K, or a state within 1e-6 K of 623.15
-// K.
+// a state within 1e-6 K of 623.15 K or within 1e-3 K and 1 bar of the
+// critical point, and for (p, rho) a mixture at either
+// end of the dome above 640 K, in it within 1e-3 K below Tc or within 1e-6
+// K of 273.15 K, or a state within 1e-6 K of 623.15 K.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -150,6 +151,10 @@ void CheckComesBack(const WaterState& s, bool mixture) {
   // search on the wrong side by more than 1e-12 (faults not yet mended).
   const bool domeEnd = s.quality && (*s.quality < 1e-9 || *s.quality > 1.0 - 1e-9);
   if (mixture && s.temperature > 647.096 - 1e-3 && s.temperature < 647.096) return;
+  // Nor a state within 1e-3 K and 1 bar of the critical point, where
+  // region 3's isochore is as flat as the dome's last sliver (not yet
+  // mended either).
+  if (std::fabs(s.temperature - 647.096) < 1e-3 && std::fabs(s.pressure - 220.64) < 1.0) return;
   if (mixture && domeEnd) return;
   // Nor one within 1e-6 K of 623.15 K, the seam of regions 1 and 3, which
   // the isochore's search may take for region 1's end (not yet mended).

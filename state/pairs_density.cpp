@@ -322,11 +322,11 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     }
   }
   // A density beyond the isobar's highest or lowest by no more than the
-  // rounding of the equation there (a state an ulp inside the range's end,
-  // whose density the end itself misses): the end is its state.
-  if (search.count == 0 && rho > search.highest && rho - search.highest <= 1e-13 * rho) {
+  // answers' tolerance (a state an ulp inside the range's end, whose
+  // density the end misses by rounding): the end is its state.
+  if (search.count == 0 && rho > search.highest && rho - search.highest <= 1e-12 * rho) {
     search.Add({search.highestRegion, search.highestT, 0.0});
-  } else if (search.count == 0 && rho < search.lowest && search.lowest - rho <= 1e-13 * rho) {
+  } else if (search.count == 0 && rho < search.lowest && search.lowest - rho <= 1e-12 * rho) {
     search.Add({search.lowestRegion, search.lowestT, 0.0});
   }
   if (search.count == 0) {

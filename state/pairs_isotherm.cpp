@@ -493,16 +493,17 @@ std::optional<StateResult> SolveOn(const Isotherm& iso, IsothermProperty propert
 
   if (count == 0 && !whole) return std::nullopt;
   // A value beyond the isotherm's highest or lowest by no more than the
-  // rounding of the equation there (a state at the end of the range, whose
-  // value the end itself misses by an ulp or two): the end is its state.
+  // answers' tolerance (a state at the end of the range, whose value the
+  // end misses by the rounding of the equation or of region 3's density
+  // there): the end is its state, held to the value as every answer is.
   if (count == 0) {
     const auto endOf = [&](const IsothermPiece* piece, double x) {
       if (piece == nullptr) return;
       found[0] = {piece->region, x, PressureOf(*piece, T, x)};
       count = 1;
     };
-    if (y > highest && y - highest <= excess) endOf(highestPiece, highestAt);
-    if (y < lowest && lowest - y <= excess) endOf(lowestPiece, lowestAt);
+    if (y > highest && y - highest <= 1e-12 * scale) endOf(highestPiece, highestAt);
+    if (y < lowest && lowest - y <= 1e-12 * scale) endOf(lowestPiece, lowestAt);
   }
   if (count == 0) {
     if (y > highest && highestPiece != nullptr) {

@@ -341,6 +341,10 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
       {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
       {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
+      // Region 3 below Tc an ulp below 1000 bar: the isotherm's end there,
+      // from region 3's density at 1000 bar, misses s and h by 2e-13.
+      {"region 3 an ulp below 1000 bar", StateFromTP(631.32795950661603, 999.99999999999955),
+       false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
