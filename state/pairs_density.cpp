@@ -841,7 +841,11 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   // 322 kg/m^3) counts where it gives back both inputs.
   const bool critical = std::fabs(T - kCriticalTemperature) <= 1e-9 * kCriticalTemperature &&
                         std::fabs(rho - kCriticalDensity) <= 1e-6 * kCriticalDensity;
-  if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+  // A root within the solvers' tolerance above 1000 bar is a state at 1000
+  // bar (one an ulp below it, whose T the search meets to 1e-13 in u).
+  const double p =
+      q.p > kMaximumPressure && q.p <= kMaximumPressure * (1.0 + 1e-12) ? kMaximumPressure : q.p;
+  if (!(p > B23Pressure(T) && p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
     return std::nullopt;
   }
   if (T < kCriticalTemperature) {
@@ -861,7 +865,7 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
       return std::nullopt;
     }
   }
-  StateResult state = Region3StateAt(T, q.p, rho);
+  StateResult state = Region3StateAt(T, p, rho);
   if (MeetsRhoU(state, rho, u, scale)) return state;
   return std::nullopt;
 }

@@ -345,6 +345,9 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // from region 3's density at 1000 bar, misses s and h by 2e-13.
       {"region 3 an ulp below 1000 bar", StateFromTP(631.32795950661603, 999.99999999999955),
        false},
+      // Its isochore's root in T lies above 1000 bar by the search's 1e-13.
+      {"region 3 near 623.15 K an ulp below 1000 bar", StateFromTP(623.15035, 999.99999999999966),
+       false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
