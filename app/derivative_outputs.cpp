@@ -52,8 +52,9 @@ const Table& DerivativeTable() {
                    std::string(SymbolOf(triple.wrt)) + ")@" + std::string(SymbolOf(triple.held));
     }
     for (std::size_t i = 0; i < kTriples; ++i) {
-      t.outputs[i] = StateOutput{t.names[i],         t.names[i],  units::Quantity::Dimensionless,
-                                 OutputKind::Number, kReaders[i], "partial derivative"};
+      const Triple triple = TripleAt(i);
+      t.outputs[i] = detail::Derivative(t.names[i], t.names[i], QuantityOf(triple.of),
+                                        QuantityOf(triple.wrt), kReaders[i], "partial derivative");
     }
     return t;
   }();

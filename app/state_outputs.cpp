@@ -37,6 +37,26 @@ static_assert(NamesAreDistinct(), "each output's name and symbol name it alone")
 
 }  // namespace
 
+std::string_view StateOutput::Unit() const noexcept {
+  if (kind != OutputKind::Number) return {};
+  return IsDerivative() ? units::BaseQuotientSymbol(of, per) : units::BaseUnit(quantity).symbol;
+}
+
+std::string StateOutput::UnitIn(const units::UnitChoice& units) const {
+  if (kind != OutputKind::Number) return {};
+  return IsDerivative() ? units.QuotientSymbol(of, per) : std::string(units[quantity].symbol);
+}
+
+double StateOutput::FromBase(double base, const units::UnitChoice& units) const noexcept {
+  if (kind != OutputKind::Number) return base;
+  return IsDerivative() ? units.QuotientFromBase(base, of, per) : units.FromBase(base, quantity);
+}
+
+double StateOutput::ToBase(double value, const units::UnitChoice& units) const noexcept {
+  if (kind != OutputKind::Number) return value;
+  return IsDerivative() ? units.QuotientToBase(value, of, per) : units.ToBase(value, quantity);
+}
+
 const StateOutput* FindStateOutput(std::string_view name) noexcept {
   const auto* const at = std::ranges::find(kStateOutputs, name, &StateOutput::name);
   return at == kStateOutputs.end() ? nullptr : &*at;
@@ -116,7 +136,7 @@ void AppendStateOutput(const WaterState& state, const StateOutput& output,
       break;
   }
   if (const std::optional<double> value = output.read(state)) {
-    AppendNumber(units.FromBase(*value, output.quantity), format, text);
+    AppendNumber(output.FromBase(*value, units), format, text);
   }
 }
 

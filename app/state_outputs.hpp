@@ -2,7 +2,10 @@
 // for them (the batch tool's --outputs, the Python package's props): each
 // with its short symbol, its quantity (and so its units, app/units.hpp) and
 // how to read it from a WaterState. A property the state does not have
-// reads as empty.
+// reads as empty. A partial derivative has the quantities of its numerator
+// and its denominator instead, and is written in the chosen unit of the one
+// over that of the other ("°F/psia"); FromBase and UnitIn give every
+// output's value and unit in the units chosen, for every front end.
 //
 // Adding an output is one row here (and its field in WaterState): the batch
 // tool, its help, the Python package and the counts follow the table.
@@ -37,11 +40,28 @@ struct StateOutput {
   // property.
   StateRead read;
   std::string_view description;  // for a person: "isobaric heat capacity" (a GUI, a tooltip)
+  // A partial derivative (dX/dY)_Z has the quantities of X and Y here, and
+  // its unit is X's over Y's in whatever units are chosen (°F/psi with
+  // --units us); its own quantity is Dimensionless, since it has no table
+  // of units to choose from. Both Dimensionless for any other output.
+  units::Quantity of = units::Quantity::Dimensionless;
+  units::Quantity per = units::Quantity::Dimensionless;
 
-  // The base unit's symbol, "" for a pure number, the phase and the region.
-  [[nodiscard]] std::string_view Unit() const noexcept {
-    return kind == OutputKind::Number ? units::BaseUnit(quantity).symbol : std::string_view();
+  [[nodiscard]] constexpr bool IsDerivative() const noexcept {
+    return per != units::Quantity::Dimensionless;
   }
+
+  // The base unit's symbol ("kJ/kg", a derivative's "K/bar"), "" for a pure
+  // number, the phase and the region.
+  [[nodiscard]] std::string_view Unit() const noexcept;
+
+  // The symbol of the unit chosen: "Btu/lbm", a derivative's "°F/psi".
+  [[nodiscard]] std::string UnitIn(const units::UnitChoice& units) const;
+
+  // A number read from a state (in the base unit), in the unit chosen, and
+  // back; the phase's and the region's codes as they are.
+  [[nodiscard]] double FromBase(double base, const units::UnitChoice& units) const noexcept;
+  [[nodiscard]] double ToBase(double value, const units::UnitChoice& units) const noexcept;
 };
 
 namespace detail {
@@ -49,6 +69,13 @@ constexpr StateOutput Number(std::string_view name, std::string_view symbol,
                              units::Quantity quantity, StateRead read,
                              std::string_view description) {
   return {name, symbol, quantity, OutputKind::Number, read, description};
+}
+// A partial derivative, (d of/d per) at some constant.
+constexpr StateOutput Derivative(std::string_view name, std::string_view symbol, units::Quantity of,
+                                 units::Quantity per, StateRead read,
+                                 std::string_view description) {
+  return {name, symbol, units::Quantity::Dimensionless, OutputKind::Number, read, description,
+          of,   per};
 }
 constexpr std::optional<double> PhaseIndex(const WaterState& s) {
   switch (s.phase) {
@@ -148,23 +175,24 @@ inline constexpr std::array kStateOutputs = {
         "saturation_temperature", "Tsat", units::Quantity::Temperature,
         [](const WaterState& s) { return s.saturationTemperature; },
         "saturation temperature at the state's pressure"),
-    // The flow derivatives, in the library's units whatever units are
-    // chosen (they have none of their own among the quantities); their
-    // symbols are the derivatives' written names (app/derivative_outputs).
-    detail::Number(
-        "joule_thomson", "d(T)/d(p)@h", units::Quantity::Dimensionless,
+    // The flow derivatives, in the chosen units of their numerators over
+    // those of their denominators; their symbols are the derivatives'
+    // written names (app/derivative_outputs).
+    detail::Derivative(
+        "joule_thomson", "d(T)/d(p)@h", units::Quantity::Temperature, units::Quantity::Pressure,
         [](const WaterState& s) { return s.jouleThomson; },
         "Joule-Thomson coefficient (dT/dp)_h, K/bar"),
-    detail::Number(
-        "isothermal_throttling", "d(h)/d(p)@T", units::Quantity::Dimensionless,
-        [](const WaterState& s) { return s.isothermalThrottling; },
-        "isothermal throttling coefficient (dh/dp)_T, kJ/(kg bar)"),
-    detail::Number(
-        "density_by_pressure", "d(rho)/d(p)@h", units::Quantity::Dimensionless,
-        [](const WaterState& s) { return s.densityByPressure; }, "(drho/dp)_h, kg/(m^3 bar)"),
-    detail::Number(
-        "density_by_enthalpy", "d(rho)/d(h)@p", units::Quantity::Dimensionless,
-        [](const WaterState& s) { return s.densityByEnthalpy; }, "(drho/dh)_p, kg^2/(m^3 kJ)"),
+    detail::Derivative(
+        "isothermal_throttling", "d(h)/d(p)@T", units::Quantity::SpecificEnergy,
+        units::Quantity::Pressure, [](const WaterState& s) { return s.isothermalThrottling; },
+        "isothermal throttling coefficient (dh/dp)_T, (kJ/kg)/bar"),
+    detail::Derivative(
+        "density_by_pressure", "d(rho)/d(p)@h", units::Quantity::Density, units::Quantity::Pressure,
+        [](const WaterState& s) { return s.densityByPressure; }, "(drho/dp)_h, (kg/m^3)/bar"),
+    detail::Derivative(
+        "density_by_enthalpy", "d(rho)/d(h)@p", units::Quantity::Density,
+        units::Quantity::SpecificEnergy, [](const WaterState& s) { return s.densityByEnthalpy; },
+        "(drho/dh)_p, (kg/m^3)/(kJ/kg)"),
 };
 
 inline constexpr std::size_t kStateOutputCount = kStateOutputs.size();

@@ -479,6 +479,44 @@ std::string QuantityKeys() {
   return keys;
 }
 
+double QuotientFactor(const Unit& of, const Unit& per) noexcept {
+  if (of.factor == of.divisor && per.factor == per.divisor) return 1.0;
+  return static_cast<double>(PerBaseUnit(of) / PerBaseUnit(per));
+}
+
+namespace {
+
+// A symbol as a part of a quotient: "(kJ/kg)" where it is one itself.
+void AppendQuotientPart(std::string_view symbol, std::string& text) {
+  const bool compound = symbol.find_first_of("/ ") != std::string_view::npos;
+  if (compound) text += '(';
+  text.append(symbol);
+  if (compound) text += ')';
+}
+
+}  // namespace
+
+std::string QuotientSymbol(const Unit& of, const Unit& per) {
+  std::string symbol;
+  AppendQuotientPart(of.symbol, symbol);
+  symbol += '/';
+  AppendQuotientPart(per.symbol, symbol);
+  return symbol;
+}
+
+std::string_view BaseQuotientSymbol(Quantity of, Quantity per) noexcept {
+  static const std::array<std::array<std::string, kQuantityCount>, kQuantityCount> kSymbols = [] {
+    std::array<std::array<std::string, kQuantityCount>, kQuantityCount> symbols;
+    for (std::size_t i = 0; i < kQuantityCount; ++i) {
+      for (std::size_t j = 0; j < kQuantityCount; ++j) {
+        symbols[i][j] = QuotientSymbol(kTables[i].front(), kTables[j].front());
+      }
+    }
+    return symbols;
+  }();
+  return kSymbols[static_cast<std::size_t>(of)][static_cast<std::size_t>(per)];
+}
+
 UnitChoice::UnitChoice() {
   for (std::size_t i = 0; i < kQuantityCount; ++i) units_[i] = &kTables[i].front();
 }

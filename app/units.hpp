@@ -201,6 +201,45 @@ inline constexpr double kStandardAtmosphere = 1.01325;
   return FromBase(ToBase(value, from, atmosphere), to, atmosphere);
 }
 
+// ---------------------------------------------------------------------------
+// The unit of a partial derivative (dX/dY): X's unit over Y's.
+//
+// A derivative is a ratio of differences, so only the slopes of the two
+// units' scales count: an offset (°C, °F) and the atmosphere of a gauge
+// pressure drop out of a difference. 1 K/bar is 1.8 °F/bar and 1 °C/bar.
+
+// How many of the unit one base unit's difference is: 1.8 for °F and °R, 1
+// for °C, 1e5 for Pa; a gauge pressure's as its absolute unit's.
+[[nodiscard]] constexpr long double PerBaseUnit(const Unit& unit) noexcept {
+  return static_cast<long double>(unit.divisor) / static_cast<long double>(unit.factor);
+}
+
+// What a derivative in the base units (K/bar) is multiplied by to be in of's
+// unit over per's (°F/psi): PerBaseUnit(of) / PerBaseUnit(per), worked out
+// in long double from the units' factors and rounded once. Exactly 1 for
+// two base units, so that a derivative in the library's units is written
+// as it is.
+[[nodiscard]] double QuotientFactor(const Unit& of, const Unit& per) noexcept;
+
+// A derivative in the base units, in of's unit over per's, and back.
+[[nodiscard]] inline double QuotientFromBase(double base, const Unit& of,
+                                             const Unit& per) noexcept {
+  return base * QuotientFactor(of, per);
+}
+[[nodiscard]] inline double QuotientToBase(double value, const Unit& of, const Unit& per) noexcept {
+  return value / QuotientFactor(of, per);
+}
+
+// The symbol of of's unit over per's: "°F/psi", "K/bar", "(kJ/kg)/bar",
+// "(kg/m^3)/(kJ/kg)", "(kJ/(kg K))/K". A symbol that is itself a quotient or
+// a product (a "/" or a blank in it) stands in parentheses, so that the text
+// reads one way only.
+[[nodiscard]] std::string QuotientSymbol(const Unit& of, const Unit& per);
+
+// The same of two quantities' base units ("K/bar"), as a text that lives as
+// long as the program.
+[[nodiscard]] std::string_view BaseQuotientSymbol(Quantity of, Quantity per) noexcept;
+
 // A unit for every quantity, and the atmosphere of its gauge pressures: how
 // a front end reads and writes numbers. By default the base units.
 class UnitChoice {
@@ -221,6 +260,18 @@ class UnitChoice {
   }
   [[nodiscard]] double FromBase(double base, Quantity quantity) const noexcept {
     return units::FromBase(base, (*this)[quantity], atmosphere_);
+  }
+
+  // A derivative of a quantity of by a quantity per, from the base units
+  // (K/bar) to the chosen ones (°F/psi) and back; the symbol of its unit.
+  [[nodiscard]] double QuotientFromBase(double base, Quantity of, Quantity per) const noexcept {
+    return units::QuotientFromBase(base, (*this)[of], (*this)[per]);
+  }
+  [[nodiscard]] double QuotientToBase(double value, Quantity of, Quantity per) const noexcept {
+    return units::QuotientToBase(value, (*this)[of], (*this)[per]);
+  }
+  [[nodiscard]] std::string QuotientSymbol(Quantity of, Quantity per) const {
+    return units::QuotientSymbol((*this)[of], (*this)[per]);
   }
 
   friend bool operator==(const UnitChoice&, const UnitChoice&) = default;

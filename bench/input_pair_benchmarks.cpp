@@ -18,8 +18,11 @@ namespace vapomatic::bench {
 namespace {
 
 // At most these times the cost of the full state from (T, p).
-constexpr double kIsobarCostTarget = 3.0;   // (p, h) and (p, s)
-constexpr double kMollierCostTarget = 6.0;  // (h, s)
+constexpr double kIsobarCostTarget = 1.8;   // (p, h) and (p, s)
+constexpr double kMollierCostTarget = 2.5;  // (h, s)
+// The two-phase part has no table of starts: its search along the tie lines
+// is held to the bound of the search as a whole.
+constexpr double kMollierTwoPhaseCostTarget = 6.0;
 
 // Each region's (T, p) states made into the inputs of a pair.
 enum class Pair { PH, PS, HS };
@@ -181,7 +184,7 @@ void RegisterMixtures() {
   AddComparison(CostRatio("(p,s) vs (p,x), two-phase", "Mixture/(p,x)", "InputPair/two-phase/(p,s)",
                           kIsobarCostTarget));
   AddComparison(CostRatio("(h,s) vs (T,x), two-phase", "Mixture/(T,x)", "InputPair/two-phase/(h,s)",
-                          kMollierCostTarget));
+                          kMollierTwoPhaseCostTarget));
 }
 
 }  // namespace

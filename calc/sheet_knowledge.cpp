@@ -98,7 +98,7 @@ double ToLibrary(const UnitChoice& units, units::Quantity quantity, double value
 }
 
 double FromLibrary(const UnitChoice& units, const app::StateOutput& output, double value) {
-  return output.kind == app::OutputKind::Number ? units.FromBase(value, output.quantity) : value;
+  return output.FromBase(value, units);
 }
 
 double TemperatureFromLibrary(const UnitChoice& units, double kelvin) {

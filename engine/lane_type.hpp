@@ -30,11 +30,13 @@
 #include <immintrin.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/exponential.hpp"
 #include "engine/logarithm.hpp"
 #include "engine/numbers.hpp"
+#include "engine/sums.hpp"
 
 namespace vapomatic::detail {
 namespace {
@@ -90,6 +92,12 @@ inline RawLanes RawHighBitsOf(RawLanes t) {
   const __m512i bits = RawBits(t);
   return _mm512_mask_cvtepi64_pd(t, 0xFF, _mm512_mask_srai_epi64(bits, 0xFF, bits, 52));
 }
+// The lanes 0-3 and 4-7 of x, each as four lanes of AVX2.
+inline __m256d RawQuarterPair(RawLanes x, int half) {
+  return half == 0 ? _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, x, 0)
+                   : _mm512_mask_extractf64x4_pd(_mm256_setzero_pd(), 0xF, x, 1);
+}
+inline constexpr int kQuarters = 2;
 // The empty statement of KeepInStep names a register of any of the 32.
 #define VAPOMATIC_LANE_REGISTER "+v"
 
@@ -144,6 +152,8 @@ inline RawLanes RawHighBitsOf(RawLanes t) {
   const RawLanes asDouble = RawDouble(_mm256_or_si256(biased, RawSplatBits(0x4330000000000000)));
   return asDouble - Splat(0x1p52 + 1024.0);
 }
+inline __m256d RawQuarterPair(RawLanes x, int /*half*/) { return x; }
+inline constexpr int kQuarters = 1;
 #define VAPOMATIC_LANE_REGISTER "+x"
 
 #endif
@@ -233,6 +243,43 @@ inline LaneValues ValuesOf(Lanes a) {
 }
 inline Lanes LanesOf(const LaneValues& values) { return LoadLanes(values.x); }
 
+// Lanes as rows: for every lane k, the doubles of lane k of columns[0],
+// columns[1], ... stored one after another at rows[k], four columns at a
+// time by a 4x4 transposition, and a last two by pairs (N % 4 is 0 or 2).
+// The store of a batch's results, a state's fields side by side.
+template <std::size_t N>
+inline void StoreAsRows(const Lanes (&columns)[N], double* const (&rows)[kLaneCount]) {
+  static_assert(N % 4 == 0 || N % 4 == 2);
+  for (int half = 0; half < kQuarters; ++half) {
+    double* const* row = &rows[4 * half];
+    std::size_t c = 0;
+    for (; c + 4 <= N; c += 4) {
+      const __m256d a = RawQuarterPair(columns[c].v, half);
+      const __m256d b = RawQuarterPair(columns[c + 1].v, half);
+      const __m256d d = RawQuarterPair(columns[c + 2].v, half);
+      const __m256d e = RawQuarterPair(columns[c + 3].v, half);
+      const __m256d ab0 = _mm256_unpacklo_pd(a, b);  // a0 b0 a2 b2
+      const __m256d ab1 = _mm256_unpackhi_pd(a, b);  // a1 b1 a3 b3
+      const __m256d de0 = _mm256_unpacklo_pd(d, e);
+      const __m256d de1 = _mm256_unpackhi_pd(d, e);
+      _mm256_storeu_pd(row[0] + c, _mm256_permute2f128_pd(ab0, de0, 0x20));
+      _mm256_storeu_pd(row[1] + c, _mm256_permute2f128_pd(ab1, de1, 0x20));
+      _mm256_storeu_pd(row[2] + c, _mm256_permute2f128_pd(ab0, de0, 0x31));
+      _mm256_storeu_pd(row[3] + c, _mm256_permute2f128_pd(ab1, de1, 0x31));
+    }
+    if constexpr (N % 4 == 2) {
+      const __m256d a = RawQuarterPair(columns[c].v, half);
+      const __m256d b = RawQuarterPair(columns[c + 1].v, half);
+      const __m256d ab0 = _mm256_unpacklo_pd(a, b);
+      const __m256d ab1 = _mm256_unpackhi_pd(a, b);
+      _mm_storeu_pd(row[0] + c, _mm256_castpd256_pd128(ab0));
+      _mm_storeu_pd(row[1] + c, _mm256_castpd256_pd128(ab1));
+      _mm_storeu_pd(row[2] + c, _mm256_extractf128_pd(ab0, 1));
+      _mm_storeu_pd(row[3] + c, _mm256_extractf128_pd(ab1, 1));
+    }
+  }
+}
+
 // The pieces of the engine's own exp, log and pow (exponential.hpp,
 // logarithm.hpp), each lane as a double (numbers.hpp): the table's entry at
 // bits of each lane (a gather), and integer operations on the bits.
@@ -276,9 +323,80 @@ inline Lanes Exp(Lanes a) { return ExponentialOf(a); }
 inline Lanes Log(Lanes a) { return LogarithmOf(a); }
 inline Lanes Pow(Lanes a, double y) { return PowerOf(a, y); }
 
+// A coefficient of a derivative sum (sums.hpp) on every lane. AVX-512 takes
+// a constant as a broadcast operand of the product itself. AVX2 would
+// broadcast it into a register first, an instruction more for each term:
+// there the lanes of the coefficient are loaded from memory, as an operand of
+// the product; the value is the same.
+#if VAPOMATIC_LANE_WIDTH == 8
+template <const auto& Table, std::size_t K, Derivative D>
+inline Lanes TermCoefficient(Lanes /*sum*/) {
+  return Lanes(kTermCoefficient<Table, K, D>);
+}
+#else
+}  // namespace
+// Outside the unit's own namespace and not const: a copy that only this unit
+// could see would be known never to change, and folded back into a
+// constant. Hidden, so that a position-independent build reaches it
+// directly, not through the table of global addresses.
+template <const auto& Table, std::size_t K, Derivative D>
+[[gnu::visibility("hidden")]] alignas(32) inline double kTermCoefficientLanes[4] = {  // NOLINT
+    kTermCoefficient<Table, K, D>, kTermCoefficient<Table, K, D>, kTermCoefficient<Table, K, D>,
+    kTermCoefficient<Table, K, D>};
+namespace {
+
+template <const auto& Table, std::size_t K, Derivative D>
+inline Lanes TermCoefficient(Lanes /*sum*/) {
+  return Lanes(_mm256_load_pd(kTermCoefficientLanes<Table, K, D>));
+}
+#endif
+
 // An empty statement that claims to read and write the sum: it keeps the
 // additions of one row of several sums in step (sums.hpp) and emits nothing.
 inline void KeepInStep(Lanes& sum) { asm volatile("" : VAPOMATIC_LANE_REGISTER(sum.v)); }
+
+// Two groups of lanes taken as one number: every operation is the one of
+// Lanes on each group, so each lane takes the steps it would take alone. An
+// iteration whose steps each wait on the last (a sum adds its terms in table
+// order, one after another) keeps the vector units only partly busy; the
+// other group's work, independent of it, fills them.
+struct LanePairMask {
+  LaneMask a;
+  LaneMask b;
+};
+
+struct LanePair {
+  Lanes a;
+  Lanes b;
+  LanePair() = default;
+  LanePair(double x) : a(x), b(x) {}  // NOLINT(google-explicit-constructor)
+  LanePair(Lanes first, Lanes second) : a(first), b(second) {}
+
+  friend LanePair operator+(LanePair x, LanePair y) { return {x.a + y.a, x.b + y.b}; }
+  friend LanePair operator-(LanePair x, LanePair y) { return {x.a - y.a, x.b - y.b}; }
+  friend LanePair operator*(LanePair x, LanePair y) { return {x.a * y.a, x.b * y.b}; }
+  friend LanePair operator/(LanePair x, LanePair y) { return {x.a / y.a, x.b / y.b}; }
+  friend LanePair operator-(LanePair x) { return {-x.a, -x.b}; }
+  friend LanePairMask operator<(LanePair x, LanePair y) { return {x.a < y.a, x.b < y.b}; }
+  friend LanePairMask operator<=(LanePair x, LanePair y) { return {x.a <= y.a, x.b <= y.b}; }
+  friend LanePairMask operator>(LanePair x, LanePair y) { return {x.a > y.a, x.b > y.b}; }
+  friend LanePairMask operator>=(LanePair x, LanePair y) { return {x.a >= y.a, x.b >= y.b}; }
+  friend LanePairMask operator==(LanePair x, LanePair y) { return {x.a == y.a, x.b == y.b}; }
+  friend LanePairMask operator!=(LanePair x, LanePair y) { return {x.a != y.a, x.b != y.b}; }
+};
+
+inline LanePairMask And(LanePairMask x, LanePairMask y) { return {And(x.a, y.a), And(x.b, y.b)}; }
+inline LanePairMask Or(LanePairMask x, LanePairMask y) { return {Or(x.a, y.a), Or(x.b, y.b)}; }
+inline LanePairMask AndNot(LanePairMask x, LanePairMask y) {
+  return {AndNot(x.a, y.a), AndNot(x.b, y.b)};
+}
+inline bool Any(LanePairMask m) { return Any(m.a) || Any(m.b); }
+inline bool All(LanePairMask m) { return (Bits(m.a) & Bits(m.b)) == kAllLanes; }
+inline LanePair Select(LanePairMask m, LanePair ifTrue, LanePair ifFalse) {
+  return {Select(m.a, ifTrue.a, ifFalse.a), Select(m.b, ifTrue.b, ifFalse.b)};
+}
+inline LanePair Abs(LanePair x) { return {Abs(x.a), Abs(x.b)}; }
+inline LanePair Sqrt(LanePair x) { return {Sqrt(x.a), Sqrt(x.b)}; }
 
 }  // namespace
 }  // namespace vapomatic::detail

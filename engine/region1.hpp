@@ -46,11 +46,19 @@ inline constexpr Derivative kRegion1Tau{0, 1, -1};
 inline constexpr Derivative kRegion1TauTau{0, 2, -1};
 inline constexpr Derivative kRegion1PiTau{1, 1, -1};
 
+// The variable of the powers of pi, 7.1 - pi: the sums depend on pi through
+// it alone, so two values of pi that round to the same one have the same
+// sums, bit for bit.
+template <typename V>
+inline V Region1PiDistance(V pi) {
+  return V(7.1) - pi;
+}
+
 // The derivative sums D... at one (tau, pi), side by side. I runs 0..32 and
 // J -41..17; derivatives lower each by up to 2.
 template <Derivative... D, typename V>
-inline std::array<V, sizeof...(D)> Region1Sums(V tau, V pi) {
-  const auto a = Powers<0, 32>(V(7.1) - pi);
+VAPOMATIC_SUM_INLINE std::array<V, sizeof...(D)> Region1Sums(V tau, V pi) {
+  const auto a = Powers<0, 32>(Region1PiDistance(pi));
   const auto b = Powers<-43, 17>(tau - V(1.222));
   return DerivativeSums<kRegion1Coefficients, 0, D...>(a, b, std::array<V, sizeof...(D)>{});
 }

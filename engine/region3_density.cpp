@@ -191,29 +191,53 @@ detail::Region3DensitySolution SafeguardedOnBranch(DensityBranch branch, double 
 
 namespace detail {
 
-Region3DensitySolution SolveRegion3Density(double T, double p) {
+namespace {
+
+struct Region3Search {
+  DensityBranch branch;
+  double tau;
+  double pressurePa;
+  bool belowSaturation;
+};
+
+Region3Search SearchOf(double T, double p) {
   const double saturation = SaturationPressure(T);
   const bool subcritical = T < kCriticalTemperature;
   const bool belowSaturation = p < saturation && subcritical;
   const DensityBranch branch = !subcritical      ? DensityBranch::Supercritical
                                : belowSaturation ? DensityBranch::Vapour
                                                  : DensityBranch::Liquid;
-  const double tau = kCriticalTemperature / T;
-  const double pressurePa = kPascalPerBar * p;
+  return {branch, kCriticalTemperature / T, kPascalPerBar * p, belowSaturation};
+}
 
-  const NewtonEnd first =
-      PlainNewton(tau, T, pressurePa,
-                  belowSaturation ? detail::kRegion3VapourStart : detail::kRegion3LiquidStart);
-  if (OnBranch(branch, first.density, first.slope))
+// What follows the plain iteration: its result where it lies on the state's
+// branch, else the safeguarded search.
+Region3DensitySolution AfterPlainNewton(const Region3Search& search, double T,
+                                        const NewtonEnd& first) {
+  if (OnBranch(search.branch, first.density, first.slope))
     return {first.density, first.evaluations, false, 0};
 
-  auto second = SafeguardedOnBranch(branch, tau, T, pressurePa);
+  auto second = SafeguardedOnBranch(search.branch, search.tau, T, search.pressurePa);
   second.evaluations += first.evaluations;
   // Where the plain iteration had the state's root after all, its result stands.
   if (first.slope > 0.0 && std::fabs(first.density - second.density) < kTolerance) {
     second.density = first.density;
   }
   return second;
+}
+
+}  // namespace
+
+Region3DensitySolution SolveRegion3Density(double T, double p) {
+  const Region3Search search = SearchOf(T, p);
+  const NewtonEnd first =
+      PlainNewton(search.tau, T, search.pressurePa,
+                  search.belowSaturation ? kRegion3VapourStart : kRegion3LiquidStart);
+  return AfterPlainNewton(search, T, first);
+}
+
+double Region3DensityAfterPlainNewton(double T, double p, double density, double slope) {
+  return AfterPlainNewton(SearchOf(T, p), T, {density, slope, 0}).density;
 }
 
 }  // namespace detail

@@ -40,6 +40,12 @@ struct Region3DensitySolution {
 
 Region3DensitySolution SolveRegion3Density(double T, double p);
 
+// SolveRegion3Density(T, p).density, given where its plain iteration ended
+// (the density and slope of Region3PlainNewton from the start value that
+// SolveRegion3Density takes): the rest of the search, for the lanes, which
+// take the plain iteration themselves.
+double Region3DensityAfterPlainNewton(double T, double p, double density, double slope);
+
 inline constexpr double kRegion3DensityTolerance = 5e-6;  // kg/m^3, bound on the last step
 inline constexpr int kRegion3NewtonCap = 1000;
 inline constexpr double kRegion3DensityNotFound = -2.0;

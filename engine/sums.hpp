@@ -113,15 +113,27 @@ struct Derivative {
   int xSign = 1;
 };
 
+// The factor that differentiating row K's term by D brings down, and the
+// term's coefficient: n times it. A table row holds the exponents I (of x)
+// and J (of y) and the coefficient n.
+template <const auto& Table, std::size_t K, Derivative D>
+inline constexpr long long kTermFactor = DerivativeFactor(Table[K].I, D.dx, D.xSign) *
+                                         DerivativeFactor(Table[K].J, D.dy, 1);
+template <const auto& Table, std::size_t K, Derivative D>
+inline constexpr double kTermCoefficient =
+    Table[K].n* static_cast<double>(kTermFactor<Table, K, D>);
+
+// The coefficient as a number of the sum's type (the argument names it).
+template <const auto& Table, std::size_t K, Derivative D>
+inline double TermCoefficient(double /*sum*/) {
+  return kTermCoefficient<Table, K, D>;
+}
+
 template <const auto& Table, std::size_t K, Derivative D, typename V, typename PX, typename PY>
 VAPOMATIC_SUM_INLINE void AddTerm(V& sum, const PX& x, const PY& y) {
-  // A table row holds the exponents I (of x) and J (of y) and the coefficient n.
   constexpr auto row = Table[K];
-  constexpr long long factor =
-      DerivativeFactor(row.I, D.dx, D.xSign) * DerivativeFactor(row.J, D.dy, 1);
-  if constexpr (factor != 0) {
-    constexpr double coefficient = row.n * static_cast<double>(factor);
-    sum += V(coefficient) * x[row.I - D.dx] * y[row.J - D.dy];
+  if constexpr (kTermFactor<Table, K, D> != 0) {
+    sum += TermCoefficient<Table, K, D>(sum) * x[row.I - D.dx] * y[row.J - D.dy];
   }
 }
 

@@ -38,10 +38,17 @@ void EvaluateOnLanes(const detail::LaneKernel& kernel, std::span<const double> T
     std::array<double, kChunk> saturationPressures;
     std::array<double, kChunk> saturationTemperatures;
     std::array<Region, kChunk> regions;
-    kernel.testRegions(T.subspan(first, count), p.subspan(first, count),
-                       std::span(saturationPressures).first(count),
-                       std::span(saturationTemperatures).first(count),
-                       std::span(regions).first(count));
+    const unsigned found = kernel.testRegions(T.subspan(first, count), p.subspan(first, count),
+                                              std::span(saturationPressures).first(count),
+                                              std::span(saturationTemperatures).first(count),
+                                              std::span(regions).first(count));
+    // A chunk of one region goes to its queue whole.
+    if (found == 1u << static_cast<unsigned>(regions[0]) && regions[0] != Region::None) {
+      queues[static_cast<std::size_t>(regions[0])].AddRun(first, &T[first], &p[first],
+                                                          saturationPressures.data(),
+                                                          saturationTemperatures.data(), count);
+      continue;
+    }
     for (std::size_t k = 0; k < count; ++k) {
       const std::size_t i = first + k;
       if (regions[k] == Region::None) {

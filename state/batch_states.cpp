@@ -53,10 +53,10 @@ void StatesOnLanes(const detail::LaneKernel& kernel, std::span<const double> T,
     std::array<double, kChunk> saturationPressures;
     std::array<double, kChunk> saturationTemperatures;
     std::array<Region, kChunk> regions;
-    kernel.testRegions(T.subspan(first, count), p.subspan(first, count),
-                       std::span(saturationPressures).first(count),
-                       std::span(saturationTemperatures).first(count),
-                       std::span(regions).first(count));
+    (void)kernel.testRegions(T.subspan(first, count), p.subspan(first, count),
+                             std::span(saturationPressures).first(count),
+                             std::span(saturationTemperatures).first(count),
+                             std::span(regions).first(count));
     for (std::size_t k = 0; k < count; ++k) {
       if (regions[k] == Region::None) continue;
       queues[static_cast<std::size_t>(regions[k])].Add(

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/saturation_density.hpp"
 #include "state/assemble.hpp"
+#include "state/mollier_starts.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_solve.hpp"
 #include "state/region_parts.hpp"
@@ -117,8 +119,17 @@ StateResult StateFromPS(double p, double s) noexcept {
 }
 
 StateResult StateFromHS(double h, double s) noexcept {
-  return Checked(SolveHS(h, s), QualityFrom::Entropy, s, Input::Enthalpy, h, Input::Entropy, s,
-                 true, true, h, s);
+  // The table-started steps have no check of their own: the state made of
+  // their point is it. Where that fails, the search decides.
+  const std::optional<PairPoint> polished = PolishHS(h, s);
+  StateResult state =
+      Checked(polished ? PairOutcome(*polished) : SolveHS(h, s), QualityFrom::Entropy, s,
+              Input::Enthalpy, h, Input::Entropy, s, true, true, h, s);
+  if (!state && polished) {
+    state = Checked(SolveHS(h, s), QualityFrom::Entropy, s, Input::Enthalpy, h, Input::Entropy, s,
+                    true, true, h, s);
+  }
+  return state;
 }
 
 }  // namespace vapomatic

@@ -10,6 +10,14 @@
 // Newton steps in (T, rho) kept inside the part's box in region 3, with a
 // nested bracketed search behind them.
 //
+// Before any end value is computed, starting tables made from the same
+// equations (isobar_starts.hpp) give the end values to a stated bound and
+// the temperature (and in region 3 the density) across each part: a value
+// farther than the bound from every end lies in the part the end values
+// would give it, and its root is sought there from the tables' start, by
+// one or two Newton steps whose error the tables also bound. Only values
+// near an end, and searches that do not settle, go the way above.
+//
 // The equations of neighbouring regions do not meet exactly at their
 // boundaries (623.15 K, the B23 line, 1073.15 K): there h and s jump by up to
 // about 0.1 kJ/kg and 2e-4 kJ/(kg K). Where the jump is an overlap, a value
@@ -22,15 +30,23 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/properties.hpp"
 #include "engine/roots.hpp"
 #include "engine/saturation_density.hpp"
+#include "state/isobar_starts.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
 
 namespace vapomatic::detail {
+namespace isobar_starts {
+namespace {
+#include "state/isobar_starts.inc"
+}  // namespace
+}  // namespace isobar_starts
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -196,7 +212,17 @@ PairPoint SolveGibbs(PairRegion region, IsobarProperty which, double p, double y
   // gamma itself, the one sum with ln pi, enters s alone.
   const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
   const auto sample = [&](double T) { return GibbsSample(region, which, T, p, logPi, y, count); };
-  const RootResult root = FindIncreasingRoot(sample, low.T, high.T, start, kRelativeStep * high.T);
+  // A root a few ulps beyond an end of the part (a saturated state whose
+  // temperature lies ulps above the line's temperature at its pressure)
+  // holds Newton's steps back: the bracket then closes to adjacent doubles
+  // at that end, not to the steps' tolerance (some 1e-11 of T, which leaves
+  // s off by more than its own tolerance where cp / T is large).
+  RootOptions options;
+  options.step.absolute = kRelativeStep * high.T;
+  options.excess = 0.0;
+  options.exactSlope = true;
+  options.holdInBracket = true;
+  const RootResult root = FindIncreasingRoot(sample, RootBracket{low.T, high.T}, start, options);
   return GibbsState(region, SettledInto(region, root.x, p, low.T, high.T), p);
 }
 
@@ -494,10 +520,14 @@ bool LooksHot(IsobarProperty which, double y, double highest) {
   return y > highest - 2.1;
 }
 
-PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
+PairPoint MixturePoint(double y, double T, double p, double yLiquid, double yVapour) {
   const double span = yVapour - yLiquid;
   const double x = span > 0.0 ? Clamp((y - yLiquid) / span, 0.0, 1.0) : 0.0;
   return PairPoint{PairRegion::TwoPhase, T, p, kNaN, x};
+}
+
+PairOutcome TwoPhase(double y, double T, double p, double yLiquid, double yVapour) {
+  return MixturePoint(y, T, p, yLiquid, yVapour);
 }
 
 double ValueOf(IsobarProperty which, const SaturatedEnd& end) {
@@ -603,10 +633,316 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
   return SolveRegion3(which, p, y, part, count);
 }
 
+// --- From the tables ------------------------------------------------------
+//
+// The starting tables (isobar_starts.hpp) hold the end values of the
+// isobar's parts to a stated bound: a value farther than that from every end
+// lies in the part that the end values themselves would give it, and only
+// there is its root sought from the tables' start, by the same Newton steps.
+// Every other value, and every search that fails, is left to the search
+// from the ends below, which decides with the end values themselves.
+
+namespace starts = isobar_starts;
+
+struct TablePart {
+  starts::Slot slot;
+  PairRegion region;
+  starts::Curve low;
+  starts::Curve high;
+};
+
+struct TableParts {
+  const TablePart* parts;
+  int count;
+};
+
+TableParts PartsOf(starts::IsobarKind kind) {
+  using enum starts::Curve;
+  using R = PairRegion;
+  static constexpr TablePart kVapour[] = {
+      {starts::kSlotRegion2, R::Two, kLowest, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kSaturation[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kRegion3Saturation[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion3, R::Three, kLiquidTop, kLiquid3},
+      {starts::kSlotRegion3Vapour, R::Three, kVapour3, kVapourBottom},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kSupercritical[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion3, R::Three, kLiquidTop, kVapourBottom},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top},
+      {starts::kSlotRegion5, R::Five, kRegion5Bottom, kHighest}};
+  static constexpr TablePart kDense[] = {
+      {starts::kSlotRegion1, R::One, kLowest, kLiquidTop},
+      {starts::kSlotRegion3, R::Three, kLiquidTop, kVapourBottom},
+      {starts::kSlotRegion2, R::Two, kVapourBottom, kRegion2Top}};
+  switch (kind) {
+    case starts::IsobarKind::None:
+      break;
+    case starts::IsobarKind::Vapour:
+      return {kVapour, 2};
+    case starts::IsobarKind::Saturation:
+      return {kSaturation, 3};
+    case starts::IsobarKind::Region3Saturation:
+      return {kRegion3Saturation, 5};
+    case starts::IsobarKind::Supercritical:
+      return {kSupercritical, 4};
+    case starts::IsobarKind::Dense:
+      return {kDense, 3};
+  }
+  return {nullptr, 0};
+}
+
+// An end value across the cell, and the bound of its error there.
+struct TableEnd {
+  double y;
+  double bound;
+};
+
+struct TableIsobar {
+  starts::Place place;
+  starts::IsobarKind kind;
+  int table;  // 0 for h, 1 for s
+
+  // Whether y lies above the curve and its bound everywhere in the cell:
+  // Hermite's cubic stays below max(y0, y1) + 4/27 (|m0| + |m1|), with m0
+  // and m1 the slopes by t.
+  [[nodiscard]] bool SurelyAbove(starts::Curve curve, double y) const {
+    const int i = place.cell;
+    const auto& value = starts::kCurveValue[table];
+    const auto& slope = starts::kCurveSlope[table];
+    const double top = std::max(value[i][curve], value[i + 1][curve]) +
+                       4.0 / 27.0 *
+                           (std::fabs(slope[i][curve]) * starts::kBelowWidth[place.octaveCell] +
+                            std::fabs(slope[i + 1][curve]) * starts::kAboveWidth[place.octaveCell]);
+    return y > top + starts::kCurveBound[table][i][curve] + 1e-12 * std::fabs(top);
+  }
+
+  [[nodiscard]] TableEnd End(starts::Curve curve) const {
+    const int i = place.cell;
+    const auto& value = starts::kCurveValue[table];
+    const auto& slope = starts::kCurveSlope[table];
+    return {starts::CurveAt(value[i][curve], slope[i][curve], value[i + 1][curve],
+                            slope[i + 1][curve], place.t, place.octaveCell),
+            starts::kCurveBound[table][i][curve]};
+  }
+
+  // The part's temperature at its lower end (u = 0) at the cell's lower
+  // pressure, or at its upper end (u = 1) at the cell's upper pressure.
+  [[nodiscard]] double EndTemperature(starts::Slot slot, bool lower) const {
+    const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
+    const int node = lower ? place.cell : place.cell + 1;
+    return data[starts::kPartOffset[table][node][slot] + (lower ? 0 : 3 * (starts::kUNodes - 1))];
+  }
+
+  // The temperature of a Gibbs-energy region's part at the fraction u.
+  [[nodiscard]] double GibbsTemperature(starts::Slot slot, double u) const {
+    const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
+    const int i = place.cell;
+    double belowSlope = 0.0;
+    double aboveSlope = 0.0;
+    const double below =
+        starts::AlongPart(data + starts::kPartOffset[table][i][slot], u, 3, &belowSlope);
+    const double above =
+        starts::AlongPart(data + starts::kPartOffset[table][i + 1][slot], u, 3, &aboveSlope);
+    return starts::CurveAt(below, belowSlope, above, aboveSlope, place.t, place.octaveCell);
+  }
+
+  // A region 3 part's T (offset 0) or v (offset 2 kUNodes) at the fraction u.
+  [[nodiscard]] double Along(starts::Slot slot, double u, int offset) const {
+    const float* data = table == 0 ? starts::kEnthalpyParts : starts::kEntropyParts;
+    const int i = place.cell;
+    const double below = starts::AlongPart(data + starts::kPartOffset[table][i][slot] + offset, u);
+    const double above =
+        starts::AlongPart(data + starts::kPartOffset[table][i + 1][slot] + offset, u);
+    return below + place.t * (above - below);
+  }
+};
+
+// A Gibbs-energy region's h or s at (T, p) with its slope along the isobar,
+// as GibbsIsobar gives them; h takes the two sums gamma_tau and
+// gamma_tautau alone (the same terms, summed alike).
+IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
+                       const IsobarCount& count) {
+  if (which == IsobarProperty::Entropy || region == PairRegion::Five) {
+    return GibbsIsobar(region, which, T, p, logPi, count);
+  }
+  count.Add();
+  if (region == PairRegion::One) {
+    const double tau = Region1Tau(T);
+    const auto [gTau, gTauTau] = Region1Sums<kRegion1Tau, kRegion1TauTau>(tau, Region1Pi(p));
+    return {Region1EnthalpyOf(T, tau, gTau), Region1CpOf(tau, gTauTau)};
+  }
+  const double tau = Region2Tau(T);
+  const auto [idealTau, idealTauTau] =
+      Region2IdealSums<kRegion2Tau, kRegion2TauTau>(tau, {0.0, 0.0});
+  const auto [rTau, rTauTau] = Region2ResidualSums<kRegion2Tau, kRegion2TauTau>(tau, Region2Pi(p));
+  return {Region2EnthalpyOf(T, tau, idealTau + rTau), Region2CpOf(tau, idealTauTau + rTauTau)};
+}
+
+// The temperatures of a part along the isobar.
+struct PartTemperatures {
+  double low;
+  double high;
+};
+
+// Below 623.15 K the ends of regions 1 and 2 at the saturation line come
+// from the tables: the part's temperature at its end at the cell's end
+// beyond (the saturation temperature rises with p), 0.01 K further. A value
+// that the tables put inside a part has its root inside, and on those few
+// kelvin of metastable states beside it the equations still rise with T:
+// the search cannot find another root.
+constexpr double kEndMargin = 0.01;  // K
+
+// Region 5's first temperature, the double after 1073.15 K.
+const double kFirstRegion5Temperature = std::nextafter(kMaximumTemperature, kInfinity);
+
+// The longest Newton step that the tables' bounds on y'' hold for (they
+// reach 0.05 K beyond the u nodes on either side of the interval).
+constexpr double kCertainStep = 0.01;  // K
+
+PartTemperatures TemperaturesOf(const TableIsobar& isobar, starts::Slot slot, double p) {
+  const bool saturation = isobar.kind == starts::IsobarKind::Saturation;
+  switch (slot) {
+    case starts::kSlotRegion1:
+      return {kMinimumTemperature,
+              saturation ? isobar.EndTemperature(slot, false) + kEndMargin : kRegion13Temperature};
+    case starts::kSlotRegion3:
+      return {kRegion13Temperature, isobar.kind == starts::IsobarKind::Region3Saturation
+                                        ? SaturationLineTemperature(p)
+                                        : B23Temperature(p)};
+    case starts::kSlotRegion3Vapour:
+      return {SaturationLineTemperature(p), B23Temperature(p)};
+    case starts::kSlotRegion2:
+      return {isobar.kind == starts::IsobarKind::Vapour ? kMinimumTemperature
+              : saturation ? isobar.EndTemperature(slot, true) - kEndMargin
+                           : B23Temperature(p),
+              kMaximumTemperature};
+    default:
+      break;
+  }
+  return {kFirstRegion5Temperature, kRegion5MaximumTemperature};
+}
+
+// The root inside a part that the tables put y in, from the tables' start;
+// nothing where the search does not settle.
+std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const TablePart& part,
+                                          IsobarProperty which, double p, double y, double low,
+                                          double high, const IsobarCount& count) {
+  const double u = (y - low) / (high - low);
+  const PartTemperatures span = TemperaturesOf(isobar, part.slot, p);
+  if (!(span.high > span.low)) return std::nullopt;
+  if (part.region != PairRegion::Three) {
+    const double T0 = Clamp(isobar.GibbsTemperature(part.slot, u), span.low, span.high);
+    const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
+    const auto sample = [&](double T) {
+      const IsobarValue at = TableValue(part.region, which, T, p, logPi, count);
+      return RootSample{at.y - y, at.slope};
+    };
+    // Up to two Newton steps from the start, each of which is the answer
+    // where it is certain to meet y: y(T1) - y = y''(T) (T1 - T0)^2 / 2 at
+    // some T between, and the tables bound |y''| in the cell between the u
+    // nodes on either side of u's interval, for steps up to 0.01 K (its
+    // bracket included). Within half the answers' tolerance T1 is the
+    // answer: the rounding of y(T0), of the step and of the state's own y
+    // stays some hundred times below the other half. Else the search goes
+    // on as from the ends' start below.
+    const int interval =
+        std::clamp(static_cast<int>(u * (starts::kUNodes - 1)), 0, starts::kUNodes - 2);
+    const double curvature =
+        starts::kCurvature[isobar.table][isobar.place.cell][starts::GibbsSlot(part.slot)][interval];
+    const double scale = which == IsobarProperty::Enthalpy ? kEnthalpyScale : kEntropyScale;
+    const double certain = 0.5 * kAnswerTolerance * std::max(std::fabs(y), scale);
+    double T = T0;
+    RootSample at = sample(T);
+    for (int step = 1;; ++step) {
+      const double next = T - at.excess / at.slope;
+      if (!(at.slope > 0.0 && next > span.low && next < span.high)) break;
+      const double d = next - T;
+      if (std::fabs(d) <= kCertainStep && 0.5 * curvature * d * d <= certain) {
+        return GibbsState(part.region, SettledInto(part.region, next, p, span.low, span.high), p);
+      }
+      if (step == 2) break;
+      T = next;
+      at = sample(T);
+    }
+    RootOptions options;
+    options.step.absolute = kRelativeStep * span.high;
+    options.bracket.absolute = options.step.absolute;
+    options.excess = 0.0;
+    options.exactSlope = true;
+    options.holdInBracket = true;
+    const RootResult root = FindIncreasingRoot(sample, RootBracket{span.low, span.high}, T, options,
+                                               IncreasingSide{}, &at);
+    if (!root.converged()) return std::nullopt;
+    return GibbsState(part.region, SettledInto(part.region, root.x, p, span.low, span.high), p);
+  }
+  // Region 3: the box of the part's temperatures and of the densities of
+  // its branch (the liquid's above rho_c, the vapour's below), in which the
+  // state of the isobar with the value y is the one root of rising p.
+  const bool liquid =
+      part.slot == starts::kSlotRegion3 && isobar.kind == starts::IsobarKind::Region3Saturation;
+  const bool vapour = part.slot == starts::kSlotRegion3Vapour;
+  Region3Part box{};
+  box.coldT = span.low;
+  box.hotT = span.high;
+  box.lowRho = liquid ? kCriticalDensity : kRegion3LowestDensity;
+  box.highRho = vapour ? kCriticalDensity : kRegion3HighestDensity;
+  const double T0 = Clamp(isobar.Along(part.slot, u, 0), span.low, span.high);
+  const double v0 = isobar.Along(part.slot, u, 2 * starts::kUNodes);
+  const double rho0 = Clamp(1.0 / v0, box.lowRho, box.highRho);
+  const Region3Root root = Region3Newton(which, p, y, box, T0, rho0, count);
+  if (!root.found) return std::nullopt;
+  return PairPoint{PairRegion::Three, root.T, p, root.rho, kNaN};
+}
+
+std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double y,
+                                         const IsobarCount& count) {
+  TableIsobar isobar{};
+  if (!starts::Locate(p, isobar.place)) return std::nullopt;
+  isobar.kind = starts::kCellKind[isobar.place.cell];
+  isobar.table = which == IsobarProperty::Enthalpy ? 0 : 1;
+  TableParts parts = PartsOf(isobar.kind);
+  // Above 500 bar region 2 ends the isobar (in the cell that holds 500 bar).
+  if (p > kRegion5MaximumPressure) parts.count = std::min(parts.count, 3);
+  for (int k = 0; k < parts.count; ++k) {
+    const TablePart& part = parts.parts[k];
+    // The parts' upper ends rise from part to part: a value above one
+    // everywhere in the cell lies in no part up to it, nor at its end.
+    if (k + 1 < parts.count && isobar.SurelyAbove(part.high, y)) continue;
+    const TableEnd low = isobar.End(part.low);
+    if (!(y > low.y + low.bound)) {
+      // Between the saturated liquid and vapour of an isobar below 623.15 K
+      // the mixture: its ends are regions 1 and 2 at the saturation
+      // temperature, as below.
+      const bool mixture = isobar.kind == starts::IsobarKind::Saturation &&
+                           part.slot == starts::kSlotRegion2 && y < low.y - low.bound;
+      if (!mixture) return std::nullopt;
+      const double Ts = SaturationLineTemperature(p);
+      const double liquid = GibbsValue(PairRegion::One, which, Ts, p, count);
+      const double vapour = GibbsValue(PairRegion::Two, which, Ts, p, count);
+      if (!(y >= liquid && y <= vapour)) return std::nullopt;
+      return MixturePoint(y, Ts, p, liquid, vapour);
+    }
+    const TableEnd high = isobar.End(part.high);
+    if (y < high.y - high.bound) {
+      return SolveInTablePart(isobar, part, which, p, y, low.y, high.y, count);
+    }
+    if (!(y > high.y + high.bound)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
-  const IsobarCount count{{trace}};
+namespace {
+
+PairOutcome SolveFromEnds(IsobarProperty which, double p, double y, const IsobarCount& count) {
   const Input input = InputOf(which);
 
   // The isobar's highest state is at 2273.15 K up to 500 bar and at
@@ -665,6 +1001,19 @@ PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* 
     }
   }
   return SolveAcrossRegion3(which, p, y, lowest, highest, region2Top, count);
+}
+
+}  // namespace
+
+PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
+  const IsobarCount count{{trace}};
+  if (const std::optional<PairPoint> found = SolveFromTables(which, p, y, count)) return *found;
+  return SolveFromEnds(which, p, y, count);
+}
+
+PairOutcome SolveOnIsobarFromEnds(IsobarProperty which, double p, double y,
+                                  SolveTrace* trace) noexcept {
+  return SolveFromEnds(which, p, y, IsobarCount{{trace}});
 }
 
 }  // namespace vapomatic::detail

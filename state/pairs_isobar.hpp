@@ -23,4 +23,11 @@ inline double ValueOf(IsobarProperty which, const Region3Point& at) {
 [[nodiscard]] PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y,
                                         SolveTrace* trace = nullptr) noexcept;
 
+// The same without the starting tables (isobar_starts.hpp): the region from
+// the end values of the regions' parts of the isobar, the root from their
+// start. SolveOnIsobar takes this search wherever the tables leave the
+// decision or the search to it; the tests hold the two against each other.
+[[nodiscard]] PairOutcome SolveOnIsobarFromEnds(IsobarProperty which, double p, double y,
+                                                SolveTrace* trace = nullptr) noexcept;
+
 }  // namespace vapomatic::detail

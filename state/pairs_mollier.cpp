@@ -20,9 +20,12 @@
 // pressure's tie line gives the quality from s and the enthalpy from it.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
+#include "engine/region2.hpp"
 #include "engine/roots.hpp"
+#include "state/mollier_starts.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_isobar.hpp"
@@ -422,6 +425,61 @@ Verdict InGas(PairRegion region, double h, double s, const Counter& count) {
   return Judge(root, PairRegion::Two, SettleRegion2, Region2Side, evaluate, h, s, count);
 }
 
+// Region 3's states are made from (T, rho) themselves, so a root within
+// rounding of a boundary stays in region 3.
+// In dense liquid p(T, rho) rises by some 10 bar per kg/m^3: the rounding
+// of rho puts p off by up to 1e-12 of itself, which the band for the
+// pressure's limits allows for.
+bool BeyondRegion3(double value, double limit, bool above) {
+  const bool outside = above ? value > limit : value < limit;
+  return outside && std::fabs(value - limit) > kRegion3Band * std::fabs(limit);
+}
+
+// Where region 3's point (T, rho), at, lies among the regions.
+Place Region3Side(double T, double rho, const Region3Point& at, const Counter& count) {
+  // Below 623.15 K the liquid side of the saturation line is region 1's,
+  // the vapour side region 2's, and between them lies the two-phase part.
+  // The equations jump at 623.15 K (region 3's root of a state of region 1
+  // beside the saturation line can lie a hair below the saturation
+  // pressure): the liquid's side is region 1's to decide, the vapour's
+  // region 2's, and each of them names the two-phase part where it lies.
+  if (BeyondRegion3(T, kRegion13Temperature, false) || T == kRegion13Temperature) {
+    return rho > kCriticalDensity ? Place::Region1 : Place::Region2;
+  }
+  if (BeyondRegion3(at.p, kMaximumPressure, true)) {
+    if (T <= kRegion13Temperature + kJumpBand) return Place::Region1;
+    if (T >= kB23MaximumTemperature - kJumpBand) return Place::Region2;
+    return Place::Above;
+  }
+  if (BeyondRegion3(T, kB23MaximumTemperature, true)) return Place::Region2;
+  if (T < kB23MaximumTemperature && BeyondRegion3(at.p, B23Pressure(T), false))
+    return Place::Region2;
+  // Below Tc a point on the falling part of the isotherm, or on either
+  // branch beyond the saturation pressure, is no stable state: the point
+  // of the chart lies in the two-phase part.
+  if (T < kCriticalTemperature) {
+    const double saturation = SaturationPressure(T);
+    const bool liquidSide = rho > kCriticalDensity;
+    // The saturation pressure is held to rounding: near the critical point
+    // a metastable root lies within 1e-11 of it.
+    const bool wrongSide = liquidSide ? at.p < saturation * (1.0 - kRoundingBand)
+                                      : at.p > saturation * (1.0 + kRoundingBand);
+    if (!(at.dpdRho > 0.0) || wrongSide) return Place::TwoPhase;
+    // Near the critical point the isotherms are so flat that a point
+    // within rounding of the saturation pressure may lie anywhere between
+    // the saturated densities: the density tells whether it lies inside
+    // the dome (a mixture has its h and s) or on a branch.
+    if (std::fabs(at.p - saturation) <= kNearLineBand * saturation) {
+      count.Add(2);
+      const TieLine tie = TieLineAtTemperature(T);
+      const bool inside = rho > tie.vapour.density * (1.0 + kDomeDensityBand) &&
+                          rho < tie.liquid.density * (1.0 - kDomeDensityBand);
+      if (inside) return Place::TwoPhase;
+    }
+  }
+  return Place::Region3;
+}
+
 Verdict InRegion3(double h, double s, const Counter& count) {
   // The density falls from about 700 to 120 kg/m^3 as s rises from 3.4 to
   // 5.2 kJ/(kg K) across region 3; T rises with h.
@@ -434,60 +492,9 @@ Verdict InRegion3(double h, double s, const Counter& count) {
   const Root root = BoxedNewton(evaluate, h, s, box, T0, rho0, false, count);
   count.Add();
   const Region3Point at = Region3PointAt(root.T, root.second);
-  // Region 3's states are made from (T, rho) themselves, so a root within
-  // rounding of a boundary stays in region 3.
-  // In dense liquid p(T, rho) rises by some 10 bar per kg/m^3: the rounding
-  // of rho puts p off by up to 1e-12 of itself, which the band for the
-  // pressure's limits allows for.
-  const auto beyond = [](double value, double limit, bool above) {
-    const bool outside = above ? value > limit : value < limit;
-    return outside && std::fabs(value - limit) > kRegion3Band * std::fabs(limit);
-  };
-  const auto side = [&](double T, double rho) {
-    // Below 623.15 K the liquid side of the saturation line is region 1's,
-    // the vapour side region 2's, and between them lies the two-phase part.
-    // The equations jump at 623.15 K (region 3's root of a state of region 1
-    // beside the saturation line can lie a hair below the saturation
-    // pressure): the liquid's side is region 1's to decide, the vapour's
-    // region 2's, and each of them names the two-phase part where it lies.
-    if (beyond(T, kRegion13Temperature, false) || T == kRegion13Temperature) {
-      return rho > kCriticalDensity ? Place::Region1 : Place::Region2;
-    }
-    if (beyond(at.p, kMaximumPressure, true)) {
-      if (T <= kRegion13Temperature + kJumpBand) return Place::Region1;
-      if (T >= kB23MaximumTemperature - kJumpBand) return Place::Region2;
-      return Place::Above;
-    }
-    if (beyond(T, kB23MaximumTemperature, true)) return Place::Region2;
-    if (T < kB23MaximumTemperature && beyond(at.p, B23Pressure(T), false)) return Place::Region2;
-    // Below Tc a point on the falling part of the isotherm, or on either
-    // branch beyond the saturation pressure, is no stable state: the point
-    // of the chart lies in the two-phase part.
-    if (T < kCriticalTemperature) {
-      const double saturation = SaturationPressure(T);
-      const bool liquidSide = rho > kCriticalDensity;
-      // The saturation pressure is held to rounding: near the critical point
-      // a metastable root lies within 1e-11 of it.
-      const bool wrongSide = liquidSide ? at.p < saturation * (1.0 - kRoundingBand)
-                                        : at.p > saturation * (1.0 + kRoundingBand);
-      if (!(at.dpdRho > 0.0) || wrongSide) return Place::TwoPhase;
-      // Near the critical point the isotherms are so flat that a point
-      // within rounding of the saturation pressure may lie anywhere between
-      // the saturated densities: the density tells whether it lies inside
-      // the dome (a mixture has its h and s) or on a branch.
-      if (std::fabs(at.p - saturation) <= kNearLineBand * saturation) {
-        count.Add(2);
-        const TieLine tie = TieLineAtTemperature(T);
-        const bool inside = rho > tie.vapour.density * (1.0 + kDomeDensityBand) &&
-                            rho < tie.liquid.density * (1.0 - kDomeDensityBand);
-        if (inside) return Place::TwoPhase;
-      }
-    }
-    return Place::Region3;
-  };
   if (root.pinned == Edge::Low) return Next(Place::Region2);
   if (root.pinned == Edge::High) return Next(Place::Above);
-  const Place where = side(root.T, root.second);
+  const Place where = Region3Side(root.T, root.second, at, count);
   const PairPoint point{PairRegion::Three, root.T, std::min(at.p, kMaximumPressure), root.second,
                         kNaN};
   // At 623.15 K itself the state is region 1's if region 1 has it; if
@@ -910,7 +917,211 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
   return NoStateError(Input::Enthalpy, h, s, Input::Entropy);
 }
 
+// --- The table's starts ----------------------------------------------------
+
+#include "state/mollier_starts.inc"
+
+// The table's Newton steps end where the step falls below this fraction of
+// T and of the second variable (of 1 bar at least for p, in ln p itself):
+// the error of the stepped point is then about the square of it, far inside
+// the answers' tolerance, and the state made of it is checked against h and
+// s all the same.
+constexpr double kPolishStep = 1e-7;
+// From the table's starts (within 1e-3 of T and of the second variable in
+// the worst cells of regions 1, 2 and 5) two steps suffice almost
+// everywhere; a start that takes more than this lies where the search does
+// better. Region 3's starts, near the critical point within 3e-3 of T, may
+// take a few more.
+constexpr int kPolishCap = 4;
+constexpr int kRegion3PolishCap = 6;
+
+constexpr double kLogTenBar = 2.302585092994046;  // ln 10
+
+// Region 2's derivatives of gamma that h, s and their derivatives take: all
+// but gamma_pipi, whose sum of 43 terms a Newton step does not need.
+Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
+  const auto [ideal, idealTau, idealTauTau] =
+      Region2IdealSums<kRegion2Value, kRegion2Tau, kRegion2TauTau>(tau, {logPi, 0.0, 0.0});
+  const auto [r, rTau, rTauTau, rPi, rPiTau] =
+      Region2ResidualSums<kRegion2Value, kRegion2Tau, kRegion2TauTau, kRegion2Pi, kRegion2PiTau>(
+          tau, pi);
+  return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, 0.0, rPiTau};
+}
+
+// The reducing temperatures of regions 2 and 5: tau = T* / T.
+constexpr double kRegion2ReducingT = 540.0;   // K
+constexpr double kRegion5ReducingT = 1000.0;  // K
+
+double ReducingTemperature(PairRegion region) {
+  return region == PairRegion::Two ? kRegion2ReducingT : kRegion5ReducingT;
+}
+
+// h, s and their derivatives by the first variable x and by the grid's
+// variable y at (x, y): x is T in regions 1 and 3, tau in regions 2 and 5,
+// where h = R T* gamma_tau and s = R (tau gamma_tau - gamma) need no
+// division by T, and p = e^y there.
+Sample GridSample(PairRegion region, double x, double y, double p) {
+  switch (region) {
+    case PairRegion::One: {
+      const GibbsPoint at = Region1Point(x, y);
+      // d/dp = (d/d ln p) / p.
+      return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
+    }
+    case PairRegion::Two:
+    case PairRegion::Five: {
+      // ln pi from ln p itself: pi = p / 10 bar.
+      const double tau = x;
+      const double pi = Region2Pi(p);
+      const double logPi = y - kLogTenBar;
+      const Region2Derivatives g = region == PairRegion::Two
+                                       ? Region2StepDerivatives(tau, pi, logPi)
+                                       : Region5AllDerivatives(tau, pi, logPi);
+      const double rt = kGasConstant * ReducingTemperature(region);
+      // d/d ln p = pi d/d pi, and pi gamma0_pi = 1.
+      const double piTauPi = tau * pi * g.residualPiTau;
+      return {rt * g.gammaTau,
+              kGasConstant * (tau * g.gammaTau - g.gamma),
+              rt * g.gammaTauTau,
+              rt * pi * g.residualPiTau,
+              kGasConstant * tau * g.gammaTauTau,
+              kGasConstant * (piTauPi - 1.0 - pi * g.residualPi)};
+    }
+    default:
+      break;
+  }
+  return FromRegion3(Region3PointAt(x, y));
+}
+
+// e^dy for the small steps of ln p near the root: the series to dy^4 is
+// within 1e-17 of it for |dy| <= 1e-3 (the rest is below dy^5 / 120).
+constexpr double kSeriesStep = 1e-3;
+double GrowthOf(double dy) {
+  if (std::fabs(dy) > kSeriesStep) return std::exp(dy);
+  return 1.0 + dy * (1.0 + 0.5 * dy * (1.0 + dy / 3.0 * (1.0 + 0.25 * dy)));
+}
+
 }  // namespace
+
+std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
+  // A cell wholly inside a region first; else the first grid's cell near a
+  // boundary that has a start.
+  const StartGrid* chosen = nullptr;
+  char chosenCell = 0;
+  double u = 0.0;
+  double v = 0.0;
+  for (const StartGrid& grid : kStartGrids) {
+    const double gu = (h - grid.h0) * grid.perH;
+    const double gv = (s - grid.s0) * grid.perS;
+    if (!(gu >= 0.0 && gu < grid.nh && gv >= 0.0 && gv < grid.ns)) continue;
+    const StartRow& row = grid.rows[static_cast<int>(gv)];
+    const int i = static_cast<int>(gu) - row.cellFirst;
+    if (i < 0 || i >= row.cellCount) continue;
+    const char cell = grid.cells[row.cellOffset + i];
+    const bool inside = cell == static_cast<char>(StartCell::Inside) ||
+                        cell == static_cast<char>(StartCell::InsideQuadratic);
+    if (cell == static_cast<char>(StartCell::None) || (chosen != nullptr && !inside)) continue;
+    chosen = &grid;
+    chosenCell = cell;
+    u = gu;
+    v = gv;
+    if (inside) break;
+  }
+  if (chosen == nullptr) return std::nullopt;
+  const auto node = [chosen](int i, int j) {
+    const StartRow& row = chosen->rows[j];
+    return chosen->nodes + 2 * static_cast<std::ptrdiff_t>(row.nodeOffset + i - row.nodeFirst);
+  };
+  const bool inside = chosenCell == static_cast<char>(StartCell::Inside) ||
+                      chosenCell == static_cast<char>(StartCell::InsideQuadratic);
+  const bool quadratic = chosenCell == static_cast<char>(StartCell::InsideQuadratic) ||
+                         chosenCell == static_cast<char>(StartCell::NearQuadratic);
+  if (!quadratic) {
+    const int i = static_cast<int>(u);
+    const int j = static_cast<int>(v);
+    const double a = u - i;
+    const double b = v - j;
+    const float* n0 = node(i, j);
+    const float* n1 = node(i, j + 1);
+    const auto mix = [a, b](double f00, double f10, double f01, double f11) {
+      return (1.0 - b) * ((1.0 - a) * f00 + a * f10) + b * ((1.0 - a) * f01 + a * f11);
+    };
+    return StartLookup{chosen->region, inside, mix(n0[0], n0[2], n1[0], n1[2]),
+                       mix(n0[1], n0[3], n1[1], n1[3])};
+  }
+  // Quadratic through the three nodes nearest the point along each side,
+  // held inside the grid.
+  // u and v are positive: adding a half and truncating rounds to the
+  // nearest node (ties up), without a call.
+  const int nearestI = static_cast<int>(u + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  const int nearestJ = static_cast<int>(v + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+  const int I = std::clamp(nearestI, 1, chosen->nh - 1);
+  const int J = std::clamp(nearestJ, 1, chosen->ns - 1);
+  const double a = u - I;
+  const double b = v - J;
+  const double wa[3] = {0.5 * a * (a - 1.0), 1.0 - a * a, 0.5 * a * (a + 1.0)};
+  const double wb[3] = {0.5 * b * (b - 1.0), 1.0 - b * b, 0.5 * b * (b + 1.0)};
+  double T = 0.0;
+  double y = 0.0;
+  for (int r = 0; r < 3; ++r) {
+    const float* n = node(I - 1, J - 1 + r);
+    T += wb[r] * (wa[0] * n[0] + wa[1] * n[2] + wa[2] * n[4]);
+    y += wb[r] * (wa[0] * n[1] + wa[1] * n[3] + wa[2] * n[5]);
+  }
+  return StartLookup{chosen->region, inside, T, y};
+}
+
+std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcept {
+  if (!(std::isfinite(h) && std::isfinite(s))) return std::nullopt;
+  const std::optional<StartLookup> start = LookUpMollierStart(h, s);
+  if (!start) return std::nullopt;
+  const Counter count{trace};
+  const PairRegion region = start->region;
+  const bool logarithmic = region == PairRegion::Two || region == PairRegion::Five;
+  double x = logarithmic ? ReducingTemperature(region) / start->T : start->T;
+  double y = start->y;
+  // The pressure of regions 2 and 5 follows ln p by the factor of each
+  // step: at the root it is p = e^y to a rounding or two, and the state is
+  // made of p itself.
+  double p = logarithmic ? std::exp(y) : kNaN;
+  const int cap = region == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
+  for (int step = 0; step < cap; ++step) {
+    // T (or tau), region 1's pressure and region 3's density stay positive;
+    // a step beyond that has left the region's states far behind.
+    if (!(x > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
+    count.Add();
+    const Sample at = GridSample(region, x, y, p);
+    const double f1 = at.h - h;
+    const double f2 = at.s - s;
+    const double perDet = 1.0 / (at.hT * at.sX - at.hX * at.sT);
+    const double dx = (at.hX * f2 - f1 * at.sX) * perDet;
+    const double dy = (at.sT * f1 - at.hT * f2) * perDet;
+    if (!(std::isfinite(dx) && std::isfinite(dy))) return std::nullopt;
+    x += dx;
+    y += dy;
+    if (logarithmic) p *= GrowthOf(dy);
+    const double yScale = logarithmic ? 1.0 : std::max(y, 1.0);
+    if (std::fabs(dx) > kPolishStep * x || std::fabs(dy) > kPolishStep * yScale) continue;
+    switch (region) {
+      case PairRegion::One:
+        return PairPoint{region, x, y, kNaN, kNaN};
+      case PairRegion::Two:
+      case PairRegion::Five:
+        return PairPoint{region, ReducingTemperature(region) / x, p, kNaN, kNaN};
+      default:
+        break;
+    }
+    const double T = x;
+    // Region 3's state carries its pressure, and the (T, p) region test
+    // does not see its sides: both from the point itself.
+    count.Add();
+    const Region3Point point = Region3PointAt(T, y);
+    if (Region3Side(T, y, point, count) != Place::Region3) return std::nullopt;
+    return PairPoint{PairRegion::Three, T, std::min(point.p, kMaximumPressure), y, kNaN};
+  }
+  return std::nullopt;
+}
+
+namespace {}  // namespace
 
 PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
   if (std::isnan(h)) return NotANumberError(Input::Enthalpy);

@@ -4,6 +4,7 @@
 // chosen at run time.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
@@ -17,7 +18,14 @@ namespace vapomatic::detail {
 
 // Up to kRegionBatchSize states of one region; state i is element i of
 // every array.
-inline constexpr std::size_t kRegionBatchSize = 32;
+inline constexpr std::size_t kRegionBatchSize = 64;
+
+// A batch's T, p and saturation pressures run on to a whole number of
+// kRegionBatchPadding states (the widest kernel's two groups of lanes), the
+// states past its count repeating its first: the kernels load their groups
+// straight from the batch.
+inline constexpr std::size_t kRegionBatchPadding = 16;
+static_assert(kRegionBatchSize % kRegionBatchPadding == 0);
 
 struct RegionBatch {
   std::array<double, kRegionBatchSize> T;
@@ -41,10 +49,12 @@ struct FullParts {
 // The kernel of one instruction set.
 struct LaneKernel {
   // For every state i: SaturationPressure(T[i]), SaturationTemperature(p[i])
-  // and RegionOf(T[i], p[i]); the five spans have one length.
-  void (*testRegions)(std::span<const double> T, std::span<const double> p,
-                      std::span<double> saturationPressures,
-                      std::span<double> saturationTemperatures, std::span<Region> regions) noexcept;
+  // and RegionOf(T[i], p[i]); the five spans have one length. Returns the
+  // regions found, bit r set for Region r.
+  unsigned (*testRegions)(std::span<const double> T, std::span<const double> p,
+                          std::span<double> saturationPressures,
+                          std::span<double> saturationTemperatures,
+                          std::span<Region> regions) noexcept;
   // out[batch.index[i]] = EvaluateState(T[i], p[i]), bit for bit, for the
   // batch's states, which the region test puts in `region` (One, Two or
   // Three).
@@ -93,7 +103,41 @@ class RegionQueue {
     if (batch_.count == kRegionBatchSize) Flush();
   }
 
+  // n states at once, whose results go to out[index], out[index + 1], ...
+  void AddRun(std::size_t index, const double* T, const double* p,
+              const double* saturationPressures, const double* saturationTemperatures,
+              std::size_t n) {
+    while (n > 0) {
+      const std::size_t at = batch_.count;
+      const std::size_t taken = std::min(n, kRegionBatchSize - at);
+      for (std::size_t k = 0; k < taken; ++k) {
+        batch_.index[at + k] = index + k;
+        batch_.T[at + k] = T[k];
+        batch_.p[at + k] = p[k];
+        batch_.saturationPressure[at + k] = saturationPressures[k];
+        batch_.saturationTemperature[at + k] = saturationTemperatures[k];
+      }
+      batch_.count += taken;
+      if (batch_.count == kRegionBatchSize) Flush();
+      index += taken;
+      T += taken;
+      p += taken;
+      saturationPressures += taken;
+      saturationTemperatures += taken;
+      n -= taken;
+    }
+  }
+
   void Flush() {
+    const std::size_t count = batch_.count;
+    if (count == 0) return;
+    const std::size_t padded =
+        (count + kRegionBatchPadding - 1) / kRegionBatchPadding * kRegionBatchPadding;
+    for (std::size_t i = count; i < padded; ++i) {
+      batch_.T[i] = batch_.T[0];
+      batch_.p[i] = batch_.p[0];
+      batch_.saturationPressure[i] = batch_.saturationPressure[0];
+    }
     EvaluateRegionBatch(*kernel_, region_, batch_, out_);
     batch_.count = 0;
   }

@@ -19,9 +19,13 @@
 
 #if defined(VAPOMATIC_LANE_WIDTH)
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <span>
+#include <type_traits>
 
 #include "engine/lane_type.hpp"
 #include "engine/properties.hpp"
@@ -49,6 +53,52 @@ struct LaneRegionPart {
   LaneMask ownSums;
 };
 
+// Per state of a batch: its inputs padded to whole groups, and what the
+// passes leave for the next.
+struct BatchValues {
+  // The batch's own, padded (kRegionBatchPadding).
+  const double* T;
+  const double* p;
+  // SaturationPressure(T), from the region test: region 3's density takes
+  // its branch from it.
+  const double* saturationPressure;
+  std::array<double, kRegionBatchSize> cp;
+  std::array<double, kRegionBatchSize> cv;
+  std::array<double, kRegionBatchSize> density;
+  std::array<double, kRegionBatchSize> u;
+  std::array<double, kRegionBatchSize> h;
+  std::array<double, kRegionBatchSize> s;
+  std::array<double, kRegionBatchSize> dT;
+  std::array<double, kRegionBatchSize> dRho;
+  std::array<double, kRegionBatchSize> volume;
+  std::array<double, kRegionBatchSize> speedOfSound;
+  std::array<double, kRegionBatchSize> expansion;
+  std::array<double, kRegionBatchSize> compressibility;
+  // The states whose conductivity needs sums of its own (and room for a
+  // group's worth past them).
+  std::array<std::size_t, kRegionBatchSize + kLanes> own;
+  std::size_t ownCount = 0;
+};
+
+// For each mask of lanes, the lanes set in it, in order.
+struct SetLanes {
+  std::array<std::uint8_t, kLanes> lane;
+  std::size_t count;
+};
+
+constexpr std::array<SetLanes, std::size_t{1} << kLanes> kSetLanes = [] {
+  std::array<SetLanes, std::size_t{1} << kLanes> table{};
+  for (std::size_t mask = 0; mask < table.size(); ++mask) {
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      if ((mask >> k) & 1U) table[mask].lane[table[mask].count++] = static_cast<std::uint8_t>(k);
+    }
+  }
+  return table;
+}();
+
+static_assert(kRegionBatchPadding % (2 * kLanes) == 0);
+constexpr std::size_t kGroups = kRegionBatchSize / kLanes;
+
 // Each region in two steps: its sums, then what the state makes of them.
 struct Region1Sums {
   Lanes tau;
@@ -56,16 +106,20 @@ struct Region1Sums {
   Region1DerivativesOf<Lanes> g;
 };
 
-Region1Sums SumsOfRegion1(Lanes T, Lanes p) {
-  const Lanes tau = Region1Tau(T);
-  const Lanes pi = Region1Pi(p);
+Region1Sums SumsOfRegion1(const BatchValues& v, std::size_t first) {
+  const Lanes tau = Region1Tau(LoadLanes(&v.T[first]));
+  const Lanes pi = Region1Pi(LoadLanes(&v.p[first]));
   return {tau, pi, Region1AllDerivativesOf(tau, pi)};
 }
 
+// The conductivity's pi needs sums of its own only where its distance from
+// 7.1 rounds apart from the properties' own: elsewhere its sums are theirs,
+// bit for bit, as are the two derivatives made of them.
 template <Extent E>
 LaneRegionPart PartOfRegion1(Lanes T, Lanes p, const Region1Sums& s) {
   const Lanes piC = ConductivityRegion1Pi(p);
-  return {Region1Part<E>(T, p, s.tau, s.pi, s.g, Region1Enhancement(T, s.g)), piC != s.pi};
+  return {Region1Part<E>(T, p, s.tau, s.pi, s.g, Region1Enhancement(T, s.g)),
+          Region1PiDistance(piC) != Region1PiDistance(s.pi)};
 }
 
 Enhancement<Lanes> OwnEnhancement1(Lanes T, Lanes p) {
@@ -79,8 +133,9 @@ struct Region2Sums {
   Region2DerivativesOf<Lanes> g;
 };
 
-Region2Sums SumsOfRegion2(Lanes T, Lanes p) {
-  const Lanes tau = Region2Tau(T);
+Region2Sums SumsOfRegion2(const BatchValues& v, std::size_t first) {
+  const Lanes p = LoadLanes(&v.p[first]);
+  const Lanes tau = Region2Tau(LoadLanes(&v.T[first]));
   const Lanes pi = Region2Pi(p);
   return {tau, pi, Region2AllDerivativesOf(tau, pi, Region2LogPi(p, pi))};
 }
@@ -96,33 +151,79 @@ Enhancement<Lanes> OwnEnhancement2(Lanes T, Lanes p) {
   return Region2Enhancement(T, piC, Region2PressureDerivativesOf(Region2Tau(T), piC));
 }
 
-// SolveRegion3Density(T, p).density on lanes: the plain iteration on all
-// lanes together; a lane whose result is off its branch (the OnBranch test
-// of region3_density.cpp) is solved again on its own, safeguard and all,
-// exactly as the single state is.
-Lanes Region3DensityOf(Lanes T, Lanes p) {
-  const Lanes saturation = SaturationPressureOf(T);
-  const LaneMask subcritical = T < kCriticalTemperature;
-  const LaneMask belowSaturation = And(p < saturation, subcritical);
-  const Lanes tau = kCriticalTemperature / T;
-  const Lanes pressurePa = kPascalPerBar * p;
-  const Lanes start = Select(belowSaturation, kRegion3VapourStart, kRegion3LiquidStart);
-  const Region3NewtonEnd<Lanes> first = Region3PlainNewton(tau, T, pressurePa, start);
+// SolveRegion3Density(T, p).density for every state of the batch. The plain
+// iteration runs on two groups of lanes at once where the batch has them
+// (LanePair), so that the steps of one group fill the time that the other's
+// wait on their sums; a lane whose result is off its branch (the OnBranch
+// test of region3_density.cpp) goes on from there on its own, to the
+// safeguarded search, exactly as the single state does.
+// The pressure relation at two groups of lanes, each group's sums taken as
+// Lanes take them (Region3PlainNewton finds it for LanePair by its
+// argument's namespace, before the template).
+Region3PressurePoint<LanePair> Region3PressureAt(LanePair tau, LanePair T, LanePair pressurePa,
+                                                 LanePair rho) {
+  const Region3PressurePoint<Lanes> a =
+      detail::Region3PressureAt<Lanes>(tau.a, T.a, pressurePa.a, rho.a);
+  const Region3PressurePoint<Lanes> b =
+      detail::Region3PressureAt<Lanes>(tau.b, T.b, pressurePa.b, rho.b);
+  return {{a.excess, b.excess}, {a.slope, b.slope}};
+}
 
-  const LaneMask rising = And(first.density > 0.0, first.slope > 0.0);
-  const LaneMask side = Or(And(belowSaturation, first.density < kCriticalDensity),
-                           AndNot(first.density > kCriticalDensity, belowSaturation));
-  const LaneMask onBranch = AndNot(rising, AndNot(subcritical, side));
-  if (All(onBranch)) return first.density;
-
-  const LaneValues temperatures = ValuesOf(T);
-  const LaneValues pressures = ValuesOf(p);
-  LaneValues density = ValuesOf(first.density);
-  const int kept = Bits(onBranch);
-  for (int k = 0; k < kLaneCount; ++k) {
-    if (!LaneSet(kept, k)) density[k] = SolveRegion3Density(temperatures[k], pressures[k]).density;
+template <typename V>
+V LoadGroups(const double* from) {
+  if constexpr (std::is_same_v<V, Lanes>) {
+    return LoadLanes(from);
+  } else {
+    return V(LoadLanes(from), LoadLanes(from + kLanes));
   }
-  return LanesOf(density);
+}
+
+template <typename V>
+[[gnu::flatten]] Region3NewtonEnd<V> Region3PlainNewtonAt(const BatchValues& v, std::size_t first) {
+  const V T = LoadGroups<V>(&v.T[first]);
+  const V p = LoadGroups<V>(&v.p[first]);
+  const V saturation = LoadGroups<V>(&v.saturationPressure[first]);
+  const auto belowSaturation = And(p < saturation, T < V(kCriticalTemperature));
+  const V tau = V(kCriticalTemperature) / T;
+  const V pressurePa = V(kPascalPerBar) * p;
+  const V start = Select(belowSaturation, V(kRegion3VapourStart), V(kRegion3LiquidStart));
+  return Region3PlainNewton(tau, T, pressurePa, start);
+}
+
+void KeepRegion3Density(std::size_t first, Lanes density, Lanes slope, BatchValues& v) {
+  const Lanes T = LoadLanes(&v.T[first]);
+  const Lanes p = LoadLanes(&v.p[first]);
+  const LaneMask subcritical = T < kCriticalTemperature;
+  const LaneMask belowSaturation = And(p < LoadLanes(&v.saturationPressure[first]), subcritical);
+  const LaneMask rising = And(density > 0.0, slope > 0.0);
+  const LaneMask side = Or(And(belowSaturation, density < kCriticalDensity),
+                           AndNot(density > kCriticalDensity, belowSaturation));
+  const LaneMask onBranch = AndNot(rising, AndNot(subcritical, side));
+  StoreLanes(&v.density[first], density);
+  if (All(onBranch)) return;
+  const int kept = Bits(onBranch);
+  const LaneValues densities = ValuesOf(density);
+  const LaneValues slopes = ValuesOf(slope);
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    const int lane = static_cast<int>(k);
+    if (!LaneSet(kept, lane)) {
+      v.density[first + k] = Region3DensityAfterPlainNewton(v.T[first + k], v.p[first + k],
+                                                            densities[lane], slopes[lane]);
+    }
+  }
+}
+
+void Region3Densities(std::size_t count, BatchValues& v) {
+  std::size_t first = 0;
+  for (; first + kLanes < count; first += 2 * kLanes) {
+    const Region3NewtonEnd<LanePair> end = Region3PlainNewtonAt<LanePair>(v, first);
+    KeepRegion3Density(first, end.density.a, end.slope.a, v);
+    KeepRegion3Density(first + kLanes, end.density.b, end.slope.b, v);
+  }
+  if (first < count) {
+    const Region3NewtonEnd<Lanes> end = Region3PlainNewtonAt<Lanes>(v, first);
+    KeepRegion3Density(first, end.density, end.slope, v);
+  }
 }
 
 // A lane whose density cannot be found is a state of no region (kNoRegion
@@ -136,11 +237,11 @@ struct Region3Sums {
   Region3DerivativesOf<Lanes> f;
 };
 
-Region3Sums SumsOfRegion3(Lanes T, Lanes p) {
-  const Lanes solved = Region3DensityOf(T, p);
+Region3Sums SumsOfRegion3(const BatchValues& v, std::size_t first) {
+  const Lanes solved = LoadLanes(&v.density[first]);
   const LaneMask found = solved > 0.0;
   const Lanes rho = Select(found, solved, kCriticalDensity);
-  const Lanes tau = Region3Tau(T);
+  const Lanes tau = Region3Tau(LoadLanes(&v.T[first]));
   const Lanes delta = Region3Delta(rho);
   return {found, rho, tau, delta, Region3AllDerivativesOf(tau, delta)};
 }
@@ -149,9 +250,10 @@ template <Extent E>
 LaneRegionPart PartOfRegion3(Lanes T, Lanes /*p*/, const Region3Sums& s) {
   const LaneMask found = s.found;
   const Lanes rhoC = ConductivityRegion3Density(TransportDelta(s.rho));
+  // As in region 1, the sums depend on the density through delta alone.
   LaneRegionPart result{
       Region3Part<E>(T, s.rho, s.tau, s.delta, s.f, Region3Enhancement(T, rhoC, s.f)),
-      AndNot(found, rhoC == s.rho)};
+      AndNot(found, Region3Delta(rhoC) == s.delta)};
   if (All(found)) return result;
   const Lanes none = -1.0;
   ThermodynamicsOf<Lanes>& thermo = result.part.thermo;
@@ -177,37 +279,13 @@ Enhancement<Lanes> OwnEnhancement3(Lanes T, Lanes rho) {
                             Region3PressureDerivativesOf(Region3Tau(T), Region3Delta(rhoC)));
 }
 
-// Per state of a batch: its inputs padded to whole groups, and what the
-// passes leave for the next.
-struct BatchValues {
-  std::array<double, kRegionBatchSize> T;
-  std::array<double, kRegionBatchSize> p;
-  std::array<double, kRegionBatchSize> cp;
-  std::array<double, kRegionBatchSize> cv;
-  std::array<double, kRegionBatchSize> density;
-  std::array<double, kRegionBatchSize> u;
-  std::array<double, kRegionBatchSize> h;
-  std::array<double, kRegionBatchSize> s;
-  std::array<double, kRegionBatchSize> dT;
-  std::array<double, kRegionBatchSize> dRho;
-  std::array<double, kRegionBatchSize> volume;
-  std::array<double, kRegionBatchSize> speedOfSound;
-  std::array<double, kRegionBatchSize> expansion;
-  std::array<double, kRegionBatchSize> compressibility;
-  // The states whose conductivity needs sums of its own.
-  std::array<std::size_t, kRegionBatchSize> own;
-  std::size_t ownCount = 0;
-};
-
-static_assert(kRegionBatchSize % kLanes == 0);
-constexpr std::size_t kGroups = kRegionBatchSize / kLanes;
-
-template <Extent E, typename Sums, Sums (*SumsOf)(Lanes, Lanes),
+template <Extent E, typename Sums, Sums (*SumsOf)(const BatchValues&, std::size_t),
           LaneRegionPart (*PartOf)(Lanes, Lanes, const Sums&)>
 void RegionPartsOf(std::size_t count, BatchValues& v) {
   std::array<Sums, kGroups> sums;
   for (std::size_t first = 0, g = 0; first < count; first += kLanes, ++g) {
-    sums[g] = SumsOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]));
+    // Made in their place, not returned and copied.
+    ::new (&sums[g]) Sums(SumsOf(v, first));
   }
   for (std::size_t first = 0, g = 0; first < count; first += kLanes, ++g) {
     const LaneRegionPart result = PartOf(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), sums[g]);
@@ -226,12 +304,12 @@ void RegionPartsOf(std::size_t count, BatchValues& v) {
       StoreLanes(&v.expansion[first], part.mechanics.expansion);
       StoreLanes(&v.compressibility[first], part.mechanics.compressibility);
     }
-    const int own = Bits(result.ownSums);
-    // Appended without a branch: which lanes need them is as good as random.
-    for (std::size_t k = 0; k < kLanes && first + k < count; ++k) {
-      v.own[v.ownCount] = first + k;
-      v.ownCount += LaneSet(own, static_cast<int>(k)) ? 1 : 0;
-    }
+    // Appended without a branch (which lanes need them is as good as
+    // random), a whole group's worth each time.
+    const int inBatch = first + kLanes <= count ? kAllLanes : (1 << (count - first)) - 1;
+    const SetLanes& own = kSetLanes[static_cast<std::size_t>(Bits(result.ownSums) & inBatch)];
+    for (std::size_t k = 0; k < kLanes; ++k) v.own[v.ownCount + k] = first + own.lane[k];
+    v.ownCount += own.count;
   }
 }
 
@@ -246,6 +324,7 @@ void RegionParts(Region region, std::size_t count, BatchValues& v) {
     case Region::None:
       break;
   }
+  Region3Densities(count, v);
   RegionPartsOf<E, Region3Sums, SumsOfRegion3, PartOfRegion3<E>>(count, v);
 }
 
@@ -255,7 +334,7 @@ void OwnEnhancements(Region region, BatchValues& v) {
   for (std::size_t first = 0; first < v.ownCount; first += kLanes) {
     LaneValues T;
     LaneValues variable;  // p, or for region 3 the density
-    const std::array<double, kRegionBatchSize>& from = region == Region::Three ? v.density : v.p;
+    const double* from = region == Region::Three ? v.density.data() : v.p;
     for (std::size_t k = 0; k < kLanes; ++k) {
       const std::size_t state = v.own[first + k < v.ownCount ? first + k : first];
       T[static_cast<int>(k)] = v.T[state];
@@ -275,27 +354,46 @@ void OwnEnhancements(Region region, BatchValues& v) {
   }
 }
 
-// One state's result, as each extent hands it over.
-void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
-           double viscosity, std::span<StateProperties> out) {
-  out[batch.index[i]] = {v.cp[i],
-                         v.cv[i],
-                         v.density[i],
-                         v.u[i],
-                         v.h[i],
-                         v.s[i],
-                         batch.saturationPressure[i],
-                         conductivity,
-                         batch.saturationTemperature[i],
-                         viscosity};
+// The ten outputs of a group's states, from the columns of the passes to
+// each state's fields side by side (StoreAsRows); the lanes past the batch's
+// states go to a scratch row.
+static_assert(std::is_standard_layout_v<StateProperties> &&
+              sizeof(StateProperties) == 10 * sizeof(double));
+
+void WriteGroup(const RegionBatch& batch, const BatchValues& v, std::size_t first,
+                const TransportOfState<Lanes>& t, std::span<StateProperties> out) {
+  const Lanes columns[10] = {LoadLanes(&v.cp[first]),
+                             LoadLanes(&v.cv[first]),
+                             LoadLanes(&v.density[first]),
+                             LoadLanes(&v.u[first]),
+                             LoadLanes(&v.h[first]),
+                             LoadLanes(&v.s[first]),
+                             LoadLanes(&batch.saturationPressure[first]),
+                             t.conductivity,
+                             LoadLanes(&batch.saturationTemperature[first]),
+                             t.viscosity};
+  double scratch[10];
+  double* rows[kLaneCount];
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    rows[k] = first + k < batch.count
+                  ? reinterpret_cast<double*>(&out[batch.index[first + k]])  // NOLINT
+                  : scratch;
+  }
+  StoreAsRows(columns, rows);
 }
 
-void Write(const RegionBatch& batch, const BatchValues& v, std::size_t i, double conductivity,
-           double viscosity, std::span<FullParts> out) {
-  out[batch.index[i]] = {{{v.cp[i], v.cv[i], v.density[i], v.u[i], v.h[i], v.s[i]},
-                          {v.dT[i], v.dRho[i]},
-                          {v.volume[i], v.speedOfSound[i], v.expansion[i], v.compressibility[i]}},
-                         {conductivity, viscosity}};
+// The full state's parts, state by state.
+void WriteGroup(const RegionBatch& batch, const BatchValues& v, std::size_t first,
+                const TransportOfState<Lanes>& t, std::span<FullParts> out) {
+  const LaneValues conductivity = ValuesOf(t.conductivity);
+  const LaneValues viscosity = ValuesOf(t.viscosity);
+  for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
+    const std::size_t i = first + k;
+    out[batch.index[i]] = {{{v.cp[i], v.cv[i], v.density[i], v.u[i], v.h[i], v.s[i]},
+                            {v.dT[i], v.dRho[i]},
+                            {v.volume[i], v.speedOfSound[i], v.expansion[i], v.compressibility[i]}},
+                           {conductivity[static_cast<int>(k)], viscosity[static_cast<int>(k)]}};
+  }
 }
 
 // The transport properties, and each group's results written as soon as
@@ -306,12 +404,7 @@ void TransportAndResults(const RegionBatch& batch, BatchValues& v, std::span<Res
     const TransportOfState<Lanes> t =
         TransportAt(LoadLanes(&v.T[first]), LoadLanes(&v.p[first]), LoadLanes(&v.density[first]),
                     Enhancement<Lanes>{LoadLanes(&v.dT[first]), LoadLanes(&v.dRho[first])});
-    const LaneValues conductivity = ValuesOf(t.conductivity);
-    const LaneValues viscosity = ValuesOf(t.viscosity);
-    for (std::size_t k = 0; k < kLanes && first + k < batch.count; ++k) {
-      Write(batch, v, first + k, conductivity[static_cast<int>(k)], viscosity[static_cast<int>(k)],
-            out);
-    }
+    WriteGroup(batch, v, first, t, out);
   }
 }
 
@@ -320,11 +413,9 @@ void Evaluate(Region region, const RegionBatch& batch, std::span<Result> out) {
   const std::size_t count = batch.count;
   if (count == 0) return;
   BatchValues v;
-  const std::size_t padded = (count + kLanes - 1) / kLanes * kLanes;
-  for (std::size_t i = 0; i < padded; ++i) {
-    v.T[i] = batch.T[i < count ? i : 0];
-    v.p[i] = batch.p[i < count ? i : 0];
-  }
+  v.T = batch.T.data();
+  v.p = batch.p.data();
+  v.saturationPressure = batch.saturationPressure.data();
   RegionParts<E>(region, count, v);
   OwnEnhancements(region, v);
   TransportAndResults(batch, v, out);
@@ -337,12 +428,20 @@ Region RegionOfLane(const RegionMasks<LaneMask>& r, int k) {
   return Region::None;
 }
 
+// The regions that a group's lanes hold, bit r for Region r.
+unsigned RegionsFound(const RegionMasks<LaneMask>& r) {
+  const LaneMask placed = Or(r.one, Or(r.two, r.three));
+  return (Any(r.one) ? 1U : 0U) | (Any(r.two) ? 2U : 0U) | (Any(r.three) ? 4U : 0U) |
+         (All(placed) ? 0U : 8U);
+}
+
 // The whole groups first, each function in a pass of its own: the divisions
 // and square roots of the saturation lines make long chains, and taken back
 // to back for many groups, the chains of successive groups overlap.
 std::size_t TestWholeGroups(std::span<const double> T, std::span<const double> p,
                             std::span<double> saturationPressures,
-                            std::span<double> saturationTemperatures, std::span<Region> regions) {
+                            std::span<double> saturationTemperatures, std::span<Region> regions,
+                            unsigned& found) {
   const std::size_t whole = T.size() / kLanes * kLanes;
   for (std::size_t i = 0; i < whole; i += kLanes) {
     StoreLanes(&saturationPressures[i], SaturationPressureOf(LoadLanes(&T[i])));
@@ -353,16 +452,37 @@ std::size_t TestWholeGroups(std::span<const double> T, std::span<const double> p
   for (std::size_t i = 0; i < whole; i += kLanes) {
     const auto r =
         RegionMasksOf(LoadLanes(&T[i]), LoadLanes(&p[i]), LoadLanes(&saturationPressures[i]));
+    // A group of one region, the common case of a run of states, without a
+    // test per lane.
+    const auto wholeGroup = [&](Region region) {
+      std::fill_n(&regions[i], kLanes, region);
+      found |= 1U << static_cast<unsigned>(region);
+    };
+    if (All(r.one)) {
+      wholeGroup(Region::One);
+      continue;
+    }
+    if (All(r.two)) {
+      wholeGroup(Region::Two);
+      continue;
+    }
+    if (All(r.three)) {
+      wholeGroup(Region::Three);
+      continue;
+    }
     for (int k = 0; k < kLaneCount; ++k) regions[i + k] = RegionOfLane(r, k);
+    found |= RegionsFound(r);
   }
   return whole;
 }
 
-void TestRegions(std::span<const double> T, std::span<const double> p,
-                 std::span<double> saturationPressures, std::span<double> saturationTemperatures,
-                 std::span<Region> regions) noexcept {
-  const std::size_t i = TestWholeGroups(T, p, saturationPressures, saturationTemperatures, regions);
-  if (i == T.size()) return;
+unsigned TestRegions(std::span<const double> T, std::span<const double> p,
+                     std::span<double> saturationPressures,
+                     std::span<double> saturationTemperatures, std::span<Region> regions) noexcept {
+  unsigned found = 0;
+  const std::size_t i =
+      TestWholeGroups(T, p, saturationPressures, saturationTemperatures, regions, found);
+  if (i == T.size()) return found;
   // The last few states, with their first one in the lanes they lack.
   LaneValues lastT;
   LaneValues lastP;
@@ -382,6 +502,8 @@ void TestRegions(std::span<const double> T, std::span<const double> p,
     saturationTemperatures[i + k] = temperatures[static_cast<int>(k)];
     regions[i + k] = RegionOfLane(r, static_cast<int>(k));
   }
+  // The lanes past the states repeat the first, which adds no region.
+  return found | RegionsFound(r);
 }
 
 void EvaluateTen(Region region, const RegionBatch& batch, std::span<StateProperties> out) noexcept {

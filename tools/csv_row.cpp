@@ -68,11 +68,7 @@ std::string StateHeader(const std::vector<const app::StateOutput*>& outputs,
   std::string header;
   for (const app::StateOutput* output : outputs) {
     if (!header.empty()) header += format.delimiter;
-    AppendHeaderField(output->name,
-                      output->kind == app::OutputKind::Number
-                          ? format.units[output->quantity].symbol
-                          : std::string_view(),
-                      header);
+    AppendHeaderField(output->name, output->UnitIn(format.units), header);
   }
   return header;
 }
@@ -125,7 +121,7 @@ std::optional<double> StateNumber(const WaterState& state, const app::StateOutpu
   if (column.name == "p" && given.pressure) return given.pressure;
   const std::optional<double> value = column.read(state);
   if (!value) return std::nullopt;
-  return output.units.FromBase(*value, column.quantity);
+  return column.FromBase(*value, output.units);
 }
 
 }  // namespace detail

@@ -132,7 +132,10 @@ kinematic viscosity, x the quality.
 Any partial derivative is an output too, by its written name d(X)/d(Y)@Z, the
 derivative of X by Y at constant Z, of T, p, rho, v, u, h, s, g (= h - Ts) and
 f (= u - Ts): d(rho)/d(h)@p, d(p)/d(T)@v, ... It and the four derivatives
-above are in K, bar, kg/m^3, m^3/kg, kJ/kg and kJ/(kg K) whatever the units.
+above are in the unit of X over that of Y, of the units chosen: K/bar and
+(kg/m^3)/(kJ/kg) in the library's, °F/psi with --units us. Only the slopes
+of the scales count (a kelvin is a degree Celsius, 1.8 degrees Fahrenheit;
+psig is psi), and a unit that is a quotient itself stands in parentheses.
 
 Binary output (--output-format npy): one structured array, a record per
 row, a field per column, named as the CSV header names it without the unit

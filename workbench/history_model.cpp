@@ -189,7 +189,7 @@ QByteArray HistoryModel::Csv() const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (i > 0) text += ',';
     text.append(columns_[i]->name);
-    const std::string_view unit = presentation_.units.SymbolOf(*columns_[i]);
+    const std::string unit = presentation_.units.SymbolOf(*columns_[i]);
     if (!unit.empty()) text.append(" [").append(unit).append("]");
   }
   text += '\n';
@@ -243,7 +243,10 @@ OpenReport HistoryModel::AppendCsv(const QByteArray& bytes) {
       for (std::size_t i = 0; i < fields.size(); ++i) {
         const ColumnName name = SplitColumn(fields[i]);
         const app::StateOutput* output = ColumnOutput(name.name);
-        if (output == nullptr || library::FormOf(*output) != library::OutputForm::Number) {
+        // A derivative is made again from the state, whatever unit the file
+        // wrote it in (none before derivatives had units of their own).
+        if (output == nullptr || library::FormOf(*output) != library::OutputForm::Number ||
+            output->IsDerivative()) {
           continue;
         }
         Column column{i, output, {}};

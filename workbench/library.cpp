@@ -110,6 +110,31 @@ std::string_view PhaseWord(Phase phase) noexcept { return app::PhaseName(phase);
 
 std::string_view LibraryUnit(const app::StateOutput& output) noexcept { return output.Unit(); }
 
+std::string DerivativeUnit(const app::StateOutput& output,
+                           const std::function<std::string_view(UnitKind)>& unitOf) {
+  if (!output.IsDerivative()) return std::string(output.Unit());
+  const auto of = static_cast<UnitKind>(output.of);
+  const auto per = static_cast<UnitKind>(output.per);
+  return units::QuotientSymbol(UnitNamed(of, unitOf(of)), UnitNamed(per, unitOf(per)));
+}
+
+double DerivativeFromLibrary(const app::StateOutput& output,
+                             const std::function<std::string_view(UnitKind)>& unitOf,
+                             double value) {
+  if (!output.IsDerivative()) return value;
+  const auto of = static_cast<UnitKind>(output.of);
+  const auto per = static_cast<UnitKind>(output.per);
+  return units::QuotientFromBase(value, UnitNamed(of, unitOf(of)), UnitNamed(per, unitOf(per)));
+}
+
+double DerivativeToLibrary(const app::StateOutput& output,
+                           const std::function<std::string_view(UnitKind)>& unitOf, double value) {
+  if (!output.IsDerivative()) return value;
+  const auto of = static_cast<UnitKind>(output.of);
+  const auto per = static_cast<UnitKind>(output.per);
+  return units::QuotientToBase(value, UnitNamed(of, unitOf(of)), UnitNamed(per, unitOf(per)));
+}
+
 std::span<const std::string_view> UnitSystems() noexcept {
   static const std::array<std::string_view, units::kUnitSystems.size()> kNames = [] {
     std::array<std::string_view, units::kUnitSystems.size()> names{};

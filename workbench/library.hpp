@@ -84,6 +84,19 @@ enum class OutputForm { Number, Phase, Region };
 // (or there is none).
 [[nodiscard]] std::optional<UnitKind> KindOf(const app::StateOutput& output) noexcept;
 
+// A partial derivative's unit ("°F/psi") and its value from the library's
+// unit (K/bar) and back, in the units unitOf names for the kinds of its
+// numerator and denominator; for any other output its library unit and the
+// value as it is.
+[[nodiscard]] std::string DerivativeUnit(const app::StateOutput& output,
+                                         const std::function<std::string_view(UnitKind)>& unitOf);
+[[nodiscard]] double DerivativeFromLibrary(const app::StateOutput& output,
+                                           const std::function<std::string_view(UnitKind)>& unitOf,
+                                           double value);
+[[nodiscard]] double DerivativeToLibrary(const app::StateOutput& output,
+                                         const std::function<std::string_view(UnitKind)>& unitOf,
+                                         double value);
+
 // The unit systems: "si", "si-celsius", "us".
 [[nodiscard]] std::span<const std::string_view> UnitSystems() noexcept;
 inline constexpr std::string_view kDefaultUnitSystem = "si";

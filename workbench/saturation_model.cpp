@@ -252,7 +252,7 @@ QByteArray SaturationModel::Csv() const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (i > 0) text += ',';
     text += columns_[i].csvName.toStdString();
-    const std::string_view unit = presentation_.units.SymbolOf(*columns_[i].output);
+    const std::string unit = presentation_.units.SymbolOf(*columns_[i].output);
     if (!unit.empty()) text.append(" [").append(unit).append("]");
   }
   text += '\n';

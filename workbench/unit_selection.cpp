@@ -32,23 +32,27 @@ bool UnitSelection::SetOverride(library::UnitKind kind, std::string_view unit) {
 
 void UnitSelection::ClearOverride(library::UnitKind kind) { overrides_.erase(kind); }
 
-std::string_view UnitSelection::SymbolOf(const app::StateOutput& output) const {
-  if (const auto kind = library::KindOf(output)) return library::UnitSymbol(*kind, UnitOf(*kind));
-  return library::LibraryUnit(output);
+std::string UnitSelection::SymbolOf(const app::StateOutput& output) const {
+  if (const auto kind = library::KindOf(output)) {
+    return std::string(library::UnitSymbol(*kind, UnitOf(*kind)));
+  }
+  return library::DerivativeUnit(output, [this](library::UnitKind kind) { return UnitOf(kind); });
 }
 
 double UnitSelection::Shown(const app::StateOutput& output, double value) const {
   if (const auto kind = library::KindOf(output)) {
     return library::FromLibraryUnit(*kind, UnitOf(*kind), value);
   }
-  return value;
+  return library::DerivativeFromLibrary(
+      output, [this](library::UnitKind kind) { return UnitOf(kind); }, value);
 }
 
 double UnitSelection::ToLibrary(const app::StateOutput& output, double value) const {
   if (const auto kind = library::KindOf(output)) {
     return library::ToLibraryUnit(*kind, UnitOf(*kind), value);
   }
-  return value;
+  return library::DerivativeToLibrary(
+      output, [this](library::UnitKind kind) { return UnitOf(kind); }, value);
 }
 
 }  // namespace vapomatic::workbench

@@ -26,9 +26,11 @@ class UnitSelection {
   void ClearOverride(library::UnitKind kind);
   void ClearOverrides() { overrides_.clear(); }
 
-  // The symbol written after a value of the output ("K", "kJ/kg"; "" where
-  // it has none) and the value in that unit, from the library's unit.
-  [[nodiscard]] std::string_view SymbolOf(const app::StateOutput& output) const;
+  // The symbol written after a value of the output ("K", "kJ/kg", a
+  // derivative's "°F/psi"; "" where it has none) and the value in that unit,
+  // from the library's unit. A derivative's unit is its numerator's kind's
+  // over its denominator's.
+  [[nodiscard]] std::string SymbolOf(const app::StateOutput& output) const;
   [[nodiscard]] double Shown(const app::StateOutput& output, double value) const;
 
   // A value given in the output's unit, in the library's unit.

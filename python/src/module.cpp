@@ -125,14 +125,12 @@ py::list Evaluate(std::string_view pairName, const Doubles& a, const Doubles& b,
     EvaluateStates(pair, first, second, out, threads);
     for (std::size_t k = 0; k < out.outputs.size(); ++k) {
       const Output& output = *out.outputs[k];
-      if (output.kind != app::OutputKind::Number ||
-          &choice[output.quantity] == &units::BaseUnit(output.quantity)) {
+      // Nothing to do in the base units: a value stays the library's double.
+      if (output.kind != app::OutputKind::Number || output.UnitIn(choice) == output.Unit()) {
         continue;
       }
       auto* values = static_cast<double*>(out.buffers[k]);
-      for (std::size_t i = 0; i < first.size(); ++i) {
-        values[i] = choice.FromBase(values[i], output.quantity);
-      }
+      for (std::size_t i = 0; i < first.size(); ++i) values[i] = output.FromBase(values[i], choice);
     }
   }
   return arrays;
@@ -220,9 +218,7 @@ PYBIND11_MODULE(_core, module) {
         const vapomatic::units::UnitChoice choice = python::ChoiceOf(request);
         std::vector<std::pair<std::string, std::string>> units;
         for (const python::Output& output : python::Outputs()) {
-          units.emplace_back(output.name, output.kind == vapomatic::app::OutputKind::Number
-                                              ? choice[output.quantity].symbol
-                                              : std::string_view());
+          units.emplace_back(output.name, output.UnitIn(choice));
         }
         return units;
       },

@@ -76,6 +76,57 @@ def test_a_mapping_sets_single_quantities_and_keeps_the_rest_si():
     assert vapomatic.output_units()["enthalpy"] == "kJ/kg" == vapomatic.UNITS["enthalpy"]
 
 
+# A derivative's unit is its numerator's over its denominator's; only the
+# slopes of the scales count (a degree Celsius is a kelvin, psig is psi).
+PSI_PER_BAR = 1e5 / PSI
+BTU_LB_PER_KJ_KG = 1000 * LB / BTU
+DERIVATIVES = ["joule_thomson", "isothermal_throttling", "density_by_pressure",
+               "density_by_enthalpy"]
+
+
+@pytest.mark.parametrize(
+    "units, pair, a, b, si_a, si_b, labels, factors",
+    [
+        # Inputs that are the SI state's to the last bit: the same state.
+        ({"temperature": "degC", "pressure": "MPa"}, "tp", 100.0, 0.1, 373.15, 1.0,
+         ["°C/MPa", "(kJ/kg)/MPa", "(kg/m^3)/MPa", "(kg/m^3)/(kJ/kg)"], [10, 10, 10, 1]),
+        ({"pressure": "psig", "temperature": "degF"}, "ph", 0.0, 3000.0, 1.01325, 3000.0,
+         ["°F/psig", "(kJ/kg)/psig", "(kg/m^3)/psig", "(kg/m^3)/(kJ/kg)"],
+         [1.8 / PSI_PER_BAR, 1 / PSI_PER_BAR, 1 / PSI_PER_BAR, 1]),
+        (None, "tp", 773.15, 100.0, 773.15, 100.0,
+         ["K/bar", "(kJ/kg)/bar", "(kg/m^3)/bar", "(kg/m^3)/(kJ/kg)"], [1, 1, 1, 1]),
+    ],
+)
+def test_derivatives_are_in_the_numerators_unit_over_the_denominators(
+        units, pair, a, b, si_a, si_b, labels, factors):
+    si = vapomatic.props(pair, si_a, si_b, outputs=DERIVATIVES)
+    chosen = vapomatic.props(pair, a, b, outputs=DERIVATIVES, units=units)
+    written = vapomatic.output_units(units)
+    for name, label, factor in zip(DERIVATIVES, labels, factors):
+        assert written[name] == label
+        assert np.isfinite(si[name]), name
+        if factor == 1:
+            assert chosen[name] == si[name], name  # the library's double
+        else:
+            assert chosen[name] == pytest.approx(si[name] * factor, rel=1e-15), name
+
+
+def test_derivatives_in_us_units_are_the_si_ones_converted():
+    si = vapomatic.props("tp", [300.0, 773.15, 700.0], [1.0, 100.0, 300.0], outputs=DERIVATIVES)
+    T = vapomatic.convert([300.0, 773.15, 700.0], "K", "degF")
+    p = vapomatic.convert([1.0, 100.0, 300.0], "bar", "psia")
+    us = vapomatic.props("tp", T, p, outputs=DERIVATIVES, units="us")
+    rho_per_h = FT**3 / LB / BTU_LB_PER_KJ_KG
+    expected = {"joule_thomson": 1.8 / PSI_PER_BAR,
+                "isothermal_throttling": BTU_LB_PER_KJ_KG / PSI_PER_BAR,
+                "density_by_pressure": FT**3 / LB / PSI_PER_BAR,
+                "density_by_enthalpy": rho_per_h}
+    for name, factor in expected.items():
+        # The inputs given in °F and psia are the SI ones to a few ulps.
+        np.testing.assert_allclose(us[name], si[name] * factor, rtol=1e-12, err_msg=name)
+    assert vapomatic.output_units("us")["joule_thomson"] == "°F/psia"
+
+
 def test_si_by_name_is_bit_for_bit_the_default():
     T = np.linspace(300.0, 900.0, 7)
     default = vapomatic.props("tp", T, 50.0)

@@ -170,7 +170,9 @@ def props(pair, a, b, outputs=None, threads=None, units=None):
         IAPWS-IF97 region 1, 2, 3, 4 (two-phase) or 5. A state that cannot be
         made (an input outside the range, NaN) has NaN in every number, the
         phase "" and the region 0. Units: vapomatic.UNITS (K, bar, kg/m^3,
-        m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, 1/K, 1/MPa, N/m).
+        m^3/kg, kJ/kg, kJ/(kg K), m/s, Pa s, W/(m K), m^2/s, 1/K, 1/MPa, N/m);
+        the derivatives (joule_thomson, ...) in the unit of their numerator
+        over that of their denominator: K/bar, or °F/psia with units="us".
 
     Each state is made once for all the outputs asked for. NumPy masked
     arrays give masked arrays, masked where either input is (the masked

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -101,6 +102,41 @@ TEST(SheetFunctions, UnitsReadTheInputsAndWriteTheResult) {
   EXPECT_NEAR(mixed.value, 1000.0, 1e-9);
   EXPECT_NEAR(Query("T", "tp", "si-celsius").Evaluate(Number(100.0), Number(0.1)).value, 100.0,
               1e-12);
+}
+
+// A derivative is in the call's unit of its numerator over that of its
+// denominator: K/bar by default, °C/MPa (10 K/bar) with si-celsius, °F/psig
+// (1.8 K per 14.5 psi) with those two.
+TEST(SheetFunctions, DerivativesAreInTheCallsUnitsOverEachOther) {
+  const long double psiPerBar = 1e5L / (0.45359237L * 9.80665L / (0.0254L * 0.0254L));
+  struct Case {
+    std::string_view output, units;
+    double a, b;
+    long double factor;
+  };
+  const Case cases[] = {
+      {"joule_thomson", "", 773.15, 100.0, 1},
+      {"d(rho)/d(h)@p", "si", 500.0, 50.0, 1},
+      {"joule_thomson", "si-celsius", 500.0, 10.0, 10},
+      {"d(p)/d(T)@v", "si-celsius", 200.0, 5.0, 0.1L},
+      {"d(T)/d(p)@h", "temperature=degF; pressure=psig", 900.0, 1000.0, 1.8L / psiPerBar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " " + std::string(c.units));
+    const UnitChoice units = std::get<UnitChoice>(FindUnits(c.units));
+    const StateResult state = StateFromTP(ToLibrary(units, units::Quantity::Temperature, c.a),
+                                          ToLibrary(units, units::Quantity::Pressure, c.b));
+    ASSERT_TRUE(state);
+    const double base = *app::FindStateOutputByAnyName(c.output)->read(*state);
+    const Cell cell = Query(c.output, "tp", c.units).Evaluate(Number(c.a), Number(c.b));
+    ASSERT_EQ(cell.error, CellError::None);
+    if (c.factor == 1) {
+      EXPECT_EQ(cell.value, base);
+    } else {
+      const long double expected = base * c.factor;
+      EXPECT_LE(std::abs((cell.value - expected) / expected), 1e-15L) << cell.value;
+    }
+  }
 }
 
 TEST(SheetFunctions, SaturationValuesAreTheSingleFunctions) {

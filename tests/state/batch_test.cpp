@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/region1.hpp"
+#include "engine/region3.hpp"
 #include "state/batch_paths.hpp"
+#include "transport/transport.hpp"
 #include "vapomatic/state.hpp"
 #include "vapomatic/vapomatic.hpp"
 
@@ -190,6 +193,67 @@ TEST_P(EvaluateStatesOnPath, FillsSpansOfEveryLengthExactly) {
       if (HasFatalFailure()) return;
     }
   }
+}
+
+// Runs of one region, long and short, one after another: whole chunks of a
+// region go to its queue at once, filling it across the ends of its batches
+// and of the chunks, and every result still lands at its own state.
+TEST_P(EvaluateStatesOnPath, EqualsEvaluateStateOnRunsOfOneRegion) {
+  States s;
+  const auto run = [&s](std::size_t length, double T0, double T1, double p0, double p1) {
+    for (std::size_t k = 0; k < length; ++k) {
+      const double x = static_cast<double>(k) / static_cast<double>(length);
+      s.Add(T0 + (T1 - T0) * x, p0 + (p1 - p0) * (1.0 - x));
+    }
+  };
+  for (const std::size_t length : {200, 1, 64, 63, 130, 65, 3}) {
+    run(length, 280.0, 620.0, 200.0, 1000.0);  // liquid (region 1)
+    run(length, 700.0, 1070.0, 1.0, 150.0);    // vapour (region 2)
+    run(length, 630.0, 700.0, 350.0, 990.0);   // dense fluid (region 3)
+  }
+  ExpectEqualsEvaluateState(s);
+}
+
+// The conductivity takes its derivatives at its own pi (region 1) or
+// density (region 3), which round apart from the properties' own for many
+// states; where the variable that the sums see (7.1 - pi, or delta) still
+// rounds to the same double the lanes reuse the properties' sums. States of
+// both kinds and of neither, side by side in every group.
+TEST_P(EvaluateStatesOnPath, EqualsEvaluateStateWhereTheConductivitysVariableRoundsApart) {
+  States same;
+  States apart;
+  States equal;
+  for (double T = 280.0; T <= 620.0; T += 13.7) {
+    for (double p = 0.5; p <= 1000.0; p += 0.731) {
+      const double pi = detail::Region1Pi(p);
+      const double piC = detail::ConductivityRegion1Pi(p);
+      States& kind = piC == pi                                                         ? equal
+                     : detail::Region1PiDistance(piC) == detail::Region1PiDistance(pi) ? same
+                                                                                       : apart;
+      kind.Add(T, p);
+    }
+  }
+  for (double T = 630.0; T <= 700.0; T += 3.3) {
+    for (double p = 400.0; p <= 1000.0; p += 7.9) {
+      const double rho = Region3Density(T, p);
+      if (!(rho > 0.0)) continue;
+      const double rhoC = detail::ConductivityRegion3Density(detail::TransportDelta(rho));
+      States& kind = rhoC == rho                                               ? equal
+                     : detail::Region3Delta(rhoC) == detail::Region3Delta(rho) ? same
+                                                                               : apart;
+      kind.Add(T, p);
+    }
+  }
+  ASSERT_GT(same.T.size(), 100U);
+  ASSERT_GT(apart.T.size(), 100U);
+  ASSERT_GT(equal.T.size(), 100U);
+  States mixed;
+  for (std::size_t i = 0; i < std::max({same.T.size(), apart.T.size(), equal.T.size()}); ++i) {
+    for (const States* kind : {&same, &apart, &equal}) {
+      if (i < kind->T.size()) mixed.Add(kind->T[i], kind->p[i]);
+    }
+  }
+  ExpectEqualsEvaluateState(mixed);
 }
 
 TEST_P(EvaluateStatesOnPath, DoesNothingWithEmptySpans) {

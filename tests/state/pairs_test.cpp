@@ -488,6 +488,10 @@ TEST(Pairs, StatesOnceRefusedComeBackThemselves) {
       {"region 5 at 500 bar, 2273.15 K", 2273.15, 500.0},
       {"region 1 at 623.15 K beside the line", 623.14999999999952, 165.29199999999989},
       {"region 1 at 623.15 K", 623.15, 165.3},
+      // The saturated liquid 6 ulps above the line's temperature at its
+      // pressure: the root lies beyond the search's bracket, by less than
+      // its tolerance in T, which left s 1e-11 off.
+      {"saturated liquid at 614.69 K", 614.69433877617666, SaturationPressure(614.69433877617666)},
   };
   for (const Comeback& c : cases) {
     const StateResult state = StateFromTP(c.T, c.p);

@@ -132,6 +132,19 @@ class TestTheSameDoublesAsTheCsv:
         viscosity = np.isnan(array["viscosity"])
         assert viscosity.any() and not viscosity.all()  # none above 1073.15 K
 
+    def test_derivatives_in_the_chosen_units_as_the_csv_writes_them(self, work):
+        outputs = "T,p,joule_thomson,density_by_enthalpy,d(p)/d(T)@v"
+        si = assert_same_as_csv(["--outputs", outputs, "mixed.csv"], work)
+        us = assert_same_as_csv(["--units", "us", "--temperature-unit", "K", "--pressure-unit",
+                                 "bar", "--outputs", outputs, "mixed.csv"], work)
+        # Not the library's doubles: degrees Fahrenheit per psi, 1.8 K per
+        # bar over 14.5 psi per bar.
+        psi_per_bar = 1e5 / (0.45359237 * 9.80665 / 0.0254**2)
+        finite = np.isfinite(si["joule_thomson"])
+        assert finite.any()
+        np.testing.assert_allclose(us["joule_thomson"][finite],
+                                   si["joule_thomson"][finite] * 1.8 / psi_per_bar, rtol=1e-15)
+
     def test_other_pairs_with_their_default_columns(self, work):
         array = assert_same_as_csv(["--input", "ph", "ph.csv"], work)
         assert 3 in array["phase"].tolist() and len(array) < 400  # some cannot be made

@@ -780,7 +780,8 @@ std::vector<StateCase> StateCases() {
        {"--input", "trho", "--outputs",
         "T,p,quality,joule_thomson,density_by_enthalpy,d(p)/d(T)@v"},
        "573.15,100\n700,300\n",
-       "T [K],p [bar],quality,joule_thomson,density_by_enthalpy,d(p)/d(T)@v",
+       "T [K],p [bar],quality,joule_thomson [K/bar],density_by_enthalpy [(kg/m^3)/(kJ/kg)],"
+       "d(p)/d(T)@v [bar/K]",
        {"T", "p", "quality", "joule_thomson", "density_by_enthalpy", "d(p)/d(T)@v"},
        {Of(StateFromTRho(573.15, 100)), Of(StateFromTRho(700, 300))}},
       {"DensityAndInternalEnergy",

@@ -352,5 +352,75 @@ TEST(UsUnits, StatesAreTheSiStatesConvertedByTheExactFactors) {
   }
 }
 
+// Partial derivatives in the units chosen: the unit of the numerator over
+// that of the denominator in the header, and the SI value times the slopes
+// of the two units' scales (an offset and a gauge's atmosphere drop out of
+// a derivative); with none chosen, the library's value and its units.
+TEST(Derivatives, AreInTheChosenUnitOfTheNumeratorOverThatOfTheDenominator) {
+  using Long = long double;
+  constexpr Long kPsiPerBar = 1e5L / (0.45359237L * 9.80665L / (0.0254L * 0.0254L));
+  constexpr Long kLbFt3PerKgM3 = 0.3048L * 0.3048L * 0.3048L / 0.45359237L;
+  constexpr Long kBtuLbPerKJKg = 1000.0L * 0.45359237L / 1055.05585262L;
+  constexpr Long kFPerK = 9.0L / 5.0L;
+  const char* outputs = "joule_thomson,density_by_enthalpy,d(p)/d(T)@v,d(h)/d(p)@s";
+  struct Case {
+    std::vector<std::string> units;
+    std::string header;
+    Long factors[4];
+  };
+  const Case cases[] = {
+      {{},
+       "joule_thomson [K/bar],density_by_enthalpy [(kg/m^3)/(kJ/kg)],d(p)/d(T)@v [bar/K],"
+       "d(h)/d(p)@s [(kJ/kg)/bar]",
+       {1, 1, 1, 1}},
+      {{"--units", "us"},
+       "joule_thomson [°F/psia],density_by_enthalpy [(lbm/ft^3)/(Btu/lbm)],d(p)/d(T)@v "
+       "[psia/°F],d(h)/d(p)@s [(Btu/lbm)/psia]",
+       {kFPerK / kPsiPerBar, kLbFt3PerKgM3 / kBtuLbPerKJKg, kPsiPerBar / kFPerK,
+        kBtuLbPerKJKg / kPsiPerBar}},
+      {{"--units", "si-celsius"},
+       "joule_thomson [°C/MPa],density_by_enthalpy [(kg/m^3)/(kJ/kg)],d(p)/d(T)@v [MPa/°C],"
+       "d(h)/d(p)@s [(kJ/kg)/MPa]",
+       {10, 1, 0.1L, 10}},
+      {{"--unit", "pressure=psig", "--unit", "temperature=°F"},
+       "joule_thomson [°F/psig],density_by_enthalpy [(kg/m^3)/(kJ/kg)],d(p)/d(T)@v [psig/°F],"
+       "d(h)/d(p)@s [(kJ/kg)/psig]",
+       {kFPerK / kPsiPerBar, 1, kPsiPerBar / kFPerK, 1 / kPsiPerBar}},
+  };
+  // Liquid, vapour, supercritical, near saturation; read in K and bar.
+  const std::string input = "300,1\n773.15,100\n700,300\n453.15,10.5\n";
+  const std::vector<std::string> inputUnits = {
+      "--temperature-unit", "K", "--pressure-unit", "bar", "--outputs", outputs};
+  const ToolRun si = RunTool(inputUnits, input);
+  ASSERT_EQ(si.status, 0) << si.err;
+  const std::vector<std::string> siRows = SplitLines(si.out);
+  ASSERT_EQ(siRows.size(), 5U);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    std::vector<std::string> options = c.units;
+    options.insert(options.end(), inputUnits.begin(), inputUnits.end());
+    const ToolRun run = RunTool(options, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> rows = SplitLines(run.out);
+    ASSERT_EQ(rows.size(), siRows.size());
+    EXPECT_EQ(rows[0], c.header);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      SCOPED_TRACE(siRows[r]);
+      const std::vector<double> a = Numbers(siRows[r]);
+      const std::vector<double> b = Numbers(rows[r]);
+      ASSERT_EQ(a.size(), 4U);
+      ASSERT_EQ(b.size(), 4U);
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        if (c.factors[k] == 1) {
+          EXPECT_EQ(b[k], a[k]) << k;  // written as the library gives it
+          continue;
+        }
+        const Long expected = a[k] * c.factors[k];
+        EXPECT_LE(std::abs(b[k] - expected), 1e-15L * std::abs(expected)) << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vapomatic::tooltest

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QTest>
+#include <cmath>
 #include <vapomatic/pairs.hpp>
 
 #include "workbench/history_tab.hpp"
@@ -115,6 +116,39 @@ TEST_F(HistoryTest, OtherUnitsAreWrittenInTheHeaderAndReadBack) {
   ASSERT_EQ(opened.rowCount(), 3);
   EXPECT_NEAR(opened.Entries()[1].state.temperature, 773.15, 1e-9);
   EXPECT_NEAR(opened.Entries()[1].state.pressure, 100.0, 1e-9);
+}
+
+// A derivative column is written in the unit of its numerator over that of
+// its denominator, and a file opens whatever unit its derivatives are in
+// (older files wrote them with none): they are made again from the state.
+TEST(HistoryDerivatives, AreWrittenInTheChosenUnitsAndOpenFromAnyFile) {
+  HistoryModel model;
+  ASSERT_TRUE(model.SetColumns(
+      {QStringLiteral("T"), QStringLiteral("p"), QStringLiteral("joule_thomson")}));
+  const OpenReport old = model.AppendCsv("T [K],p [bar],joule_thomson\n773.15,100,0.478\n");
+  EXPECT_TRUE(old.problems.isEmpty()) << old.problems.join('\n').toStdString();
+  ASSERT_EQ(model.rowCount(), 1);
+  const WaterState state = model.Entries()[0].state;
+  EXPECT_TRUE(model.Csv().startsWith("T [K],p [bar],joule_thomson [K/bar]\n"));
+
+  Presentation presentation;
+  ASSERT_TRUE(presentation.units.SetSystem("us"));
+  model.SetPresentation(presentation);
+  const QByteArray csv = model.Csv();
+  const QList<QByteArray> lines = csv.split('\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0].toStdString(), "T [°F],p [psia],joule_thomson [°F/psia]");
+  // 1.8 °F per K over 14.5 psi per bar.
+  const long double psiPerBar = 1e5L / (0.45359237L * 9.80665L / (0.0254L * 0.0254L));
+  const long double expected = *state.jouleThomson * 1.8L / psiPerBar;
+  const double written = lines[1].split(',')[2].toDouble();
+  EXPECT_LE(std::abs((written - expected) / expected), 1e-15L) << written;
+
+  HistoryModel reopened;
+  ASSERT_TRUE(reopened.SetColumns(model.Columns()));
+  const OpenReport report = reopened.AppendCsv(csv);
+  EXPECT_TRUE(report.problems.isEmpty()) << report.problems.join('\n').toStdString();
+  EXPECT_EQ(report.added, 1);
 }
 
 TEST_F(HistoryTest, ABatchToolFileOfAnyLayoutOpensAndItsBadLinesAreNamed) {
