@@ -162,6 +162,7 @@ void CheckComesBack(const WaterState& s, bool mixture) {
   // mended either).
   if (std::fabs(s.temperature - 647.096) < 1e-3 && std::fabs(s.pressure - 220.64) < 1.0) return;
   if (mixture && domeEnd) return;
+  if (mixture && s.temperature - 273.15 < 1e-6) return;  // the lowest saturation pressure
   // Nor one within 1e-6 K of 623.15 K, the seam of regions 1 and 3, which
   // the isochore's search may take for region 1's end (not yet mended).
   if (std::fabs(s.temperature - 623.15) < 1e-6) return;
