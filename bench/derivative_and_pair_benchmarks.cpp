@@ -70,7 +70,7 @@ void RegisterDerivatives() {
 constexpr double kRegion3TRhoCostTarget = 1.2;
 constexpr double kPairCostTarget = 4.0;
 
-enum class Pair { TRho, RhoU, TS, TH };
+enum class Pair { TRho, PRho, RhoU, TS, TH };
 
 Inputs PairInputs(const Inputs& states, Pair pair) {
   Inputs out{};
@@ -79,6 +79,9 @@ Inputs PairInputs(const Inputs& states, Pair pair) {
     switch (pair) {
       case Pair::TRho:
         out[k] = {s.temperature, s.density};
+        break;
+      case Pair::PRho:
+        out[k] = {s.pressure, s.density};
         break;
       case Pair::RhoU:
         out[k] = {s.density, s.internalEnergy};
@@ -102,6 +105,7 @@ StateResult LiquidTH(double T, double h) { return StateFromTH(T, h, PhaseHint::L
 StateResult VapourTS(double T, double s) { return StateFromTS(T, s, PhaseHint::Vapour); }
 StateResult VapourTH(double T, double h) { return StateFromTH(T, h, PhaseHint::Vapour); }
 StateResult TRho(double T, double rho) { return StateFromTRho(T, rho); }
+StateResult PRho(double p, double rho) { return StateFromPRho(p, rho); }
 StateResult RhoU(double rho, double u) { return StateFromRhoU(rho, u); }
 
 void RegisterPairs(const std::string& region, const Inputs& states, bool liquid) {
@@ -112,6 +116,7 @@ void RegisterPairs(const std::string& region, const Inputs& states, bool liquid)
   };
   const Timed timed[] = {
       {"(T,rho)", Pair::TRho, &TimeCalls<&TRho>},
+      {"(p,rho)", Pair::PRho, &TimeCalls<&PRho>},
       {"(rho,u)", Pair::RhoU, &TimeCalls<&RhoU>},
       {"(T,s)", Pair::TS, liquid ? &TimeCalls<&LiquidTS> : &TimeCalls<&VapourTS>},
       {"(T,h)", Pair::TH, liquid ? &TimeCalls<&LiquidTH> : &TimeCalls<&VapourTH>},
@@ -122,9 +127,11 @@ void RegisterPairs(const std::string& region, const Inputs& states, bool liquid)
     kept.push_back(PairInputs(states, t.pair));
     const std::string name = std::string("InputPair/") + region + "/" + t.name;
     benchmark::RegisterBenchmark(name.c_str(), t.loop, kept.back());
+    // (T, rho) outside region 3 and (p, rho) are printed without a target.
     const double target = t.pair == Pair::TRho
                               ? (region == "region3" ? kRegion3TRhoCostTarget : 0.0)
-                              : kPairCostTarget;
+                          : t.pair == Pair::PRho ? 0.0
+                                                 : kPairCostTarget;
     AddComparison(CostRatio(std::string(t.name) + " vs full state, " + region,
                             "FullState/" + region, name, target));
   }

@@ -54,40 +54,60 @@ double TurningPoint(At at, const CurvePiece& piece) {
 // linearly in the variable, or in its exponential (a density or an
 // enthalpy against ln p). The tangent rules start from the tangent at the
 // end whose value lies nearer the target (one Newton step that costs no
-// evaluation), in the variable or in its exponential, where it lands inside
-// the piece; else they fall back on the line between the ends.
+// evaluation), in the variable or in its exponential, searching in that
+// variable; where the tangent leaves the piece, from the middle.
+// (The tangent's step is not taken for the search's last one in its
+// quadratic rule: across a long step the slopes' change says little of the
+// curvature at the root.)
 enum class Runs { Linearly, LinearlyInExp, Tangent, TangentInExp };
 
 // The variable on [low, high] where y equals the target, y monotonic there
 // with yLow and yHigh at the ends and the target between them. The search
 // ends where y meets the target to `excess`, or on the quadratic rule.
-inline double TangentStart(const CurvePiece& piece, double target, bool inExp) {
-  const bool fromA = std::fabs(piece.atA.y - target) < std::fabs(piece.atB.y - target);
-  const double x = fromA ? piece.a : piece.b;
-  const CurveSample& end = fromA ? piece.atA : piece.atB;
-  // In the exponential e = exp(x): dy/de = slope / e, so e' = e (1 + dy / slope).
-  const double step = (target - end.y) / end.slope;
-  const double start = inExp ? x + std::log1p(step) : x + step;
-  return start > piece.a && start < piece.b ? start : std::numeric_limits<double>::quiet_NaN();
-}
-
 template <typename At>
 double RootOnPiece(At at, double low, double high, double yLow, double yHigh, double target,
-                   double excess, Runs runs = Runs::Linearly, double tangent = 0.0) {
+                   double excess, Runs runs = Runs::Linearly) {
   const double direction = yHigh >= yLow ? 1.0 : -1.0;
   const double fraction = yHigh != yLow ? (target - yLow) / (yHigh - yLow) : 0.5;
-  const bool inExp = runs == Runs::LinearlyInExp || runs == Runs::TangentInExp;
-  const bool fromTangent =
-      (runs == Runs::Tangent || runs == Runs::TangentInExp) && tangent > low && tangent < high;
-  const double start = fromTangent ? tangent
-                       : !inExp
-                           ? low + fraction * (high - low)
-                           : std::log(std::exp(low) + fraction * (std::exp(high) - std::exp(low)));
+  const double start = runs == Runs::LinearlyInExp
+                           ? std::log(std::exp(low) + fraction * (std::exp(high) - std::exp(low)))
+                           : low + fraction * (high - low);
   const auto sample = [&](double x) {
     const CurveSample s = at(x);
     return RootSample{direction * (s.y - target), direction * s.slope};
   };
   return FindIncreasingRoot(sample, low, high, start, 0.0, excess).x;
+}
+
+// The same from the tangent at the piece's end nearer the target (Runs::
+// Tangent, Runs::TangentInExp). In the exponential e = exp(x) the slope is
+// dy/de = (dy/dx) / e, and the root comes back as ln e.
+template <typename At>
+double RootFromEnd(At at, const CurvePiece& piece, double target, double excess, bool inExp) {
+  const bool fromA = std::fabs(piece.atA.y - target) < std::fabs(piece.atB.y - target);
+  const CurveSample& end = fromA ? piece.atA : piece.atB;
+  const double direction = piece.atB.y >= piece.atA.y ? 1.0 : -1.0;
+  const double x = fromA ? piece.a : piece.b;
+  if (!inExp) {
+    const auto sample = [&](double v) {
+      const CurveSample q = at(v);
+      return RootSample{direction * (q.y - target), direction * q.slope};
+    };
+    return FindIncreasingRoot(sample, piece.a, piece.b, x + (target - end.y) / end.slope, 0.0,
+                              excess)
+        .x;
+  }
+  // In the exponential e = exp(x): dy/de = slope / e, so e' = e (1 + dy / slope).
+  const double low = std::exp(piece.a);
+  const double high = std::exp(piece.b);
+  const auto sample = [&](double e) {
+    const CurveSample q = at(std::log(e));
+    return RootSample{direction * (q.y - target), direction * q.slope / e};
+  };
+  const double e = fromA ? low : high;
+  return std::log(
+      FindIncreasingRoot(sample, low, high, e * (1.0 + (target - end.y) / end.slope), 0.0, excess)
+          .x);
 }
 
 // Where on a piece y takes the target: none, one or two points (two on
@@ -113,8 +133,8 @@ PieceRoots RootsOnPiece(At at, const CurvePiece& piece, double target, double ex
     roots.count = 1;
     const bool tangent = runs == Runs::Tangent || runs == Runs::TangentInExp;
     roots.x[0] =
-        RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess, runs,
-                    tangent ? TangentStart(piece, target, runs == Runs::TangentInExp) : 0.0);
+        tangent ? RootFromEnd(at, piece, target, excess, runs == Runs::TangentInExp)
+                : RootOnPiece(at, piece.a, piece.b, piece.atA.y, piece.atB.y, target, excess, runs);
     return roots;
   }
   // Past both ends on the side of a turning point: two roots or none.

@@ -78,19 +78,22 @@ struct IsobarSearch {
   int count = 0;
   double lowest = kInfinity, highest = -kInfinity;  // the densities, for the limits
   double lowestT = 0.0, highestT = 0.0;
+  PairRegion lowestRegion = PairRegion::One, highestRegion = PairRegion::One;
   // The Gibbs pieces' end densities, by region: first and last.
   std::array<double, 2> ends[kPairRegionCount] = {};
   void Add(const IsobarFound& f) {
     if (count < static_cast<int>(found.size())) found[static_cast<std::size_t>(count++)] = f;
   }
-  void Extremes(const PieceRoots& roots) {
+  void Extremes(const PieceRoots& roots, PairRegion region) {
     if (roots.lowest < lowest) {
       lowest = roots.lowest;
       lowestT = roots.lowestAt;
+      lowestRegion = region;
     }
     if (roots.highest > highest) {
       highest = roots.highest;
       highestT = roots.highestAt;
+      highestRegion = region;
     }
   }
 };
@@ -102,7 +105,7 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
   const auto at = [&](double T) { return GibbsDensity(region, T, p); };
   const CurvePiece piece{T0, T1, at(T0), at(T1)};
   const PieceRoots roots = RootsOnPiece(at, piece, rho, 1e-13 * rho);
-  search.Extremes(roots);
+  search.Extremes(roots, region);
   search.ends[static_cast<std::size_t>(region)] = {piece.atA.y, piece.atB.y};
   for (int r = 0; r < roots.count; ++r) {
     const double T = roots.x[static_cast<std::size_t>(r)];
@@ -112,7 +115,7 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
 
 // Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
 // and the first temperature of region 2, on the stable part of the isotherm.
-void SearchRegion3(IsobarSearch& search, double p, double T1, double rho) {
+void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool dome) {
   const double T0 = kRegion13Temperature;
   if (!(T1 > T0)) return;
   const auto at = [&](double T) {
@@ -125,10 +128,15 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho) {
   const double T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
   if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
   // Below Tc a state of the rising isotherm beyond the saturation pressure
-  // on the vapour's side, or short of it on the liquid's, is metastable.
+  // on the vapour's side, or short of it on the liquid's, is metastable. (Not
+  // on an isobar without a dome, from 220.64 bar up, within 1e-8 of the
+  // line: there, a few 1e-11 K below Tc, the saturation equation and region
+  // 3's own critical point part by a few 1e-9 bar, and the density that
+  // StateFromTP gives a state may lie on either side of 322 kg/m^3.)
   if (T < kCriticalTemperature) {
     const double ps = SaturationPressure(T);
-    if (rho < kCriticalDensity ? p > ps : p < ps) return;
+    const bool onLine = !dome && std::fabs(p - ps) <= 1e-8 * ps;
+    if (!onLine && (rho < kCriticalDensity ? p > ps : p < ps)) return;
   }
   search.Add({PairRegion::Three, T, 0.0});
 }
@@ -269,8 +277,9 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
 
   const IsobarLayout layout = LayoutOf(p);
   IsobarSearch search;
+  DomeEnds ends{-1.0, -1.0};
   if (layout.dome) {
-    const DomeEnds ends = DomeAt(p);
+    ends = DomeAt(p);
     if (!(ends.liquid > 0.0) || !(ends.vapour > 0.0)) {
       return NoSolution(Input::Pressure, "no saturated densities found", p);
     }
@@ -286,7 +295,7 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     if (layout.liquidEnd > 0.0) {
       SearchGibbsPiece(search, PairRegion::One, p, kMinimumTemperature, layout.liquidEnd, rho);
     }
-    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho);
+    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho, layout.dome);
     const double top2 = std::min(kMaximumTemperature, layout.top);
     SearchGibbsPiece(search, PairRegion::Two, p, layout.vapourStart, top2, rho);
     if (layout.top > kMaximumTemperature) {
@@ -300,6 +309,25 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
       }
     }
     DropBoundaryTwins(search);
+  }
+  // A saturated state's own density at its pressure, which the pieces on
+  // either side of the dome miss by the rounding of the two saturation
+  // equations (their temperature at p is not the state's T to the last
+  // bit): that end of the dome, the mixture of quality 0 or 1.
+  if (search.count == 0 && layout.dome) {
+    if (std::fabs(rho - ends.vapour) <= 1e-12 * rho) {
+      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 1.0});
+    } else if (std::fabs(rho - ends.liquid) <= 1e-12 * rho) {
+      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 0.0});
+    }
+  }
+  // A density beyond the isobar's highest or lowest by no more than the
+  // answers' tolerance (a state an ulp inside the range's end, whose
+  // density the end misses by rounding): the end is its state.
+  if (search.count == 0 && rho > search.highest && rho - search.highest <= 1e-12 * rho) {
+    search.Add({search.highestRegion, search.highestT, 0.0});
+  } else if (search.count == 0 && rho < search.lowest && search.lowest - rho <= 1e-12 * rho) {
+    search.Add({search.lowestRegion, search.lowestT, 0.0});
   }
   if (search.count == 0) {
     if (rho > search.highest) {
@@ -568,6 +596,7 @@ bool MeetsRhoU(const StateResult& state, double rho, double u, double scale) {
 // the state and none of the false roots it has beyond them.
 struct RegionSides {
   PairRegion region;
+  bool linearP = false;  // region 1's v is p itself, not ln p
   [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
     if (region != PairRegion::Two) return lowT;
     const double p = std::exp(logP);
@@ -578,7 +607,7 @@ struct RegionSides {
   }
   [[nodiscard]] double HighUAt(double logP, double highT) const noexcept {
     if (region != PairRegion::One) return highT;
-    const double p = std::exp(logP);
+    const double p = linearP ? logP : std::exp(logP);
     if (p >= kMinimumSaturationPressure && p < kB23MinimumPressure) {
       return std::min(highT, SaturationTemperature(p));
     }
@@ -627,22 +656,91 @@ std::optional<LiquidStart> LiquidStartAt(double rho, double u, double T) {
                      std::clamp(ps + dp, ps, kMaximumPressure)};
 }
 
+// Steam's start on the isochore from a guess of T: one Newton step of u
+// on the dilute gas, u0(T) + u_r(T, rho) with the ideal gas's u0 and cv0
+// and u_r to first order in the density (the second virial coefficient),
+// and the pressure to that order there. The dilute gas's terms are region
+// 2's ideal-gas part and its terms of first and second order in pi, or
+// region 5's equation at 1e-50 bar.
+struct SteamStart {
+  PairRegion region;
+  double T, p;
+};
+
+SteamStart SteamStartAt(double rho, double u, double T) {
+  const bool five = T > kMaximumTemperature;
+  double tau = 0.0;
+  double gTau = 0.0;
+  double gTauTau = 0.0;
+  FirstOrderInPi first{};
+  if (five) {
+    // At 1e-50 bar, where the higher orders are parts in 1e50 and the
+    // products of the residual part stay normal numbers (subnormal ones
+    // cost the processor dearly).
+    constexpr double kDilute = 1e-50;
+    tau = Region5Tau(T);
+    const double pi = Region5Pi(kDilute);
+    const auto g = Region5AllDerivatives(tau, pi, Region2LogPi(kDilute, pi));
+    gTau = g.gammaTau;
+    gTauTau = g.gammaTauTau;
+    first = {g.residualPi, g.residualPiTau, g.residualPiPi};
+  } else {
+    tau = Region2Tau(T);
+    const auto [idealTau, idealTauTau] =
+        Region2IdealSums<kRegion2Tau, kRegion2TauTau>(tau, {0.0, 0.0});
+    gTau = idealTau;
+    gTauTau = idealTauTau;
+    first = Region2FirstOrderInPi(tau);
+  }
+  // p v = R T (1 + pi gammaR_pi) with pi = p / 10 bar, and gammaR_pi =
+  // rPi + pi rPiPi to second order: at the given density p solves p = p0
+  // (1 + pi gammaR_pi), p0 = rho R T the ideal gas's (in bar, R in
+  // kJ/(kg K)), by two Newton steps from p0. Dense steam, where those
+  // orders are far from enough, keeps the ideal gas's T and p.
+  const double rPiPi = first.rPiPi;
+  const auto pressureAt = [rho, rPiPi](double t, double rPi) {
+    const double ideal = rho * kGasConstant * t / 100.0;
+    double p = ideal;
+    for (int step = 0; step < 2; ++step) {
+      const double pi = 0.1 * p;
+      const double f = p - ideal * (1.0 + pi * (rPi + pi * rPiPi));
+      const double slope = 1.0 - 0.1 * ideal * (rPi + 2.0 * pi * rPiPi);
+      p -= f / slope;
+    }
+    return std::isfinite(p) && p > 0.5 * ideal ? p : ideal;
+  };
+  const PairRegion region = five ? PairRegion::Five : PairRegion::Two;
+  const double p = pressureAt(T, first.rPi);
+  const double pi = 0.1 * p;
+  const double u0 = kGasConstant * T * (tau * gTau - 1.0);
+  const double ur = kGasConstant * T * pi * (tau * first.rPiTau - first.rPi);
+  const double cv0 = -kGasConstant * (tau * tau * gTauTau + 1.0);
+  const double next = T + (u - u0 - ur) / cv0;
+  if (!(std::isfinite(next) && next > kMinimumTemperature && next < kRegion5MaximumTemperature &&
+        std::fabs(pi * first.rPi) < 0.2)) {
+    return {region, T, rho * kGasConstant * T / 100.0};
+  }
+  // gammaR_pi at the new T, by its slope in tau.
+  const double nextTau = five ? Region5Tau(next) : Region2Tau(next);
+  const double rPi = first.rPi + first.rPiTau * (nextTau - tau);
+  return {next > kMaximumTemperature ? PairRegion::Five : PairRegion::Two, next,
+          pressureAt(next, rPi)};
+}
+
 std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, double guess) {
   // Steam is taken for region 2's (or 5's) at once, from the ideal gas's
   // pressure; the answer's checks below catch a guess that was wrong.
   const bool steam = rho < kCriticalDensity && u > 2375.0;
   const std::optional<LiquidStart> liquid = steam ? std::nullopt : LiquidStartAt(rho, u, guess);
-  const double startT = liquid ? liquid->T : guess;
+  const std::optional<SteamStart> dilute =
+      steam ? std::optional<SteamStart>(SteamStartAt(rho, u, guess)) : std::nullopt;
+  double startT = liquid ? liquid->T : dilute ? dilute->T : guess;
   const IsochorePoint first =
       liquid
           ? IsochorePoint{IsochorePoint::Status::Found, PairRegion::One, liquid->p, 0.0, 0.0, 0.0}
-      : steam ? IsochorePoint{IsochorePoint::Status::Found,
-                              guess > kMaximumTemperature ? PairRegion::Five : PairRegion::Two,
-                              std::exp(IdealLogPressure(guess, rho)),
-                              0.0,
-                              0.0,
-                              0.0}
-              : OnIsochore(guess, rho, false);
+      : dilute
+          ? IsochorePoint{IsochorePoint::Status::Found, dilute->region, dilute->p, 0.0, 0.0, 0.0}
+          : OnIsochore(guess, rho, false);
   if (first.status != IsochorePoint::Status::Found) return std::nullopt;
   const PairRegion region = first.region;
   if (region != PairRegion::One && region != PairRegion::Two && region != PairRegion::Five) {
@@ -654,44 +752,72 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
                        : region == PairRegion::Two ? kMaximumTemperature
                                                    : kRegion5MaximumTemperature;
   const double highP = region == PairRegion::Five ? kRegion5MaximumPressure : kMaximumPressure;
+  // Dense steam lies hotter than the dilute steam of its u: a start on the
+  // far side of region 2's side (the saturation or B23 line at the ideal
+  // gas's pressure) sends region 2's equation astray, and is moved onto it
+  // (the ideal gas's pressure at the colder T makes up for part of the
+  // steam's compressibility).
+  if (steam && region == PairRegion::Two && first.p <= kMaximumPressure) {
+    startT = std::max(startT, RegionSides{region}.LowUAt(std::log(first.p), lowT));
+  }
   struct Point {
     double T, p;
     Props q;
   };
-  const auto evaluate = [&](double T, double logP) {
-    const double p = std::exp(logP);
-    return Point{T, p, GibbsProps(region, T, p)};
+  // The liquid's density and u run about linearly in p, steam's in ln p:
+  // Newton's steps go in that variable. (Liquid on its saturation line, a
+  // corner of its box, may hold the steps in p back at the line's side:
+  // they are taken again in ln p.)
+  // The (T, p) of the root inside the region's part of its isotherm.
+  struct Root {
+    double T, p;
   };
-  // Both residuals relative: rho's to rho, u's to its scale.
-  const auto system = [&](const Point& at) {
-    const Props& q = at.q;
-    // p v in kJ/kg; u = h - p v, so (du/dT)_p = cp - p v alpha_v and
-    // (du/d ln p)_T = p v (p kappa_T - T alpha_v).
-    const double pv = 100.0 * (at.p / q.rho);
-    const double kappaBar = 0.1 * q.kappa;
-    return BoxSample{
-        (q.rho - rho) / rho,           (q.u - u) / scale,
-        -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p / rho,
-        (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) / scale};
+  const auto solve = [&](bool linearP) -> std::optional<Root> {
+    const auto evaluate = [&](double T, double v) {
+      const double p = linearP ? v : std::exp(v);
+      return Point{T, p, GibbsProps(region, T, p)};
+    };
+    // Both residuals relative: rho's to rho, u's to its scale.
+    const auto system = [&](const Point& at) {
+      const Props& q = at.q;
+      // p v in kJ/kg; u = h - p v, so (du/dT)_p = cp - p v alpha_v and
+      // (du/d ln p)_T = p v (p kappa_T - T alpha_v); by p, 1/p of that.
+      const double pv = 100.0 * (at.p / q.rho);
+      const double kappaBar = 0.1 * q.kappa;
+      const double byV = linearP ? 1.0 / at.p : 1.0;
+      return BoxSample{
+          (q.rho - rho) / rho,           (q.u - u) / scale,
+          -q.rho * q.alpha / rho,        q.rho * kappaBar * at.p * byV / rho,
+          (q.cp - pv * q.alpha) / scale, pv * (at.p * kappaBar - at.T * q.alpha) * byV / scale};
+    };
+    // A step of 1e-7 in T and in ln p (or of 1e-7 p) is the last: Newton's
+    // error after it is about its square, far below the 1e-12 that the
+    // answer is held to (and a search not yet converging so fast fails those
+    // checks and goes on by the isochore's).
+    BoxOptions options;
+    options.relativeU = 1e-7;
+    options.relativeV = 1e-7;
+    options.vRelative = linearP;
+    const Box box = linearP ? Box{lowT, highT, kLowestPressure, highP}
+                            : Box{lowT, highT, kLowestLogPressure, std::log(highP)};
+    const auto root =
+        BoxNewton(evaluate, system, box, startT, linearP ? first.p : std::log(first.p), options,
+                  RegionSides{region, linearP});
+    if (!root.converged) return std::nullopt;
+    const double p = linearP ? root.v : std::exp(root.v);
+    const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
+    if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
+    return Root{root.u, p};
   };
-  // A step of 1e-8 in T and ln p is the last: Newton's error after it is
-  // about its square, far below the 1e-12 that the answer is held to (and
-  // a search not yet converging so fast fails those checks and goes on by
-  // the isochore's).
-  BoxOptions options;
-  options.relativeU = 1e-8;
-  options.relativeV = 1e-8;
-  options.vRelative = false;
-  const auto root =
-      BoxNewton(evaluate, system, Box{lowT, highT, kLowestLogPressure, std::log(highP)}, startT,
-                std::log(first.p), options, RegionSides{region});
-  if (!root.converged) return std::nullopt;
-  const double p = std::exp(root.v);
-  const std::optional<Bounds> bounds = GibbsBounds(region, root.u);
-  if (!bounds || !(p > bounds->low && p < bounds->high)) return std::nullopt;
-  StateResult state = StateFromTP(root.u, p);
-  if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
-    return state;
+  const bool inRegion1 = region == PairRegion::One;
+  for (const bool linearP : {inRegion1, false}) {
+    if (const std::optional<Root> root = solve(linearP)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == RegionNumber(region) && MeetsRhoU(state, rho, u, scale)) {
+        return state;
+      }
+    }
+    if (!inRegion1) break;
   }
   return std::nullopt;
 }
@@ -710,7 +836,18 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   if (!(at(low).excess <= 0.0 && at(high).excess >= 0.0)) return std::nullopt;
   const double T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
   const Props q = Region3Props(T, rho);
-  if (!(q.p > B23Pressure(T) && q.p <= kMaximumPressure && q.kappa > 0.0)) return std::nullopt;
+  // At the critical point itself kappa_T is infinite, and its rounding may
+  // take either sign: the state that the saturation line ends in (T = Tc,
+  // 322 kg/m^3) counts where it gives back both inputs.
+  const bool critical = std::fabs(T - kCriticalTemperature) <= 1e-9 * kCriticalTemperature &&
+                        std::fabs(rho - kCriticalDensity) <= 1e-6 * kCriticalDensity;
+  // A root within the solvers' tolerance above 1000 bar is a state at 1000
+  // bar (one an ulp below it, whose T the search meets to 1e-13 in u).
+  const double p =
+      q.p > kMaximumPressure && q.p <= kMaximumPressure * (1.0 + 1e-12) ? kMaximumPressure : q.p;
+  if (!(p > B23Pressure(T) && p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+    return std::nullopt;
+  }
   if (T < kCriticalTemperature) {
     const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
     if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;
@@ -728,7 +865,7 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
       return std::nullopt;
     }
   }
-  StateResult state = Region3StateAt(T, q.p, rho);
+  StateResult state = Region3StateAt(T, p, rho);
   if (MeetsRhoU(state, rho, u, scale)) return state;
   return std::nullopt;
 }

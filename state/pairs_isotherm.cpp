@@ -23,15 +23,13 @@
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
 #include "state/pairs_equations.hpp"
+#include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
 #include "vapomatic/pairs.hpp"
 #include "vapomatic/thermodynamics.hpp"
 
 namespace vapomatic::detail {
 namespace {
-
-// p / rho in kJ/kg from bar and kg/m^3.
-constexpr double kEnergyPerBarVolume = kPascalPerBar / 1000.0;
 
 // The lowest pressure an isotherm is searched down to: below it the
 // densities of region 2 round to subnormal numbers.
@@ -61,8 +59,11 @@ IsothermPoint GibbsIsothermPoint(PairRegion region, double T, double p) {
   double rho = 0.0;
   double h = 0.0;
   double s = 0.0;
-  double alpha = 0.0;
   double kappa = 0.0;
+  // pi gamma_pi and pi gamma_pitau, the parts of h and s that change with
+  // ln p: d/d ln p = pi d/d pi, and gamma0_tau does not depend on pi.
+  double piGammaPi = 0.0;
+  double tauPiGammaPiTau = 0.0;
   if (region == PairRegion::One) {
     const double tau = Region1Tau(T);
     const double pi = Region1Pi(p);
@@ -70,8 +71,9 @@ IsothermPoint GibbsIsothermPoint(PairRegion region, double T, double p) {
     rho = 1.0 / Region1VolumeOf(T, p, pi, g.gammaPi);
     h = Region1EnthalpyOf(T, tau, g.gammaTau);
     s = Region1EntropyOf(tau, g.gammaTau, g.gamma);
-    alpha = Region1ExpansionOf(T, tau, g.gammaPi, g.gammaPiTau);
     kappa = Region1CompressibilityOf(g.gammaPi, g.gammaPiPi);
+    piGammaPi = pi * g.gammaPi;
+    tauPiGammaPiTau = tau * pi * g.gammaPiTau;
   } else {
     const bool five = region == PairRegion::Five;
     const double tau = five ? Region5Tau(T) : Region2Tau(T);
@@ -82,13 +84,52 @@ IsothermPoint GibbsIsothermPoint(PairRegion region, double T, double p) {
     rho = Region2DensityOf(T, p, pi, g.residualPi);
     h = Region2EnthalpyOf(T, tau, g.gammaTau);
     s = Region2EntropyOf(tau, g.gammaTau, g.gamma);
-    alpha = Region2ExpansionOf(T, tau, pi, g.residualPi, g.residualPiTau);
     kappa = Region2CompressibilityOf(pi, g.residualPi, g.residualPiPi);
+    piGammaPi = Region2PiGammaPi(pi, g.residualPi);
+    tauPiGammaPiTau = tau * pi * g.residualPiTau;
   }
-  // d/d ln p = p d/dp: (drho/dp)_T = rho kappa_T, (dh/dp)_T = v (1 - T alpha_v),
-  // (ds/dp)_T = -v alpha_v; p v is formed as p / rho, which stays finite.
-  const double pv = kEnergyPerBarVolume * (p / rho);
-  return {p, {rho, h, s}, {rho * 0.1 * kappa * p, pv * (1.0 - T * alpha), -pv * alpha}};
+  // (drho/d ln p)_T = rho kappa_T p; (dh/d ln p)_T = R T tau pi gamma_pitau
+  // and (ds/d ln p)_T = R (tau pi gamma_pitau - pi gamma_pi), formed so
+  // (rather than as p v (1 - T alpha_v) and -p v alpha_v) because at low
+  // pressures T alpha_v rounds to 1 and the slope of h to noise.
+  return {p,
+          {rho, h, s},
+          {rho * 0.1 * kappa * p, kGasConstant * T * tauPiGammaPiTau,
+           kGasConstant * (tauPiGammaPiTau - piGammaPi)}};
+}
+
+// Region 2 at the isotherm's lowest pressure, the ideal gas's: the residual
+// part of each value, of order pi = 1e-301, is below the value's rounding,
+// so that the values are those of the whole equation there, from the nine
+// ideal-gas terms alone. The slopes keep their first order in pi, the
+// terms of the residual part with I = 1 (the second virial coefficient).
+IsothermPoint Region2LimitPoint(double T) {
+  const double p = kLowestPressure;
+  const double tau = Region2Tau(T);
+  const double pi = Region2Pi(p);
+  const auto [gamma, gammaTau] =
+      Region2IdealSums<kRegion2Value, kRegion2Tau>(tau, {Region2LogPi(p, pi), 0.0});
+  const double rPiTau = Region2FirstOrderInPi(tau).rPiTau;
+  const double rho = Region2DensityOf(T, p, pi, 0.0);
+  const double tauPiGammaPiTau = tau * pi * rPiTau;
+  return {p,
+          {rho, Region2EnthalpyOf(T, tau, gammaTau), Region2EntropyOf(tau, gammaTau, gamma)},
+          {rho, kGasConstant * T * tauPiGammaPiTau, kGasConstant * (tauPiGammaPiTau - 1.0)}};
+}
+
+// Region 5 at the isotherm's lowest pressure, from its equation at 1e-50
+// bar: at 1e-300 bar the residual part's products fall to subnormal numbers,
+// which the processor handles slowly, while from 1e-50 bar down the values
+// are the ideal gas's but for parts in 1e50: the density and the slope of
+// h scale with p, s moves by R ln 1e250, h and the slopes of s and rho
+// (relative) stay.
+IsothermPoint Region5LimitPoint(double T) {
+  constexpr double kDilute = 1e-50;
+  constexpr double kScale = kLowestPressure / kDilute;
+  const IsothermPoint q = GibbsIsothermPoint(PairRegion::Five, T, kDilute);
+  return {kLowestPressure,
+          {q.values[0] * kScale, q.values[1], q.values[2] - kGasConstant * std::log(kScale)},
+          {q.slopes[0] * kScale, q.slopes[1] * kScale, q.slopes[2]}};
 }
 
 IsothermPoint Region3IsothermPoint(double T, double rho) {
@@ -175,12 +216,18 @@ void AddVapourPiece(Isotherm& iso, IsothermProperty property, PairRegion region,
     atA.values[IndexOf(property)] = std::numeric_limits<double>::infinity();
     iso.openEnd = true;
   } else if (beyond) {
-    atA = GibbsIsothermPoint(region, T, kLowestPressure);
+    atA = region == PairRegion::Two ? Region2LimitPoint(T) : Region5LimitPoint(T);
   }
   AddGibbsPiece(iso, property, region, atA, atB);
 }
 
-Isotherm IsothermAt(double T, IsothermProperty property, double y, bool optimistic) {
+// Which part of an isotherm from 623.15 K to 863.15 K is laid out: the
+// whole of it, region 2's piece alone (the lightest states) or region 3's
+// pieces and dome alone (the densest). Elsewhere the whole isotherm is.
+enum class Side { Whole, Light, Dense };
+
+Isotherm IsothermAt(double T, IsothermProperty property, double y, bool optimistic,
+                    Side side = Side::Whole) {
   Isotherm iso;
   iso.optimistic = optimistic;
   if (T > kMaximumTemperature) {
@@ -244,9 +291,12 @@ Isotherm IsothermAt(double T, IsothermProperty property, double y, bool optimist
     return iso;
   }
   const double b23 = B23Pressure(T);
-  const IsothermPoint atB23 = GibbsIsothermPoint(PairRegion::Two, T, b23);
-  AddVapourPiece(iso, property, PairRegion::Two, T, atB23, y);
-  if (property == IsothermProperty::Entropy && y >= atB23.values[k]) return iso;
+  if (side != Side::Dense) {
+    const IsothermPoint atB23 = GibbsIsothermPoint(PairRegion::Two, T, b23);
+    AddVapourPiece(iso, property, PairRegion::Two, T, atB23, y);
+    if (side == Side::Light) return iso;
+    if (property == IsothermProperty::Entropy && y >= atB23.values[k]) return iso;
+  }
   const double rhoB23 = Region3StateDensity(T, b23);
   const double rhoTop = Region3StateDensity(T, kMaximumPressure);
   if (!(rhoB23 > 0.0) || !(rhoTop > 0.0)) {
@@ -354,10 +404,18 @@ double ValueOf(const WaterState& s, IsothermProperty property) {
 
 namespace {
 
-StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, double y,
-                    PhaseHint hint) {
+// The state on the isotherm laid out. On one side of it (`side` not Whole)
+// none where that side has no state, or where the one it has may not be the
+// whole isotherm's: the whole isotherm is searched then, and its answer or
+// error stands.
+std::optional<StateResult> SolveOn(const Isotherm& iso, IsothermProperty property, double T,
+                                   double y, PhaseHint hint, Side side = Side::Whole) {
   const Input input = InputOf(property);
-  if (iso.failed) return NoSolution(Input::Temperature, "no region 3 density found", T);
+  const bool whole = side == Side::Whole;
+  if (iso.failed) {
+    if (!whole) return std::nullopt;
+    return NoSolution(Input::Temperature, "no region 3 density found", T);
+  }
   const double scale = ScaleOf(property, y);
   const double excess = 1e-13 * scale;
   const std::size_t k = IndexOf(property);
@@ -433,6 +491,20 @@ StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, do
     }
   }
 
+  if (count == 0 && !whole) return std::nullopt;
+  // A value beyond the isotherm's highest or lowest by no more than the
+  // answers' tolerance (a state at the end of the range, whose value the
+  // end misses by the rounding of the equation or of region 3's density
+  // there): the end is its state, held to the value as every answer is.
+  if (count == 0) {
+    const auto endOf = [&](const IsothermPiece* piece, double x) {
+      if (piece == nullptr) return;
+      found[0] = {piece->region, x, PressureOf(*piece, T, x)};
+      count = 1;
+    };
+    if (y > highest && y - highest <= 1e-12 * scale) endOf(highestPiece, highestAt);
+    if (y < lowest && lowest - y <= 1e-12 * scale) endOf(lowestPiece, lowestAt);
+  }
   if (count == 0) {
     if (y > highest && highestPiece != nullptr) {
       return LimitError(input, y, highest, T, PressureOf(*highestPiece, T, highestAt));
@@ -456,25 +528,172 @@ StateResult SolveOn(const Isotherm& iso, IsothermProperty property, double T, do
     pick = hint == PhaseHint::Liquid ? last : 0;
   }
   const Found& chosen = found[pick];
+  // Region 3's densest state close to the B23 line may be one that region
+  // 2's piece shares, which the whole isotherm gives to region 2.
+  if (side == Side::Dense && chosen.region == PairRegion::Three &&
+      !(chosen.p >= (1.0 + 1e-3) * B23Pressure(T))) {
+    return std::nullopt;
+  }
   const StateResult state = StateOfFound(T, chosen, iso, property, y);
-  if (!state) return state;
+  if (!state) {
+    if (!whole) return std::nullopt;
+    return state;
+  }
   const bool sameRegion =
       chosen.region == PairRegion::TwoPhase || state->region == RegionNumber(chosen.region);
   const double value = ValueOf(*state, property);
   if (sameRegion && state->temperature == T && std::fabs(value - y) <= 1e-12 * scale) {
     return state;
   }
+  if (!whole) return std::nullopt;
   return NoStateError(Input::Temperature, T, y, input);
+}
+
+}  // namespace
+
+namespace {
+
+// A hint's state from one end of the isotherm: the lightest state from the
+// ideal gas's end of the vapour's piece (1e-300 bar), the densest from the
+// 1000 bar end (500 bar in region 5) of the densest piece, each searched
+// from the tangent at that end without making the piece's other end. On a
+// piece the property has at most one turning point: where the slope at the
+// root has the end's sign, the property is monotonic from the end to the
+// root, and no state lies beyond the root on the end's side. The root counts
+// only then, inside its region's part of the isotherm and giving back the
+// value; else none, and the isotherm is laid out.
+std::optional<StateResult> FromOuterEnd(IsothermProperty property, double T, double y,
+                                        PhaseHint hint) {
+  const bool vapour = hint == PhaseHint::Vapour;
+  const bool five = T > kMaximumTemperature;
+  const double top = five ? kRegion5MaximumPressure : kMaximumPressure;
+  const double scale = ScaleOf(property, y);
+  const double excess = 1e-13 * scale;
+  if (!vapour && T > kRegion13Temperature && T <= kB23MaximumTemperature) {
+    // Region 3 above Tc (no dome on the piece): in rho up to 1000 bar's.
+    if (!(T >= kCriticalTemperature)) return std::nullopt;
+    const double rhoTop = Region3StateDensity(T, kMaximumPressure);
+    if (!(rhoTop > 0.0)) return std::nullopt;
+    const IsothermPoint end = Region3IsothermPoint(T, rhoTop);
+    const CurveSample atEnd = SampleOf(end, property);
+    if (!(atEnd.slope != 0.0)) return std::nullopt;
+    const double direction = atEnd.slope > 0.0 ? 1.0 : -1.0;
+    double lastSlope = atEnd.slope;
+    const auto sample = [&](double rho) {
+      const CurveSample q = SampleOf(Region3IsothermPoint(T, rho), property);
+      lastSlope = q.slope;
+      return RootSample{direction * (q.y - y), direction * q.slope};
+    };
+    const RootResult root = FindIncreasingRoot(sample, kRegion3LowestDensity, rhoTop,
+                                               rhoTop - (atEnd.y - y) / atEnd.slope, 0.0, excess);
+    if (!root.converged() || !(lastSlope * atEnd.slope > 0.0)) return std::nullopt;
+    const double rho = root.x;
+    const Region3Point at = Region3PointAt(T, rho);
+    if (!(at.p >= (1.0 + 1e-3) * B23Pressure(T) && at.p <= kMaximumPressure && at.dpdRho > 0.0)) {
+      return std::nullopt;
+    }
+    StateResult state = Region3StateAt(T, at.p, rho);
+    if (state && state->region == 3 && std::fabs(ValueOf(*state, property) - y) <= 1e-12 * scale) {
+      return state;
+    }
+    return std::nullopt;
+  }
+  // Regions 1, 2 and 5, in p (the entropy of vapour in ln p, in which it
+  // runs about linearly from the ideal gas's end).
+  PairRegion region = five ? PairRegion::Five : PairRegion::Two;
+  double low = kLowestPressure;
+  double high = top;
+  if (T <= kRegion13Temperature) {
+    const double ps = SaturationPressure(T);
+    if (vapour) {
+      high = std::nextafter(ps, 0.0);  // the saturation line is region 1's
+    } else {
+      region = PairRegion::One;
+      low = ps;
+    }
+  } else if (T <= kB23MaximumTemperature) {
+    if (!vapour) return std::nullopt;
+    high = B23Pressure(T);
+  }
+  const IsothermPoint made = !vapour                     ? GibbsIsothermPoint(region, T, high)
+                             : region == PairRegion::Two ? Region2LimitPoint(T)
+                                                         : Region5LimitPoint(T);
+  const CurveSample atMade = SampleOf(made, property);
+  if (!(atMade.slope != 0.0) || !std::isfinite(atMade.y)) return std::nullopt;
+  const bool inP = !(property == IsothermProperty::Entropy && vapour);
+  // The search's variable, p or ln p; the slopes of IsothermPoint are by ln p.
+  const auto sampleOf = [&](const IsothermPoint& q) {
+    const CurveSample c = SampleOf(q, property);
+    return CurveSample{c.y, inP ? c.slope / q.p : c.slope};
+  };
+  double lastSlope = atMade.slope;
+  // Where the tangent at the made end lands far from it, the other end is
+  // nearer the root: it is made too, and the search starts from the nearer.
+  const double tangent = (y - atMade.y) / atMade.slope;  // in ln p, or relative in p
+  const double reach = inP ? made.p * (1.0 + tangent) : made.p * std::exp(tangent);
+  const bool far = vapour ? !(reach < 0.5 * high) : !(reach > 0.5 * (low + high));
+  CurveSample start = sampleOf(made);
+  double from = vapour ? low : high;
+  if (far) {
+    const double otherP = vapour ? high : low;
+    const IsothermPoint otherPoint = GibbsIsothermPoint(region, T, otherP);
+    const CurveSample other = SampleOf(otherPoint, property);
+    // Monotonic between the ends (their slopes of one sign, at most one
+    // turning point between them), with the value between theirs.
+    if (!(other.slope * atMade.slope > 0.0)) return std::nullopt;
+    if (!(std::min(other.y, atMade.y) <= y && y <= std::max(other.y, atMade.y))) {
+      return std::nullopt;
+    }
+    if (std::fabs(other.y - y) < std::fabs(atMade.y - y)) {
+      start = sampleOf(otherPoint);
+      from = otherP;
+    }
+  }
+  const double direction = atMade.slope > 0.0 ? 1.0 : -1.0;
+  const auto sample = [&](double x) {
+    const IsothermPoint q = GibbsIsothermPoint(region, T, inP ? x : std::exp(x));
+    lastSlope = SampleOf(q, property).slope;
+    const CurveSample c = sampleOf(q);
+    return RootSample{direction * (c.y - y), direction * c.slope};
+  };
+  // From the tangent at the start's end (the ideal gas's p, or its ln p,
+  // from the made end of the vapour).
+  const double a = inP ? low : std::log(low);
+  const double b = inP ? high : std::log(high);
+  const double x = (inP ? from : std::log(from)) - (start.y - y) / start.slope;
+  const RootResult root = FindIncreasingRoot(sample, a, b, x, 0.0, excess);
+  if (!root.converged() || !(lastSlope * atMade.slope > 0.0)) return std::nullopt;
+  const double p = std::clamp(inP ? root.x : std::exp(root.x), low, high);
+  if (!(p > kLowestPressure)) return std::nullopt;
+  StateResult state = StateFromTP(T, p);
+  if (state && state->region == RegionNumber(region) && state->temperature == T &&
+      std::fabs(ValueOf(*state, property) - y) <= 1e-12 * scale) {
+    return state;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 StateResult SolveOnIsotherm(IsothermProperty property, double T, double y,
                             PhaseHint hint) noexcept {
+  // A hint takes the lightest state or the densest: where the isotherm
+  // crosses the B23 line, the side of the line that has it is laid out and
+  // searched first, and the other side only where that found none.
+  if (hint != PhaseHint::None) {
+    if (std::optional<StateResult> state = FromOuterEnd(property, T, y, hint)) return *state;
+  }
+  if (hint != PhaseHint::None && T > kRegion13Temperature && T <= kB23MaximumTemperature) {
+    const Side side = hint == PhaseHint::Vapour ? Side::Light : Side::Dense;
+    const Isotherm iso = IsothermAt(T, property, y, true, side);
+    if (std::optional<StateResult> state = SolveOn(iso, property, T, y, hint, side)) {
+      return *state;
+    }
+  }
   const Isotherm iso = IsothermAt(T, property, y, true);
-  StateResult state = SolveOn(iso, property, T, y, hint);
+  StateResult state = *SolveOn(iso, property, T, y, hint);
   if (state || !iso.openEnd) return state;
-  return SolveOn(IsothermAt(T, property, y, false), property, T, y, hint);
+  return *SolveOn(IsothermAt(T, property, y, false), property, T, y, hint);
 }
 
 }  // namespace vapomatic::detail

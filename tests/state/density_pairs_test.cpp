@@ -255,6 +255,133 @@ TEST(DensityPairs, SharedInputsNeedAHint) {
   EXPECT_EQ(StateFromTH(700.0, h, PhaseHint::Liquid)->pressure, StateFromTH(700.0, h)->pressure);
 }
 
+// A hint takes the lightest of the states that share (T, s) or (T, h), or
+// the densest, however it is found: for every state of the grid, the state
+// that the vapour's hint gives lies at its pressure or below it, the
+// liquid's at it or above, and each gives back the value. (Where one state
+// alone has the value, both hints give it.) The extremes are searched from
+// the isotherm's outer ends; a search that stopped at the nearer of two
+// states on a piece with a turning point would fail here.
+TEST(DensityPairs, HintsPickTheLightestAndTheDensestState) {
+  struct Pair {
+    const char* name;
+    double (*value)(const WaterState&);
+    Variable variable;
+    StateResult (*solve)(double, double, PhaseHint);
+    double scale;
+  };
+  const Pair pairs[] = {
+      {"(T,s)", EntropyOf, Variable::Entropy,
+       [](double T, double s, PhaseHint h) { return StateFromTS(T, s, h); }, 1.0},
+      {"(T,h)", EnthalpyOf, Variable::Enthalpy,
+       [](double T, double h, PhaseHint k) { return StateFromTH(T, h, k); }, 1000.0},
+  };
+  std::vector<Point> grid = Grid();
+  // Hot liquid's h, which falls with p to a minimum and rises again, and
+  // cold liquid's s, which rises with p to a maximum: both sides of the
+  // turning points, and dense steam near the B23 line.
+  for (const double T : {274.0, 276.0, 500.0, 550.0, 600.0, 620.0, 650.0, 700.0, 860.0}) {
+    for (const double p : {0.5, 5.0, 20.0, 100.0, 150.0, 200.0, 300.0, 500.0, 700.0, 999.0}) {
+      grid.push_back({T, p});
+    }
+  }
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    for (const Point& at : grid) {
+      const StateResult made = StateFromTP(at.T, at.p);
+      if (!made) continue;
+      const double y = pair.value(*made);
+      // Two states that both give back y to 1e-12 may lie apart by as much
+      // as that allows in p where y hardly changes with p (h of dilute
+      // steam): the pressures are compared to that width.
+      const Result<double> slope =
+          Derivative(*made, pair.variable, Variable::Pressure, Variable::Temperature);
+      ASSERT_TRUE(slope);
+      const double width =
+          1e-9 * at.p + 2e-12 * std::max(std::fabs(y), pair.scale) / std::fabs(*slope);
+      const StateResult lightest = pair.solve(at.T, y, PhaseHint::Vapour);
+      const StateResult densest = pair.solve(at.T, y, PhaseHint::Liquid);
+      ASSERT_TRUE(lightest && densest) << at.T << " K, " << at.p << " bar";
+      EXPECT_LE(lightest->pressure, made->pressure + width) << at.T << " K, " << at.p << " bar";
+      EXPECT_GE(densest->pressure, made->pressure - width) << at.T << " K, " << at.p << " bar";
+      EXPECT_LE(Relative(pair.value(*lightest), y, pair.scale), 1e-12) << at.T << " K, " << at.p;
+      EXPECT_LE(Relative(pair.value(*densest), y, pair.scale), 1e-12) << at.T << " K, " << at.p;
+      if (pair.solve(at.T, y, PhaseHint::None)) {
+        EXPECT_NEAR(lightest->pressure, made->pressure, width) << at.T << " K, " << at.p;
+        EXPECT_NEAR(densest->pressure, made->pressure, width) << at.T << " K, " << at.p;
+      }
+    }
+  }
+}
+
+// States at the edges where the equations' rounding parts them from the
+// pieces that the searches lay out: each comes back from its pair with any
+// hint, giving back both inputs. Saturated states at their own pressure
+// (the isobar's saturation temperature misses their T by an ulp, and with
+// it the pieces' ends their density); the critical isobar a few 1e-11 K
+// below Tc, where the saturation line and region 3's critical point part by
+// a few 1e-9 bar; and liquid an ulp below 1000 bar, whose s lies above the
+// isotherm's value at 1000 bar by an ulp's worth of rounding only (and
+// liquid an ulp above 273.15 K, whose density so lies above the isobar's
+// highest). Each comes back from its (rho, u) too.
+TEST(DensityPairs, StatesAtTheEdgesComeBack) {
+  struct Case {
+    const char* name;
+    StateResult made;
+    bool isobar;  // (p, rho), else (T, s) and (T, h)
+  };
+  const Case cases[] = {
+      {"saturated vapour at 464 K", StateFromTX(464.01562500001239, 1.0), true},
+      {"saturated liquid at 464 K", StateFromTX(464.01562500001239, 0.0), true},
+      {"saturated vapour at 300 K", StateFromTX(300.0, 1.0), true},
+      {"saturated liquid at 500 K", StateFromTX(500.0, 0.0), true},
+      {"saturated liquid at 545 K", StateFromTX(544.87597702234063, 0.0), true},
+      {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
+      {"at the critical point", StateFromTP(647.096, 220.64), true},
+      {"the saturation line's end", StateFromTX(647.096, 0.5), true},
+      {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
+      {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
+      // Region 3 below Tc an ulp below 1000 bar: the isotherm's end there,
+      // from region 3's density at 1000 bar, misses s and h by 2e-13.
+      {"region 3 an ulp below 1000 bar", StateFromTP(631.32795950661603, 999.99999999999955),
+       false},
+      // Its isochore's root in T lies above 1000 bar by the search's 1e-13.
+      {"region 3 near 623.15 K an ulp below 1000 bar", StateFromTP(623.15035, 999.99999999999966),
+       false},
+      // An ulp above 273.15 K at 834 bar: its density lies above the
+      // isobar's highest, at 273.15 K, by rounding only.
+      {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.made);
+    const WaterState& s = *c.made;
+    // (rho, u), whose isochore has one state: liquid on its saturation
+    // line lies in a corner of region 1's part of the (T, p) plane.
+    const StateResult fromRhoU = StateFromRhoU(s.density, s.internalEnergy);
+    ASSERT_TRUE(fromRhoU) << fromRhoU.error().message();
+    EXPECT_LE(Relative(fromRhoU->density, s.density, 0.0), 1e-12);
+    EXPECT_LE(Relative(fromRhoU->internalEnergy, s.internalEnergy, 1000.0), 1e-12);
+    for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Liquid, PhaseHint::Vapour}) {
+      if (c.isobar) {
+        const StateResult back = StateFromPRho(s.pressure, s.density, hint);
+        ASSERT_TRUE(back) << back.error().message();
+        EXPECT_EQ(back->pressure, s.pressure);
+        EXPECT_LE(Relative(back->density, s.density, 0.0), 1e-12);
+        continue;
+      }
+      const StateResult fromS = StateFromTS(s.temperature, s.entropy, hint);
+      ASSERT_TRUE(fromS) << fromS.error().message();
+      EXPECT_EQ(fromS->temperature, s.temperature);
+      EXPECT_LE(Relative(fromS->entropy, s.entropy, 1.0), 1e-12);
+      if (hint == PhaseHint::None) continue;  // liquid's h at 300 K is a mixture's too
+      const StateResult fromH = StateFromTH(s.temperature, s.enthalpy, hint);
+      ASSERT_TRUE(fromH) << fromH.error().message();
+      EXPECT_LE(Relative(fromH->enthalpy, s.enthalpy, 1000.0), 1e-12);
+    }
+  }
+}
+
 TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
   struct Case {
     const char* name;
@@ -317,6 +444,23 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
     EXPECT_EQ(c.result.error().input(), c.input);
     const std::string message(c.result.error().message());
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
+  // Above the isotherm's highest h, the ideal gas's at 1e-300 bar (made
+  // from its ideal-gas part alone in region 2): the limit is the state
+  // functions' value there, with a hint and without, on either side of the
+  // B23 line's temperatures and in region 5.
+  for (const double T : {300.0, 500.0, 700.0, 1000.0, 1500.0}) {
+    for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Vapour, PhaseHint::Liquid}) {
+      SCOPED_TRACE(T);
+      const StateResult tooHigh = StateFromTH(T, 9000.0, hint);
+      ASSERT_FALSE(tooHigh);
+      EXPECT_EQ(tooHigh.error().kind(), StateError::Kind::AboveRange);
+      char limit[96];
+      std::snprintf(limit, sizeof limit, "is above %g kJ/kg, its value at %g K and 1e-300 bar",
+                    StateFromTP(T, 1e-300)->enthalpy, T);
+      const std::string message(tooHigh.error().message());
+      EXPECT_NE(message.find(limit), std::string::npos) << message;
+    }
   }
 }
 
