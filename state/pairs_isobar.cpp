@@ -568,6 +568,63 @@ PairOutcome SolveBelowRegion3(IsobarProperty which, double p, double y, double T
                          count);
 }
 
+// Near Tc the saturation line's two equations are each other's inverse only
+// to a few tens of ulps of T (SaturationPressure's own rounding there spans
+// some hundred ulps of p), and the saturated states' h and s change by some
+// 1e-9 of their value per ulp of T: a saturated state made from its
+// temperature, whose pressure is SaturationPressure(T) itself, can lie just
+// outside the tie line at SaturationLineTemperature(p), on a flat isotherm
+// where region 3's search does not settle either. The tie lines at the
+// temperatures beside Ts whose saturation pressure is p itself hold it: one
+// Newton step on SaturationPressure from Ts comes within 16 ulps of them.
+constexpr int kTieLineUlps = 32;
+
+std::optional<PairPoint> OnTieLineBeside(IsobarProperty which, double p, double y, double Ts,
+                                         const IsobarCount& count) {
+  const double dT = 1e-6;  // K, below Tc
+  const double slope = (SaturationPressure(Ts) - SaturationPressure(Ts - dT)) / dT;
+  if (!(slope > 0.0)) return std::nullopt;
+  double T = Ts + (p - SaturationPressure(Ts)) / slope;
+  for (int k = 0; k < kTieLineUlps; ++k) T = std::nextafter(T, 0.0);
+  for (int k = 0; k <= 2 * kTieLineUlps; ++k, T = std::nextafter(T, kInfinity)) {
+    if (!(T > kRegion13Temperature && T <= kCriticalTemperature)) continue;
+    if (SaturationPressure(T) != p) continue;
+    count.Add();
+    const TieLine tie = TieLineAtTemperature(T);
+    const double liquid = ValueOf(which, tie.liquid);
+    const double vapour = ValueOf(which, tie.vapour);
+    if (!(vapour > liquid)) continue;
+    if ((y >= liquid || Matches(which, liquid, y)) && (y <= vapour || Matches(which, vapour, y))) {
+      PairPoint point = MixturePoint(y, T, p, liquid, vapour);
+      point.tieLine = TieLineAt::Temperature;
+      return point;
+    }
+  }
+  return std::nullopt;
+}
+
+// Region 3's part beside the saturation line (its saturated end at Ts with
+// the value `end`). A value within 1e-9 of the end is first held against the
+// tie lines beside: the state it may be lies at a temperature below Ts on
+// the vapour's branch (above it on the liquid's), outside the part's box,
+// where region 3's Newton steps end pinned to the box's corner on a state
+// that does not meet y. Where the search fails, the tie lines beside too.
+PairOutcome SolveBesideLine(IsobarProperty which, double p, double y, double Ts, double end,
+                            const Region3Part& part, const IsobarCount& count) {
+  const bool nearEnd = std::fabs(y - end) <= 1e-9 * std::fabs(end);
+  if (nearEnd) {
+    if (const std::optional<PairPoint> mixture = OnTieLineBeside(which, p, y, Ts, count)) {
+      return *mixture;
+    }
+  }
+  PairOutcome found = SolveRegion3(which, p, y, part, count);
+  if (found || nearEnd) return found;
+  if (const std::optional<PairPoint> mixture = OnTieLineBeside(which, p, y, Ts, count)) {
+    return *mixture;
+  }
+  return found;
+}
+
 // Pressures above the saturation pressure at 623.15 K: region 1 up to
 // 623.15 K, region 3 (with the two-phase part up to 220.64 bar) up to the
 // B23 line, region 2 above.
@@ -619,7 +676,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
                            liquid.density,
                            false,
                            true};
-    return SolveRegion3(which, p, y, part, count);
+    return SolveBesideLine(which, p, y, Ts, ValueOf(which, liquid), part, count);
   }
   count.Add();
   const SaturatedEnd vapour = SaturatedVapourEnd(Ts, p);
@@ -638,7 +695,7 @@ PairOutcome SolveAcrossRegion3(IsobarProperty which, double p, double y, End low
                          hotRho,
                          true,
                          false};
-  return SolveRegion3(which, p, y, part, count);
+  return SolveBesideLine(which, p, y, Ts, ValueOf(which, vapour), part, count);
 }
 
 // --- From the tables ------------------------------------------------------

@@ -700,8 +700,13 @@ TEST(Pairs, MixturesAtTheEndsOfTheLineComeBack) {
 // comes back through every pair, as a mixture or as the single phase that
 // has the same inputs.
 TEST(Pairs, StatesAtTheTopOfTheLineComeBack) {
-  for (const double T : {647.096, std::nextafter(647.096, 0.0), 647.0959999995,
-                         SaturationTemperature(220.64), 647.0959}) {
+  // Within 1e-5 K of Tc too (647.0959861 K, whose saturated vapour (p, h)
+  // once refused), where the isobars' starting tables have no cells and the
+  // search from the ends serves.
+  for (const double T :
+       {647.096, std::nextafter(647.096, 0.0), 647.0959999995, SaturationTemperature(220.64),
+        647.0959, 647.0959861282704, 647.0959861, 647.09599, 647.095995, 647.095999, 647.0959999,
+        647.0959901, 647.0959821}) {
     for (const double x : {0.0, 0.5, 1.0}) {
       const StateResult state = StateFromTX(T, x);
       ASSERT_TRUE(state);
