@@ -223,6 +223,40 @@ DomeEnds DomeAt(double p) {
   return {d.liquid, d.vapour};
 }
 
+// The mixture of density rho on the isobar p at the temperature near the
+// saturation temperature of p (within 1e-9 relative) whose saturation
+// pressure is p itself, where one is and rho lies within its dome's ends
+// (to 1e-12); none otherwise.
+std::optional<StateResult> DomeAtOwnTemperature(double p, double rho) {
+  const double Ts = SaturationTemperature(p);
+  if (!(Ts > 0.0)) return std::nullopt;
+  const double low = std::max(kMinimumTemperature, Ts - 1e-9 * Ts);
+  const double high = std::min(kCriticalTemperature, Ts + 1e-9 * Ts);
+  if (!(SaturationPressure(low) < p && SaturationPressure(high) >= p)) return std::nullopt;
+  const Bisected b = Bisect([p](double t) { return SaturationPressure(t) >= p; }, low, high);
+  // The saturation pressure's rounding steps back and forth over p by a
+  // few ulps of T: the T of p itself lies within some dozens of ulps, and
+  // near Tc, where the ends' densities change by parts in 1e12 from one ulp
+  // of T to the next, each T of p is tried.
+  double T = b.high;
+  for (int ulp = 0; ulp < 64; ++ulp) T = std::nextafter(T, 0.0);
+  for (int ulp = 0; ulp <= 128; ++ulp, T = std::nextafter(T, kInfinity)) {
+    if (SaturationPressure(T) != p) continue;
+    const StateResult liquid = StateFromTX(T, 0.0);
+    const StateResult vapour = StateFromTX(T, 1.0);
+    if (!liquid || !vapour) continue;
+    const double rhoL = liquid->density;
+    const double rhoV = vapour->density;
+    if (!(rho >= rhoV * (1.0 - 1e-12) && rho <= rhoL * (1.0 + 1e-12))) continue;
+    const double x = std::clamp((1.0 / rho - 1.0 / rhoL) / (1.0 / rhoV - 1.0 / rhoL), 0.0, 1.0);
+    StateResult state = StateFromTX(T, x);
+    if (state && state->pressure == p && std::fabs(state->density - rho) <= 1e-12 * rho) {
+      return state;
+    }
+  }
+  return std::nullopt;
+}
+
 // A density between two pieces' ends: the boundary whose two sides' ends
 // lie nearest it names the gap.
 StateError IsobarGapError(const IsobarSearch& search, const IsobarLayout& layout, double p,
@@ -320,6 +354,14 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     } else if (std::fabs(rho - ends.liquid) <= 1e-12 * rho) {
       search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 0.0});
     }
+  }
+  // Near Tc, where the saturated densities change fast along the line, the
+  // saturation temperature of p misses the T of a saturated state at p by a
+  // few 1e-11 K, and the dome's ends at it the state's density by more than
+  // 1e-12: the T nearby whose saturation pressure is p to the bit is the
+  // dome's, and a density within its ends (to rounding) its mixture's.
+  if (search.count == 0 && layout.dome) {
+    if (std::optional<StateResult> mixture = DomeAtOwnTemperature(p, rho)) return *mixture;
   }
   // A density beyond the isobar's highest or lowest by no more than the
   // answers' tolerance (a state an ulp inside the range's end, whose
@@ -946,13 +988,21 @@ StateResult FromRhoU(double rho, double u) {
     return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
   }
   const StateResult state = StateOnIsochore(T, rho, at);
-  if (!state) return state;
   const bool sameRegion =
-      at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region);
-  if (sameRegion && std::fabs(state->density - rho) <= 1e-12 * rho &&
-      std::fabs(state->internalEnergy - u) <= 1e-12 * scale) {
-    return state;
+      state && (at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region));
+  if (sameRegion && MeetsRhoU(state, rho, u, scale)) return state;
+  // A saturated end's own density and u: the isochore meets the dome's end
+  // at T, but the pressure found there lies below the saturation pressure by
+  // the rounding of exp(ln p), and (T, p) is the other side's. That end of
+  // the dome, the mixture of quality 0 or 1 at T, is the state.
+  if (T < kCriticalTemperature && (at.region == PairRegion::One || at.region == PairRegion::Two ||
+                                   at.region == PairRegion::Three)) {
+    for (const double x : {0.0, 1.0}) {
+      StateResult end = StateFromTX(T, x);
+      if (MeetsRhoU(end, rho, u, scale)) return end;
+    }
   }
+  if (!state) return state;
   return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
 }
 

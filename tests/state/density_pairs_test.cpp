@@ -328,7 +328,8 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
   struct Case {
     const char* name;
     StateResult made;
-    bool isobar;  // (p, rho), else (T, s) and (T, h)
+    bool isobar;       // (p, rho), else (T, s) and (T, h)
+    bool rhoU = true;  // and (rho, u)
   };
   const Case cases[] = {
       {"saturated vapour at 464 K", StateFromTX(464.01562500001239, 1.0), true},
@@ -336,6 +337,23 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated vapour at 300 K", StateFromTX(300.0, 1.0), true},
       {"saturated liquid at 500 K", StateFromTX(500.0, 0.0), true},
       {"saturated liquid at 545 K", StateFromTX(544.87597702234063, 0.0), true},
+      // Saturated liquid whose isochore meets the dome's end at its own T,
+      // where the pressure found lies below the saturation pressure by the
+      // rounding of exp(ln p), on the vapour's side of the line.
+      {"saturated liquid at 295 K", StateFromTX(294.99000000000029, 0.0), true},
+      {"saturated liquid at 296 K", StateFromTX(296.10000000000031, 0.0), true},
+      {"saturated liquid at 586 K", StateFromTX(585.81000000000381, 0.0), true},
+      // The dome's ends above 640 K, whose densities those at the saturation
+      // temperature of their pressure (a few 1e-11 K off) miss by more than
+      // 1e-12.
+      {"saturated vapour at 643 K", StateFromTX(643.16000000000452, 1.0), true},
+      {"saturated vapour at 646 K", StateFromTX(646.12000000000455, 1.0), true},
+      {"saturated liquid at 645 K", StateFromTX(645.01000000000454, 0.0), true},
+      {"saturated liquid at 646 K", StateFromTX(646.49000000000456, 0.0), true},
+      // And so within 1e-3 K below Tc, at the dome's ends and inside it,
+      // for (p, rho); (rho, u) there is not yet mended.
+      {"saturated liquid 7e-4 K below Tc", StateFromTX(647.09532175910192, 0.0), true, false},
+      {"a mixture 5e-4 K below Tc", StateFromTX(647.0955, 0.3), true, false},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
@@ -358,10 +376,12 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
     const WaterState& s = *c.made;
     // (rho, u), whose isochore has one state: liquid on its saturation
     // line lies in a corner of region 1's part of the (T, p) plane.
-    const StateResult fromRhoU = StateFromRhoU(s.density, s.internalEnergy);
-    ASSERT_TRUE(fromRhoU) << fromRhoU.error().message();
-    EXPECT_LE(Relative(fromRhoU->density, s.density, 0.0), 1e-12);
-    EXPECT_LE(Relative(fromRhoU->internalEnergy, s.internalEnergy, 1000.0), 1e-12);
+    if (c.rhoU) {
+      const StateResult fromRhoU = StateFromRhoU(s.density, s.internalEnergy);
+      ASSERT_TRUE(fromRhoU) << fromRhoU.error().message();
+      EXPECT_LE(Relative(fromRhoU->density, s.density, 0.0), 1e-12);
+      EXPECT_LE(Relative(fromRhoU->internalEnergy, s.internalEnergy, 1000.0), 1e-12);
+    }
     for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Liquid, PhaseHint::Vapour}) {
       if (c.isobar) {
         const StateResult back = StateFromPRho(s.pressure, s.density, hint);
