@@ -11,8 +11,7 @@
 // a warmer state on the isobar); but for a mixture at 623.15 K itself, for
 // (rho, u) a mixture within 1e-3 K below Tc or a state within 1e-6 K of
 // 623.15 K or within 1e-3 K and 1 bar of the critical point, and for
-// (p, rho) a mixture within 1e-6 K of 273.15 K, or a state within 1e-6 K
-// of 623.15 K, and for (T, h)
+// (p, rho) a mixture within 1e-6 K of 273.15 K, and for (T, h)
 // steam above 863.15 K within 1e-9 of 1000 bar.
 #include <cmath>
 #include <cstddef>
@@ -121,20 +120,16 @@ void CheckComesBack(const WaterState& s, bool mixture) {
   // of region 3 or those of regions 1 and 2 as the saturation temperature
   // of their pressure rounds, and (p, rho) may find the other side's.
   if (mixture && std::fabs(s.temperature - 623.15) < 1e-9) return;
-  // Faults of (p, rho) not yet mended, left out: a state within 1e-6 K of
-  // 623.15 K, where the isobar's pieces of regions 1 and 3
-  // meet and a state a few ulps above the seam is taken for the other
-  // side's twin; and a mixture within 1e-6 K of 273.15 K, at the lowest
-  // saturation pressure, which the isobar's layout may round below the
-  // line's.
-  const bool seam =
-      std::fabs(s.temperature - 623.15) < 1e-6 || (mixture && s.temperature - 273.15 < 1e-6);
+  // Faults of (p, rho) not yet mended, left out: a mixture within 1e-6 K
+  // of 273.15 K, at the lowest saturation pressure, which the isobar's
+  // layout may round below the line's.
+  const bool lowestLine = mixture && s.temperature - 273.15 < 1e-6;
   // And (T, h) of steam above 863.15 K within 1e-9 of 1000 bar, where h
   // at 1000 bar has come back to the ideal gas's and the search near 0 bar
   // for the lighter of the two states fails (not yet mended).
   const bool topOfSteam = s.temperature > 863.15 && s.pressure > 1000.0 * (1.0 - 1e-9);
   for (const Pair pair : {Pair::TS, Pair::TH, Pair::PRho}) {
-    if (pair == Pair::PRho && seam) continue;
+    if (pair == Pair::PRho && lowestLine) continue;
     if (pair == Pair::TH && topOfSteam) continue;
     for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
       const double a = Held(s, pair);

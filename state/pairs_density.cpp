@@ -111,6 +111,16 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
     const double T = roots.x[static_cast<std::size_t>(r)];
     search.Add({region, Settled(region, T, p, 0.5 * (T0 + T1)), 0.0});
   }
+  // A density that the piece's end at a region's seam or the range's end
+  // misses by rounding only (a state a few ulps inside the end, below
+  // 623.15 K or above 273.15 K): the end holds it.
+  if (roots.count == 0 && std::fabs(piece.atB.y - rho) <= 1e-12 * rho &&
+      T1 == kRegion13Temperature) {
+    search.Add({region, T1, 0.0});
+  } else if (roots.count == 0 && std::fabs(piece.atA.y - rho) <= 1e-12 * rho &&
+             T0 == kMinimumTemperature) {
+    search.Add({region, T0, 0.0});
+  }
 }
 
 // Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
@@ -124,8 +134,17 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
   };
   const RootSample low = at(T0);
   const RootSample high = at(T1);
-  if (!(low.excess <= 0.0 && high.excess >= 0.0)) return;
-  const double T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
+  double T = 0.0;
+  if (low.excess <= 0.0 && high.excess >= 0.0) {
+    T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
+  } else {
+    // A state a few ulps above 623.15 K, whose pressure region 3's equation
+    // at 623.15 K and rho already passes by its rounding: the root lies past
+    // the seam by rounding only, and region 3's first T holds it.
+    const double first = std::nextafter(T0, kInfinity);
+    if (!(low.excess > 0.0 && std::fabs(at(first).excess) <= 1e-12 * p)) return;
+    T = first;
+  }
   if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
   // Below Tc a state of the rising isotherm beyond the saturation pressure
   // on the vapour's side, or short of it on the liquid's, is metastable. (Not
@@ -403,6 +422,13 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   if (sameRegion && pressureMet && std::fabs(ownPressure - p) <= 1e-12 * p &&
       std::fabs(state->density - rho) <= 1e-12 * rho) {
     return state;
+  }
+  // A mixture just below 623.15 K, whose pressure's saturation temperature
+  // rounds to 623.15 K or above, where the dome's ends are region 3's and
+  // not those of regions 1 and 2 that the state has: the dome at the T
+  // whose saturation pressure is p.
+  if (chosen.region == PairRegion::TwoPhase) {
+    if (std::optional<StateResult> mixture = DomeAtOwnTemperature(p, rho)) return *mixture;
   }
   return NoStateError(Input::Pressure, p, rho, Input::Density);
 }

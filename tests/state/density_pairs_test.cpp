@@ -354,6 +354,23 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // for (p, rho); (rho, u) there is not yet mended.
       {"saturated liquid 7e-4 K below Tc", StateFromTX(647.09532175910192, 0.0), true, false},
       {"a mixture 5e-4 K below Tc", StateFromTX(647.0955, 0.3), true, false},
+      // The seam of regions 1 and 3 at 623.15 K: region 3 a few ulps above
+      // it, whose pressure region 3's equation at 623.15 K already passes by
+      // rounding; region 1 a few ulps below it, whose density region 1's end
+      // at 623.15 K misses by rounding; a mixture a few ulps below it, whose
+      // pressure's saturation temperature rounds to 623.15 K, where the
+      // dome's ends are region 3's.
+      {"region 3 an ulp above 623.15 K", StateFromTP(623.15000000000111, 488.89534699000149), true},
+      {"region 3 near 623.15 K at 280 bar", StateFromTP(623.15000000000055, 279.6978935503368),
+       true},
+      {"region 1 just below 623.15 K", StateFromTP(623.1499999999977, 167.8738625440028), true},
+      {"a mixture just below 623.15 K", StateFromTX(623.14999999999827, 0.5), true},
+      {"vapour of a mixture just below 623.15 K", StateFromTX(623.14999999999918, 0.9), true},
+      // Liquid a few ulps above 273.15 K just above the lowest saturation
+      // pressure, whose density the isobar's end at 273.15 K misses by
+      // rounding only.
+      {"liquid just above 273.15 K at 0.006 bar",
+       StateFromTP(273.15000000000015, 0.0061121299999999995), true},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
