@@ -11,8 +11,7 @@
 // a warmer state on the isobar); but for a mixture at 623.15 K itself, for
 // (rho, u) a mixture within 1e-3 K below Tc or a state within 1e-6 K of
 // 623.15 K or within 1e-3 K and 1 bar of the critical point, and for
-// (p, rho) a mixture within 1e-6 K of 273.15 K, and for (T, h)
-// steam above 863.15 K within 1e-9 of 1000 bar.
+// (p, rho) a mixture within 1e-6 K of 273.15 K.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -124,13 +123,8 @@ void CheckComesBack(const WaterState& s, bool mixture) {
   // of 273.15 K, at the lowest saturation pressure, which the isobar's
   // layout may round below the line's.
   const bool lowestLine = mixture && s.temperature - 273.15 < 1e-6;
-  // And (T, h) of steam above 863.15 K within 1e-9 of 1000 bar, where h
-  // at 1000 bar has come back to the ideal gas's and the search near 0 bar
-  // for the lighter of the two states fails (not yet mended).
-  const bool topOfSteam = s.temperature > 863.15 && s.pressure > 1000.0 * (1.0 - 1e-9);
   for (const Pair pair : {Pair::TS, Pair::TH, Pair::PRho}) {
     if (pair == Pair::PRho && lowestLine) continue;
-    if (pair == Pair::TH && topOfSteam) continue;
     for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
       const double a = Held(s, pair);
       const double b = Given(s, pair);

@@ -383,6 +383,17 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // Its isochore's root in T lies above 1000 bar by the search's 1e-13.
       {"region 3 near 623.15 K an ulp below 1000 bar", StateFromTP(623.15035, 999.99999999999966),
        false},
+      // Steam above 863.15 K a few ulps below 1000 bar, whose s or h lies
+      // beyond the isotherm's value at 1000 bar by rounding only: the
+      // vapour's piece, left one point wide, has that end's value at the
+      // made end, not at 1e-300 bar.
+      {"steam at 880 K an ulp below 1000 bar", StateFromTP(879.94873125104903, 999.99999999999955),
+       false},
+      {"steam at 907 K an ulp below 1000 bar", StateFromTP(907.2955554585842, 999.99999999999943),
+       false},
+      // The corner of region 2 at 863.15 K and 1000 bar, where the B23
+      // line, the isotherm's region 2 end, rounds a few ulps above 1000 bar.
+      {"steam at 863.15 K and 1000 bar", StateFromTP(863.15, 1000.0), false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
