@@ -10,8 +10,7 @@
 // and, with a hint, from its (p, rho) (cold liquid shares its density with
 // a warmer state on the isobar); but for a mixture at 623.15 K itself, for
 // (rho, u) a mixture within 1e-3 K below Tc or a state within 1e-6 K of
-// 623.15 K or within 1e-3 K and 1 bar of the critical point, and for
-// (p, rho) a mixture within 1e-6 K of 273.15 K.
+// 623.15 K or within 1e-3 K and 1 bar of the critical point.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -119,12 +118,7 @@ void CheckComesBack(const WaterState& s, bool mixture) {
   // of region 3 or those of regions 1 and 2 as the saturation temperature
   // of their pressure rounds, and (p, rho) may find the other side's.
   if (mixture && std::fabs(s.temperature - 623.15) < 1e-9) return;
-  // Faults of (p, rho) not yet mended, left out: a mixture within 1e-6 K
-  // of 273.15 K, at the lowest saturation pressure, which the isobar's
-  // layout may round below the line's.
-  const bool lowestLine = mixture && s.temperature - 273.15 < 1e-6;
   for (const Pair pair : {Pair::TS, Pair::TH, Pair::PRho}) {
-    if (pair == Pair::PRho && lowestLine) continue;
     for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
       const double a = Held(s, pair);
       const double b = Given(s, pair);

@@ -209,8 +209,8 @@ IsobarLayout LayoutOf(double p) {
     layout.dome = p < kCriticalPressure;
     return layout;
   }
-  if (p >= kMinimumSaturationPressure) {
-    const double Ts = SaturationTemperature(p);
+  if (p >= LowestSaturationPressure()) {
+    const double Ts = SaturationLineTemperature(p);
     layout.liquidEnd = Settled(PairRegion::One, Ts, p, kMinimumTemperature);
     layout.vapourStart = Settled(PairRegion::Two, Ts, p, kInfinity);
     layout.dome = true;
@@ -234,7 +234,7 @@ struct DomeEnds {
 };
 
 DomeEnds DomeAt(double p) {
-  const double Ts = SaturationTemperature(p);
+  const double Ts = SaturationLineTemperature(p);
   if (Ts <= kRegion13Temperature) {
     return {Region1Point(Ts, p).density, Region2Point(Ts, p).density};
   }
@@ -247,7 +247,7 @@ DomeEnds DomeAt(double p) {
 // pressure is p itself, where one is and rho lies within its dome's ends
 // (to 1e-12); none otherwise.
 std::optional<StateResult> DomeAtOwnTemperature(double p, double rho) {
-  const double Ts = SaturationTemperature(p);
+  const double Ts = SaturationLineTemperature(p);
   if (!(Ts > 0.0)) return std::nullopt;
   const double low = std::max(kMinimumTemperature, Ts - 1e-9 * Ts);
   const double high = std::min(kCriticalTemperature, Ts + 1e-9 * Ts);
@@ -338,7 +338,7 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     }
     if (rho > ends.vapour && rho < ends.liquid) {
       const double x = (1.0 / rho - 1.0 / ends.liquid) / (1.0 / ends.vapour - 1.0 / ends.liquid);
-      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), std::clamp(x, 0.0, 1.0)});
+      search.Add({PairRegion::TwoPhase, SaturationLineTemperature(p), std::clamp(x, 0.0, 1.0)});
     }
   }
   // Cold liquid, whose density rises with T up to about 277 K, may share a
@@ -369,9 +369,9 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   // bit): that end of the dome, the mixture of quality 0 or 1.
   if (search.count == 0 && layout.dome) {
     if (std::fabs(rho - ends.vapour) <= 1e-12 * rho) {
-      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 1.0});
+      search.Add({PairRegion::TwoPhase, SaturationLineTemperature(p), 1.0});
     } else if (std::fabs(rho - ends.liquid) <= 1e-12 * rho) {
-      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 0.0});
+      search.Add({PairRegion::TwoPhase, SaturationLineTemperature(p), 0.0});
     }
   }
   // Near Tc, where the saturated densities change fast along the line, the

@@ -330,6 +330,7 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
     StateResult made;
     bool isobar;       // (p, rho), else (T, s) and (T, h)
     bool rhoU = true;  // and (rho, u)
+    bool none = true;  // (p, rho) without a hint too (one state only)
   };
   const Case cases[] = {
       {"saturated vapour at 464 K", StateFromTX(464.01562500001239, 1.0), true},
@@ -369,8 +370,16 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // Liquid a few ulps above 273.15 K just above the lowest saturation
       // pressure, whose density the isobar's end at 273.15 K misses by
       // rounding only.
+      // (Its density is also a mixture's with a trace of vapour, at the
+      // saturation temperature of its pressure, where the liquid is denser.)
       {"liquid just above 273.15 K at 0.006 bar",
-       StateFromTP(273.15000000000015, 0.0061121299999999995), true},
+       StateFromTP(273.15000000000015, 0.0061121299999999995), true, true, false},
+      // Mixtures within 1e-6 K of 273.15 K, whose pressure lies below the
+      // 0.00611213 bar from which SaturationTemperature serves but on the
+      // saturation line of the saturated states.
+      {"a mixture 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 0.5), true},
+      {"saturated vapour 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 1.0), true},
+      {"saturated vapour 1e-9 K above 273.15 K", StateFromTX(273.150000001, 1.0), true},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
@@ -412,6 +421,7 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
     }
     for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Liquid, PhaseHint::Vapour}) {
       if (c.isobar) {
+        if (hint == PhaseHint::None && !c.none) continue;
         const StateResult back = StateFromPRho(s.pressure, s.density, hint);
         ASSERT_TRUE(back) << back.error().message();
         EXPECT_EQ(back->pressure, s.pressure);
