@@ -111,6 +111,16 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
     const double T = roots.x[static_cast<std::size_t>(r)];
     search.Add({region, Settled(region, T, p, 0.5 * (T0 + T1)), 0.0});
   }
+  // A density that the piece's end at a region's seam or the range's end
+  // misses by rounding only (a state a few ulps inside the end, below
+  // 623.15 K or above 273.15 K): the end holds it.
+  if (roots.count == 0 && std::fabs(piece.atB.y - rho) <= 1e-12 * rho &&
+      T1 == kRegion13Temperature) {
+    search.Add({region, T1, 0.0});
+  } else if (roots.count == 0 && std::fabs(piece.atA.y - rho) <= 1e-12 * rho &&
+             T0 == kMinimumTemperature) {
+    search.Add({region, T0, 0.0});
+  }
 }
 
 // Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
@@ -124,8 +134,17 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
   };
   const RootSample low = at(T0);
   const RootSample high = at(T1);
-  if (!(low.excess <= 0.0 && high.excess >= 0.0)) return;
-  const double T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
+  double T = 0.0;
+  if (low.excess <= 0.0 && high.excess >= 0.0) {
+    T = FindIncreasingRoot(at, T0, T1, 0.5 * (T0 + T1), 0.0, 1e-13 * p).x;
+  } else {
+    // A state a few ulps above 623.15 K, whose pressure region 3's equation
+    // at 623.15 K and rho already passes by its rounding: the root lies past
+    // the seam by rounding only, and region 3's first T holds it.
+    const double first = std::nextafter(T0, kInfinity);
+    if (!(low.excess > 0.0 && std::fabs(at(first).excess) <= 1e-12 * p)) return;
+    T = first;
+  }
   if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
   // Below Tc a state of the rising isotherm beyond the saturation pressure
   // on the vapour's side, or short of it on the liquid's, is metastable. (Not
@@ -190,8 +209,8 @@ IsobarLayout LayoutOf(double p) {
     layout.dome = p < kCriticalPressure;
     return layout;
   }
-  if (p >= kMinimumSaturationPressure) {
-    const double Ts = SaturationTemperature(p);
+  if (p >= LowestSaturationPressure()) {
+    const double Ts = SaturationLineTemperature(p);
     layout.liquidEnd = Settled(PairRegion::One, Ts, p, kMinimumTemperature);
     layout.vapourStart = Settled(PairRegion::Two, Ts, p, kInfinity);
     layout.dome = true;
@@ -215,12 +234,46 @@ struct DomeEnds {
 };
 
 DomeEnds DomeAt(double p) {
-  const double Ts = SaturationTemperature(p);
+  const double Ts = SaturationLineTemperature(p);
   if (Ts <= kRegion13Temperature) {
     return {Region1Point(Ts, p).density, Region2Point(Ts, p).density};
   }
   const SaturatedDensities d = Region3SaturatedDensities(Ts, p);
   return {d.liquid, d.vapour};
+}
+
+// The mixture of density rho on the isobar p at the temperature near the
+// saturation temperature of p (within 1e-9 relative) whose saturation
+// pressure is p itself, where one is and rho lies within its dome's ends
+// (to 1e-12); none otherwise.
+std::optional<StateResult> DomeAtOwnTemperature(double p, double rho) {
+  const double Ts = SaturationLineTemperature(p);
+  if (!(Ts > 0.0)) return std::nullopt;
+  const double low = std::max(kMinimumTemperature, Ts - 1e-9 * Ts);
+  const double high = std::min(kCriticalTemperature, Ts + 1e-9 * Ts);
+  if (!(SaturationPressure(low) < p && SaturationPressure(high) >= p)) return std::nullopt;
+  const Bisected b = Bisect([p](double t) { return SaturationPressure(t) >= p; }, low, high);
+  // The saturation pressure's rounding steps back and forth over p by a
+  // few ulps of T: the T of p itself lies within some dozens of ulps, and
+  // near Tc, where the ends' densities change by parts in 1e12 from one ulp
+  // of T to the next, each T of p is tried.
+  double T = b.high;
+  for (int ulp = 0; ulp < 64; ++ulp) T = std::nextafter(T, 0.0);
+  for (int ulp = 0; ulp <= 128; ++ulp, T = std::nextafter(T, kInfinity)) {
+    if (SaturationPressure(T) != p) continue;
+    const StateResult liquid = StateFromTX(T, 0.0);
+    const StateResult vapour = StateFromTX(T, 1.0);
+    if (!liquid || !vapour) continue;
+    const double rhoL = liquid->density;
+    const double rhoV = vapour->density;
+    if (!(rho >= rhoV * (1.0 - 1e-12) && rho <= rhoL * (1.0 + 1e-12))) continue;
+    const double x = std::clamp((1.0 / rho - 1.0 / rhoL) / (1.0 / rhoV - 1.0 / rhoL), 0.0, 1.0);
+    StateResult state = StateFromTX(T, x);
+    if (state && state->pressure == p && std::fabs(state->density - rho) <= 1e-12 * rho) {
+      return state;
+    }
+  }
+  return std::nullopt;
 }
 
 // A density between two pieces' ends: the boundary whose two sides' ends
@@ -285,7 +338,7 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     }
     if (rho > ends.vapour && rho < ends.liquid) {
       const double x = (1.0 / rho - 1.0 / ends.liquid) / (1.0 / ends.vapour - 1.0 / ends.liquid);
-      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), std::clamp(x, 0.0, 1.0)});
+      search.Add({PairRegion::TwoPhase, SaturationLineTemperature(p), std::clamp(x, 0.0, 1.0)});
     }
   }
   // Cold liquid, whose density rises with T up to about 277 K, may share a
@@ -316,10 +369,18 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   // bit): that end of the dome, the mixture of quality 0 or 1.
   if (search.count == 0 && layout.dome) {
     if (std::fabs(rho - ends.vapour) <= 1e-12 * rho) {
-      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 1.0});
+      search.Add({PairRegion::TwoPhase, SaturationLineTemperature(p), 1.0});
     } else if (std::fabs(rho - ends.liquid) <= 1e-12 * rho) {
-      search.Add({PairRegion::TwoPhase, SaturationTemperature(p), 0.0});
+      search.Add({PairRegion::TwoPhase, SaturationLineTemperature(p), 0.0});
     }
+  }
+  // Near Tc, where the saturated densities change fast along the line, the
+  // saturation temperature of p misses the T of a saturated state at p by a
+  // few 1e-11 K, and the dome's ends at it the state's density by more than
+  // 1e-12: the T nearby whose saturation pressure is p to the bit is the
+  // dome's, and a density within its ends (to rounding) its mixture's.
+  if (search.count == 0 && layout.dome) {
+    if (std::optional<StateResult> mixture = DomeAtOwnTemperature(p, rho)) return *mixture;
   }
   // A density beyond the isobar's highest or lowest by no more than the
   // answers' tolerance (a state an ulp inside the range's end, whose
@@ -361,6 +422,13 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   if (sameRegion && pressureMet && std::fabs(ownPressure - p) <= 1e-12 * p &&
       std::fabs(state->density - rho) <= 1e-12 * rho) {
     return state;
+  }
+  // A mixture just below 623.15 K, whose pressure's saturation temperature
+  // rounds to 623.15 K or above, where the dome's ends are region 3's and
+  // not those of regions 1 and 2 that the state has: the dome at the T
+  // whose saturation pressure is p.
+  if (chosen.region == PairRegion::TwoPhase) {
+    if (std::optional<StateResult> mixture = DomeAtOwnTemperature(p, rho)) return *mixture;
   }
   return NoStateError(Input::Pressure, p, rho, Input::Density);
 }
@@ -946,13 +1014,21 @@ StateResult FromRhoU(double rho, double u) {
     return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
   }
   const StateResult state = StateOnIsochore(T, rho, at);
-  if (!state) return state;
   const bool sameRegion =
-      at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region);
-  if (sameRegion && std::fabs(state->density - rho) <= 1e-12 * rho &&
-      std::fabs(state->internalEnergy - u) <= 1e-12 * scale) {
-    return state;
+      state && (at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region));
+  if (sameRegion && MeetsRhoU(state, rho, u, scale)) return state;
+  // A saturated end's own density and u: the isochore meets the dome's end
+  // at T, but the pressure found there lies below the saturation pressure by
+  // the rounding of exp(ln p), and (T, p) is the other side's. That end of
+  // the dome, the mixture of quality 0 or 1 at T, is the state.
+  if (T < kCriticalTemperature && (at.region == PairRegion::One || at.region == PairRegion::Two ||
+                                   at.region == PairRegion::Three)) {
+    for (const double x : {0.0, 1.0}) {
+      StateResult end = StateFromTX(T, x);
+      if (MeetsRhoU(end, rho, u, scale)) return end;
+    }
   }
+  if (!state) return state;
   return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
 }
 

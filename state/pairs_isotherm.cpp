@@ -367,7 +367,9 @@ StateResult StateOfFound(double T, const Found& found, const Isotherm& iso,
       return StateFromTP(T, found.p);
     case PairRegion::Two: {
       // The saturation line is region 1's: the vapour's end stays below it.
-      double p = found.p;
+      // The B23 line at 863.15 K rounds a few ulps above 1000 bar, the
+      // range's top, which holds the root there.
+      double p = std::min(found.p, kMaximumPressure);
       if (T <= kRegion13Temperature) {
         p = std::min(p, std::nextafter(SaturationPressure(T), 0.0));
       }
@@ -499,6 +501,11 @@ std::optional<StateResult> SolveOn(const Isotherm& iso, IsothermProperty propert
   if (count == 0) {
     const auto endOf = [&](const IsothermPiece* piece, double x) {
       if (piece == nullptr) return;
+      // A vapour's piece left one point wide (its unmade end at 1e-300 bar
+      // a copy of the other's values) has its extremes at the made end: a
+      // state an ulp below 1000 bar whose value lies beyond the isotherm's
+      // there by rounding only.
+      if (piece->piece.atA.y == piece->piece.atB.y) x = piece->piece.b;
       found[0] = {piece->region, x, PressureOf(*piece, T, x)};
       count = 1;
     };
@@ -663,7 +670,7 @@ std::optional<StateResult> FromOuterEnd(IsothermProperty property, double T, dou
   const double x = (inP ? from : std::log(from)) - (start.y - y) / start.slope;
   const RootResult root = FindIncreasingRoot(sample, a, b, x, 0.0, excess);
   if (!root.converged() || !(lastSlope * atMade.slope > 0.0)) return std::nullopt;
-  const double p = std::clamp(inP ? root.x : std::exp(root.x), low, high);
+  const double p = std::min(std::clamp(inP ? root.x : std::exp(root.x), low, high), top);
   if (!(p > kLowestPressure)) return std::nullopt;
   StateResult state = StateFromTP(T, p);
   if (state && state->region == RegionNumber(region) && state->temperature == T &&

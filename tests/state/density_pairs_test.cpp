@@ -328,7 +328,9 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
   struct Case {
     const char* name;
     StateResult made;
-    bool isobar;  // (p, rho), else (T, s) and (T, h)
+    bool isobar;       // (p, rho), else (T, s) and (T, h)
+    bool rhoU = true;  // and (rho, u)
+    bool none = true;  // (p, rho) without a hint too (one state only)
   };
   const Case cases[] = {
       {"saturated vapour at 464 K", StateFromTX(464.01562500001239, 1.0), true},
@@ -336,6 +338,48 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated vapour at 300 K", StateFromTX(300.0, 1.0), true},
       {"saturated liquid at 500 K", StateFromTX(500.0, 0.0), true},
       {"saturated liquid at 545 K", StateFromTX(544.87597702234063, 0.0), true},
+      // Saturated liquid whose isochore meets the dome's end at its own T,
+      // where the pressure found lies below the saturation pressure by the
+      // rounding of exp(ln p), on the vapour's side of the line.
+      {"saturated liquid at 295 K", StateFromTX(294.99000000000029, 0.0), true},
+      {"saturated liquid at 296 K", StateFromTX(296.10000000000031, 0.0), true},
+      {"saturated liquid at 586 K", StateFromTX(585.81000000000381, 0.0), true},
+      // The dome's ends above 640 K, whose densities those at the saturation
+      // temperature of their pressure (a few 1e-11 K off) miss by more than
+      // 1e-12.
+      {"saturated vapour at 643 K", StateFromTX(643.16000000000452, 1.0), true},
+      {"saturated vapour at 646 K", StateFromTX(646.12000000000455, 1.0), true},
+      {"saturated liquid at 645 K", StateFromTX(645.01000000000454, 0.0), true},
+      {"saturated liquid at 646 K", StateFromTX(646.49000000000456, 0.0), true},
+      // And so within 1e-3 K below Tc, at the dome's ends and inside it,
+      // for (p, rho); (rho, u) there is not yet mended.
+      {"saturated liquid 7e-4 K below Tc", StateFromTX(647.09532175910192, 0.0), true, false},
+      {"a mixture 5e-4 K below Tc", StateFromTX(647.0955, 0.3), true, false},
+      // The seam of regions 1 and 3 at 623.15 K: region 3 a few ulps above
+      // it, whose pressure region 3's equation at 623.15 K already passes by
+      // rounding; region 1 a few ulps below it, whose density region 1's end
+      // at 623.15 K misses by rounding; a mixture a few ulps below it, whose
+      // pressure's saturation temperature rounds to 623.15 K, where the
+      // dome's ends are region 3's.
+      {"region 3 an ulp above 623.15 K", StateFromTP(623.15000000000111, 488.89534699000149), true},
+      {"region 3 near 623.15 K at 280 bar", StateFromTP(623.15000000000055, 279.6978935503368),
+       true},
+      {"region 1 just below 623.15 K", StateFromTP(623.1499999999977, 167.8738625440028), true},
+      {"a mixture just below 623.15 K", StateFromTX(623.14999999999827, 0.5), true},
+      {"vapour of a mixture just below 623.15 K", StateFromTX(623.14999999999918, 0.9), true},
+      // Liquid a few ulps above 273.15 K just above the lowest saturation
+      // pressure, whose density the isobar's end at 273.15 K misses by
+      // rounding only.
+      // (Its density is also a mixture's with a trace of vapour, at the
+      // saturation temperature of its pressure, where the liquid is denser.)
+      {"liquid just above 273.15 K at 0.006 bar",
+       StateFromTP(273.15000000000015, 0.0061121299999999995), true, true, false},
+      // Mixtures within 1e-6 K of 273.15 K, whose pressure lies below the
+      // 0.00611213 bar from which SaturationTemperature serves but on the
+      // saturation line of the saturated states.
+      {"a mixture 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 0.5), true},
+      {"saturated vapour 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 1.0), true},
+      {"saturated vapour 1e-9 K above 273.15 K", StateFromTX(273.150000001, 1.0), true},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
@@ -348,6 +392,17 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // Its isochore's root in T lies above 1000 bar by the search's 1e-13.
       {"region 3 near 623.15 K an ulp below 1000 bar", StateFromTP(623.15035, 999.99999999999966),
        false},
+      // Steam above 863.15 K a few ulps below 1000 bar, whose s or h lies
+      // beyond the isotherm's value at 1000 bar by rounding only: the
+      // vapour's piece, left one point wide, has that end's value at the
+      // made end, not at 1e-300 bar.
+      {"steam at 880 K an ulp below 1000 bar", StateFromTP(879.94873125104903, 999.99999999999955),
+       false},
+      {"steam at 907 K an ulp below 1000 bar", StateFromTP(907.2955554585842, 999.99999999999943),
+       false},
+      // The corner of region 2 at 863.15 K and 1000 bar, where the B23
+      // line, the isotherm's region 2 end, rounds a few ulps above 1000 bar.
+      {"steam at 863.15 K and 1000 bar", StateFromTP(863.15, 1000.0), false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
@@ -358,12 +413,15 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
     const WaterState& s = *c.made;
     // (rho, u), whose isochore has one state: liquid on its saturation
     // line lies in a corner of region 1's part of the (T, p) plane.
-    const StateResult fromRhoU = StateFromRhoU(s.density, s.internalEnergy);
-    ASSERT_TRUE(fromRhoU) << fromRhoU.error().message();
-    EXPECT_LE(Relative(fromRhoU->density, s.density, 0.0), 1e-12);
-    EXPECT_LE(Relative(fromRhoU->internalEnergy, s.internalEnergy, 1000.0), 1e-12);
+    if (c.rhoU) {
+      const StateResult fromRhoU = StateFromRhoU(s.density, s.internalEnergy);
+      ASSERT_TRUE(fromRhoU) << fromRhoU.error().message();
+      EXPECT_LE(Relative(fromRhoU->density, s.density, 0.0), 1e-12);
+      EXPECT_LE(Relative(fromRhoU->internalEnergy, s.internalEnergy, 1000.0), 1e-12);
+    }
     for (const PhaseHint hint : {PhaseHint::None, PhaseHint::Liquid, PhaseHint::Vapour}) {
       if (c.isobar) {
+        if (hint == PhaseHint::None && !c.none) continue;
         const StateResult back = StateFromPRho(s.pressure, s.density, hint);
         ASSERT_TRUE(back) << back.error().message();
         EXPECT_EQ(back->pressure, s.pressure);
