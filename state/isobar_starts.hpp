@@ -61,6 +61,26 @@ enum Curve : int {
   kCurveCount
 };
 
+// Which end curves an isobar of a kind crosses, and so which the tables
+// hold for its cells.
+constexpr bool CurveUsed(IsobarKind kind, int curve) {
+  switch (kind) {
+    case IsobarKind::None:
+      return false;
+    case IsobarKind::Vapour:
+      return curve == kLowest || curve >= kRegion2Top;
+    case IsobarKind::Saturation:
+    case IsobarKind::Supercritical:
+      return curve != kLiquid3 && curve != kVapour3;
+    case IsobarKind::Region3Saturation:
+      return true;
+    case IsobarKind::Dense:
+      return curve == kLowest || curve == kLiquidTop || curve == kVapourBottom ||
+             curve == kRegion2Top;
+  }
+  return false;
+}
+
 // The parts whose temperatures (and volumes) the tables hold.
 enum Slot : int {
   kSlotRegion1,

@@ -110,24 +110,6 @@ double B23At(double p) {
   return n[3] + std::sqrt((0.1 * p - n[4]) / n[2]);
 }
 
-bool CurveUsed(IsobarKind kind, int curve) {
-  switch (kind) {
-    case IsobarKind::None:
-      return false;
-    case IsobarKind::Vapour:
-      return curve == kLowest || curve >= kRegion2Top;
-    case IsobarKind::Saturation:
-    case IsobarKind::Supercritical:
-      return curve != kLiquid3 && curve != kVapour3;
-    case IsobarKind::Region3Saturation:
-      return true;
-    case IsobarKind::Dense:
-      return curve == kLowest || curve == kLiquidTop || curve == kVapourBottom ||
-             curve == kRegion2Top;
-  }
-  return false;
-}
-
 // The exact end value, as the solver computes it where the tables leave the
 // decision to it.
 double ExactCurve(IsobarKind kind, int curve, Property which, double p) {

@@ -38,24 +38,6 @@ double Gibbs(int region, bool entropy, double T, double p) {
   return entropy ? Region5Entropy(T, p) : Region5Enthalpy(T, p);
 }
 
-bool Used(IsobarKind kind, int curve) {
-  switch (kind) {
-    case IsobarKind::None:
-      return false;
-    case IsobarKind::Vapour:
-      return curve == kLowest || curve >= kRegion2Top;
-    case IsobarKind::Saturation:
-    case IsobarKind::Supercritical:
-      return curve != kLiquid3 && curve != kVapour3;
-    case IsobarKind::Region3Saturation:
-      return true;
-    case IsobarKind::Dense:
-      return curve == kLowest || curve == kLiquidTop || curve == kVapourBottom ||
-             curve == kRegion2Top;
-  }
-  return false;
-}
-
 double EndValue(IsobarKind kind, int curve, bool entropy, double p) {
   const bool saturation = kind == IsobarKind::Saturation;
   switch (curve) {
@@ -112,7 +94,7 @@ TEST(IsobarStarts, EndValuesLieWithinTheirBounds) {
       ASSERT_EQ(at.cell, cell) << p;
       for (int table = 0; table < 2; ++table) {
         for (int curve = 0; curve < kCurveCount; ++curve) {
-          if (!Used(kind, curve)) continue;
+          if (!CurveUsed(kind, curve)) continue;
           const double error =
               std::fabs(TableEnd(table, at, curve) - EndValue(kind, curve, table == 1, p));
           EXPECT_LE(error, kCurveBound[table][cell][curve])
@@ -251,7 +233,7 @@ TEST(IsobarStarts, TablesAnswerAsTheEndsAnswer) {
       // from it; then fractions of the way between neighbouring ends.
       std::vector<double> ends;
       for (int curve = 0; curve < kCurveCount; ++curve) {
-        if (!Used(kind, curve)) continue;
+        if (!CurveUsed(kind, curve)) continue;
         const double y = EndValue(kind, curve, entropy, p);
         const double bound = kCurveBound[table][at.cell][curve];
         ends.push_back(y);
