@@ -20,6 +20,7 @@
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
+#include "state/pairs_density_region5.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
 #include "state/pairs_saturation.hpp"
@@ -960,6 +961,13 @@ StateResult FromRhoU(double rho, double u) {
                    (std::sqrt(1.39 * 1.39 + 4.0 * 0.000275 * (u - kColdVapourEnergy)) - 1.39) /
                        (2.0 * 0.000275)
              : first;
+  // High-temperature steam by region 5's own solver.
+  if (dilute) {
+    if (const std::optional<Region5Root> five = Region5OnIsochore(rho, u, steam)) {
+      StateResult state = StateFromTP(five->T, five->p);
+      if (state && state->region == 5 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // Dense steam lies hotter than the dilute steam of its u: further guesses,
   // the last above the critical temperature.
   for (const double start : {steam, 2.0 * first - kMinimumTemperature, 700.0}) {

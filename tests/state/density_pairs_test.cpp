@@ -440,6 +440,35 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
   }
 }
 
+// Region 5's (rho, u) gives back the state's own T and p to the last few
+// ulps, at its corners and seam: an ulp above 1073.15 K, where region 2's
+// equation at some 0.05 K colder also holds (rho, u) from about 30 to 130
+// bar (the two equations part by that much at the seam) and the root
+// rounds to 1073.15 K itself; steam at 1e-300 bar, whose z = pi / (rho R)
+// is of order one however dilute; and 500 bar and 2273.15 K.
+TEST(DensityPairs, Region5StatesComeBackAsThemselves) {
+  const double seam = std::nextafter(1073.15, 2000.0);
+  const Point cases[] = {
+      {seam, 1e-300},    {seam, 1e-9},
+      {seam, 50.0},      {seam, 100.0},
+      {seam, 500.0},     {1073.16, 50.0},
+      {1500.0, 500.0},   {1800.0, 4.9e-300},
+      {2273.15, 1e-6},   {2273.15, 500.0},
+      {2273.15, 1e-300}, {std::nextafter(2273.15, 0.0), std::nextafter(500.0, 0.0)},
+  };
+  for (const Point& at : cases) {
+    SCOPED_TRACE(testing::Message() << at.T << " K, " << at.p << " bar");
+    const StateResult made = StateFromTP(at.T, at.p);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->region, 5);
+    const StateResult back = StateFromRhoU(made->density, made->internalEnergy);
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_EQ(back->region, 5);
+    EXPECT_LE(Relative(back->temperature, at.T, 0.0), 1e-14) << back->temperature;
+    EXPECT_LE(Relative(back->pressure, at.p, 0.0), 1e-14) << back->pressure;
+  }
+}
+
 TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
   struct Case {
     const char* name;
@@ -486,6 +515,11 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
       {"u above the isochore", StateFromRhoU(1.0, 1e5), StateError::Kind::AboveRange,
        StateError::Input::InternalEnergy,
        "internal energy 1e+05 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
+      // Just above region 5's hottest state: region 5's equation has a root
+      // some K beyond 2273.15 K, which is no state.
+      {"u just above the isochore", StateFromRhoU(1.0, 6330.0), StateError::Kind::AboveRange,
+       StateError::Input::InternalEnergy,
+       "internal energy 6330 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
       {"u below the isochore", StateFromRhoU(1.0, -100.0), StateError::Kind::BelowRange,
        StateError::Input::InternalEnergy,
        "internal energy -100 kJ/kg at 1 kg/m^3 is below 11.4674 kJ/kg, its value at 273.15 K"},
