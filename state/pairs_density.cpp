@@ -20,7 +20,7 @@
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
-#include "state/pairs_density_region5.hpp"
+#include "state/pairs_density_gas.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
 #include "state/pairs_saturation.hpp"
@@ -833,6 +833,14 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
     double T, p;
     Props q;
   };
+  // Steam of region 2 first by the steps of its own equation (state/pairs_density_gas.cpp),
+  // the state made from their root held to region 2 and to both inputs.
+  if (steam && region == PairRegion::Two) {
+    if (const std::optional<GasRoot> root = Region2OnIsochore(rho, u, startT, first.p)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 2 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // The liquid's density and u run about linearly in p, steam's in ln p:
   // Newton's steps go in that variable. (Liquid on its saturation line, a
   // corner of its box, may hold the steps in p back at the line's side:
@@ -963,7 +971,7 @@ StateResult FromRhoU(double rho, double u) {
              : first;
   // High-temperature steam by region 5's own solver.
   if (dilute) {
-    if (const std::optional<Region5Root> five = Region5OnIsochore(rho, u, steam)) {
+    if (const std::optional<GasRoot> five = Region5OnIsochore(rho, u, steam)) {
       StateResult state = StateFromTP(five->T, five->p);
       if (state && state->region == 5 && MeetsRhoU(state, rho, u, scale)) return state;
     }

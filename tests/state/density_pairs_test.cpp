@@ -440,32 +440,50 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
   }
 }
 
-// Region 5's (rho, u) gives back the state's own T and p to the last few
-// ulps, at its corners and seam: an ulp above 1073.15 K, where region 2's
-// equation at some 0.05 K colder also holds (rho, u) from about 30 to 130
-// bar (the two equations part by that much at the seam) and the root
-// rounds to 1073.15 K itself; steam at 1e-300 bar, whose z = pi / (rho R)
-// is of order one however dilute; and 500 bar and 2273.15 K.
-TEST(DensityPairs, Region5StatesComeBackAsThemselves) {
-  const double seam = std::nextafter(1073.15, 2000.0);
-  const Point cases[] = {
-      {seam, 1e-300},    {seam, 1e-9},
-      {seam, 50.0},      {seam, 100.0},
-      {seam, 500.0},     {1073.16, 50.0},
-      {1500.0, 500.0},   {1800.0, 4.9e-300},
-      {2273.15, 1e-6},   {2273.15, 500.0},
-      {2273.15, 1e-300}, {std::nextafter(2273.15, 0.0), std::nextafter(500.0, 0.0)},
+// Steam's (rho, u) gives back the state's own region, T and p to the last
+// few ulps, at the corners and sides of regions 2 and 5: region 5 an ulp
+// above 1073.15 K, where region 2's equation at some 0.05 K colder also
+// holds (rho, u) from about 30 to 130 bar (the two equations part by that
+// much at the seam) and the root rounds to 1073.15 K itself; steam at
+// 1e-300 bar, whose z = pi / (rho R T*) is of order one however dilute;
+// vapour an ulp below its saturation pressure; the highest pressures.
+TEST(DensityPairs, SteamComesBackAsItself) {
+  struct Case {
+    Point at;
+    int region;
   };
-  for (const Point& at : cases) {
-    SCOPED_TRACE(testing::Message() << at.T << " K, " << at.p << " bar");
-    const StateResult made = StateFromTP(at.T, at.p);
+  const double seam = std::nextafter(1073.15, 2000.0);
+  const auto belowSaturation = [](double T) { return std::nextafter(SaturationPressure(T), 0.0); };
+  const Case cases[] = {
+      {{273.16, 1e-300}, 2},
+      {{300.0, belowSaturation(300.0)}, 2},
+      {{620.0, belowSaturation(620.0)}, 2},
+      {{700.0, 300.0}, 2},
+      {{1073.15, 1e-300}, 2},
+      {{1073.15, 1000.0}, 2},
+      {{seam, 1e-300}, 5},
+      {{seam, 1e-9}, 5},
+      {{seam, 50.0}, 5},
+      {{seam, 100.0}, 5},
+      {{seam, 500.0}, 5},
+      {{1073.16, 50.0}, 5},
+      {{1500.0, 500.0}, 5},
+      {{1800.0, 4.9e-300}, 5},
+      {{2273.15, 1e-6}, 5},
+      {{2273.15, 500.0}, 5},
+      {{2273.15, 1e-300}, 5},
+      {{std::nextafter(2273.15, 0.0), std::nextafter(500.0, 0.0)}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.T << " K, " << c.at.p << " bar");
+    const StateResult made = StateFromTP(c.at.T, c.at.p);
     ASSERT_TRUE(made);
-    ASSERT_EQ(made->region, 5);
+    ASSERT_EQ(made->region, c.region);
     const StateResult back = StateFromRhoU(made->density, made->internalEnergy);
     ASSERT_TRUE(back) << back.error().message();
-    EXPECT_EQ(back->region, 5);
-    EXPECT_LE(Relative(back->temperature, at.T, 0.0), 1e-14) << back->temperature;
-    EXPECT_LE(Relative(back->pressure, at.p, 0.0), 1e-14) << back->pressure;
+    EXPECT_EQ(back->region, c.region);
+    EXPECT_LE(Relative(back->temperature, c.at.T, 0.0), 1e-14) << back->temperature;
+    EXPECT_LE(Relative(back->pressure, c.at.p, 0.0), 1e-14) << back->pressure;
   }
 }
 
