@@ -21,6 +21,7 @@
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
 #include "state/pairs_density_gas.hpp"
+#include "state/pairs_density_liquid.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
 #include "state/pairs_saturation.hpp"
@@ -833,6 +834,14 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
     double T, p;
     Props q;
   };
+  // Liquid first by the steps of region 1's own equation
+  // (state/pairs_density_liquid.cpp), from the liquid's start.
+  if (liquid) {
+    if (const std::optional<LiquidRoot> root = Region1OnIsochore(rho, u, liquid->T, liquid->p)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 1 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // Steam of region 2 first by the steps of its own equation (state/pairs_density_gas.cpp),
   // the state made from their root held to region 2 and to both inputs.
   if (steam && region == PairRegion::Two) {
