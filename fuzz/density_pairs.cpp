@@ -10,8 +10,7 @@
 // and, with a hint, from its (p, rho) (cold liquid shares its density with
 // a warmer state on the isobar); but for a mixture at 623.15 K itself, for
 // (rho, u) a mixture within 1e-3 K below Tc or a state within 1e-6 K of
-// 623.15 K, within 1e-3 K and 1 bar of the critical point or steam above
-// 863.15 K within 1e-9 of 1000 bar.
+// 623.15 K or within 1e-3 K and 1 bar of the critical point.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -145,9 +144,6 @@ void CheckComesBack(const WaterState& s, bool mixture) {
   // Nor one within 1e-6 K of 623.15 K, the seam of regions 1 and 3, which
   // the isochore's search may take for region 1's end (not yet mended).
   if (std::fabs(s.temperature - 623.15) < 1e-6) return;
-  // Nor steam above 863.15 K within 1e-9 of 1000 bar, whose isochore's
-  // search may miss it (not yet mended).
-  if (s.temperature > 863.15 && s.pressure > 1000.0 * (1.0 - 1e-9)) return;
   const StateResult rhoU = vapomatic::StateFromRhoU(s.density, s.internalEnergy);
   Require(static_cast<bool>(rhoU), "a state comes back from its (rho, u)");
   CheckAnswer(rhoU, Pair::RhoU, s.density, s.internalEnergy);

@@ -998,6 +998,18 @@ StateResult FromRhoU(double rho, double u) {
   if (rho > kRegion3LowestDensity && rho < kRegion3HighestDensity) {
     if (auto direct = InRegion3(rho, u, scale)) return *direct;
   }
+  // Steam denser than 322 kg/m^3 lies beside the top of the B23 line, where
+  // region 2 reaches 1000 bar: region 2's steps from that corner (the
+  // isochore's search may miss the state there, where the isochore leaves
+  // 1000 bar within a few mK of 863.15 K).
+  if (rho >= kCriticalDensity && rho <= Region2DensestState()) {
+    const std::optional<GasRoot> root =
+        Region2OnIsochore(rho, u, kB23MaximumTemperature, kMaximumPressure);
+    if (root) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 2 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   const IsochorePoint coldest = OnIsochore(kMinimumTemperature, rho);
   if (coldest.status == IsochorePoint::Status::TooDense) {
     const double limit = GibbsProps(PairRegion::One, kMinimumTemperature, kMaximumPressure).rho;

@@ -119,6 +119,12 @@ Region5Floor Region5FloorOf() {
   return {u0, slope, Region2DensityOf(T, p, pi, g.residualPi)};
 }
 
+// The range's end for a value beyond it by rounding only (1e-14 relative,
+// a few ulps); else the value.
+double WithinRounding(double value, double end) {
+  return value > end && value <= end * (1.0 + 1e-14) ? end : value;
+}
+
 }  // namespace
 
 std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) noexcept {
@@ -142,11 +148,13 @@ std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) no
   const double t = root->T <= kMaximumTemperature && root->T >= kMaximumTemperature * (1.0 - 1e-14)
                        ? first
                        : root->T;
-  if (!(t > kMaximumTemperature && t <= kRegion5MaximumTemperature &&
-        root->p <= kRegion5MaximumPressure)) {
+  const double top = WithinRounding(t, kRegion5MaximumTemperature);
+  const double p = WithinRounding(root->p, kRegion5MaximumPressure);
+  if (!(top > kMaximumTemperature && top <= kRegion5MaximumTemperature &&
+        p <= kRegion5MaximumPressure)) {
     return std::nullopt;
   }
-  return GasRoot{t, root->p};
+  return GasRoot{top, p};
 }
 
 std::optional<GasRoot> Region2OnIsochore(double rho, double u, double startT,
@@ -155,11 +163,27 @@ std::optional<GasRoot> Region2OnIsochore(double rho, double u, double startT,
                           1.1 * kMPaPerBar * kMaximumPressure};
   if (!(startT > 0.0 && startP > 0.0)) return std::nullopt;
   const std::optional<GasRoot> root = SolveOnIsochore(region2, rho, u, startT, startP, Region2Sums);
-  if (!root || !(root->T >= kMinimumTemperature && root->T <= kMaximumTemperature &&
-                 root->p <= kMaximumPressure)) {
+  if (!root) return std::nullopt;
+  // A root within rounding beyond 1073.15 K or 1000 bar (of a state a few
+  // ulps inside) is the state at the range's end.
+  const double T = WithinRounding(root->T, kMaximumTemperature);
+  const double p = WithinRounding(root->p, kMaximumPressure);
+  if (!(T >= kMinimumTemperature && T <= kMaximumTemperature && p <= kMaximumPressure)) {
     return std::nullopt;
   }
-  return root;
+  return GasRoot{T, p};
+}
+
+double Region2DensestState() noexcept {
+  static const double densest = [] {
+    const double T = kB23MaximumTemperature;
+    const double p = kMaximumPressure;
+    const double tau = Region2Tau(T);
+    const double pi = Region2Pi(p);
+    const auto g = Region2AllDerivatives(tau, pi, Region2LogPi(p, pi));
+    return Region2DensityOf(T, p, pi, g.residualPi);
+  }();
+  return densest;
 }
 
 }  // namespace vapomatic::detail

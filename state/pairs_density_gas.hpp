@@ -25,4 +25,8 @@ struct GasRoot {
 [[nodiscard]] std::optional<GasRoot> Region2OnIsochore(double rho, double u, double startT,
                                                        double startP) noexcept;
 
+// Region 2's highest density, at 863.15 K and 1000 bar (the B23 line's
+// top), kg/m^3.
+[[nodiscard]] double Region2DensestState() noexcept;
+
 }  // namespace vapomatic::detail

@@ -403,6 +403,13 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // The corner of region 2 at 863.15 K and 1000 bar, where the B23
       // line, the isotherm's region 2 end, rounds a few ulps above 1000 bar.
       {"steam at 863.15 K and 1000 bar", StateFromTP(863.15, 1000.0), false},
+      // Steam at 1000 bar, whose isochore's root in region 2 lies above 1000
+      // bar by rounding only; and steam a few mK above 863.15 K just below
+      // 1000 bar, denser than 322 kg/m^3, where the isochore leaves 1000 bar
+      // within a few mK of 863.15 K.
+      {"steam at 930 K and 1000 bar", StateFromTP(929.79478513076003, 1000.0), false},
+      {"steam 2 mK above 863.15 K below 1000 bar",
+       StateFromTP(863.15209846937705, 999.99999927906561), false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
