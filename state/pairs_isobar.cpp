@@ -36,6 +36,7 @@
 #include "engine/roots.hpp"
 #include "engine/saturation_density.hpp"
 #include "state/isobar_starts.hpp"
+#include "state/isobar_sums.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -833,23 +834,30 @@ struct TableIsobar {
 };
 
 // A Gibbs-energy region's h or s at (T, p) with its slope along the isobar,
-// as GibbsIsobar gives them; h takes the two sums gamma_tau and
-// gamma_tautau alone (the same terms, summed alike).
+// for the Newton steps from the tables' start: in regions 1 and 2 from the
+// sums of isobar_sums.hpp, whose chains of additions are short; h takes the
+// two sums gamma_tau and gamma_tautau alone.
 IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
                        const IsobarCount& count) {
   if (region == PairRegion::Five) return Region5Isobar(which, T, p, logPi, count);
-  if (which == IsobarProperty::Entropy) return GibbsIsobar(region, which, T, p, logPi, count);
   count.Add();
+  const bool entropy = which == IsobarProperty::Entropy;
   if (region == PairRegion::One) {
     const double tau = Region1Tau(T);
-    const auto [gTau, gTauTau] = Region1Sums<kRegion1Tau, kRegion1TauTau>(tau, Region1Pi(p));
-    return {Region1EnthalpyOf(T, tau, gTau), Region1CpOf(tau, gTauTau)};
+    const double pi = Region1Pi(p);
+    const isobar_sums::TemperatureSums g =
+        entropy ? isobar_sums::Region1<true>(tau, pi) : isobar_sums::Region1<false>(tau, pi);
+    const double cp = Region1CpOf(tau, g.gammaTauTau);
+    return entropy ? IsobarValue{Region1EntropyOf(tau, g.gammaTau, g.gamma), cp / T}
+                   : IsobarValue{Region1EnthalpyOf(T, tau, g.gammaTau), cp};
   }
   const double tau = Region2Tau(T);
-  const auto [idealTau, idealTauTau] =
-      Region2IdealSums<kRegion2Tau, kRegion2TauTau>(tau, {0.0, 0.0});
-  const auto [rTau, rTauTau] = Region2ResidualSums<kRegion2Tau, kRegion2TauTau>(tau, Region2Pi(p));
-  return {Region2EnthalpyOf(T, tau, idealTau + rTau), Region2CpOf(tau, idealTauTau + rTauTau)};
+  const double pi = Region2Pi(p);
+  const isobar_sums::TemperatureSums g = entropy ? isobar_sums::Region2<true>(tau, pi, logPi)
+                                                 : isobar_sums::Region2<false>(tau, pi, 0.0);
+  const double cp = Region2CpOf(tau, g.gammaTauTau);
+  return entropy ? IsobarValue{Region2EntropyOf(tau, g.gammaTau, g.gamma), cp / T}
+                 : IsobarValue{Region2EnthalpyOf(T, tau, g.gammaTau), cp};
 }
 
 // The temperatures of a part along the isobar.
