@@ -772,6 +772,7 @@ struct TableEnd {
 
 struct TableIsobar {
   starts::Place place;
+  starts::Basis basis;  // of the cubics across the cell, at the place's t
   starts::IsobarKind kind;
   int table;  // 0 for h, 1 for s
 
@@ -797,7 +798,7 @@ struct TableIsobar {
     const auto& value = starts::kCurveValue[table];
     const auto& slope = starts::kCurveSlope[table];
     return {starts::CurveAt(value[i][curve], slope[i][curve], value[i + 1][curve],
-                            slope[i + 1][curve], place.t, place.octaveCell),
+                            slope[i + 1][curve], basis),
             starts::kCurveBound[table][i][curve]};
   }
 
@@ -819,7 +820,7 @@ struct TableIsobar {
         starts::AlongPart(data + starts::kPartOffset[table][i][slot], u, 3, &belowSlope);
     const double above =
         starts::AlongPart(data + starts::kPartOffset[table][i + 1][slot], u, 3, &aboveSlope);
-    return starts::CurveAt(below, belowSlope, above, aboveSlope, place.t, place.octaveCell);
+    return starts::CurveAt(below, belowSlope, above, aboveSlope, basis);
   }
 
   // A region 3 part's T (offset 0) or v (offset 2 kUNodes) at the fraction u.
@@ -983,6 +984,7 @@ std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double 
                                          const IsobarCount& count) {
   TableIsobar isobar{};
   if (!starts::Locate(p, isobar.place)) return std::nullopt;
+  isobar.basis = starts::CellBasis(isobar.place.t, isobar.place.octaveCell);
   isobar.kind = starts::kCellKind[isobar.place.cell];
   isobar.table = which == IsobarProperty::Enthalpy ? 0 : 1;
   TableParts parts = PartsOf(isobar.kind);
