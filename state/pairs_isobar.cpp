@@ -834,13 +834,18 @@ struct TableIsobar {
   }
 };
 
-// A Gibbs-energy region's h or s at (T, p) with its slope along the isobar,
-// for the Newton steps from the tables' start: in regions 1 and 2 from the
-// sums of isobar_sums.hpp, whose chains of additions are short; h takes the
-// two sums gamma_tau and gamma_tautau alone.
-IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
+// A Gibbs-energy region's h or s at (T, p) and cp there, for the Newton
+// steps from the tables' start: in regions 1 and 2 from the sums of
+// isobar_sums.hpp, whose chains of additions are short; h takes the two
+// sums gamma_tau and gamma_tautau alone. A step takes cp itself (the slope
+// of h, and T times the slope of s), so that it divides once.
+struct TableSample {
+  double y;
+  double cp;
+};
+
+TableSample TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
                        const IsobarCount& count) {
-  if (region == PairRegion::Five) return Region5Isobar(which, T, p, logPi, count);
   count.Add();
   const bool entropy = which == IsobarProperty::Entropy;
   if (region == PairRegion::One) {
@@ -848,17 +853,24 @@ IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double
     const double pi = Region1Pi(p);
     const isobar_sums::TemperatureSums g =
         entropy ? isobar_sums::Region1<true>(tau, pi) : isobar_sums::Region1<false>(tau, pi);
-    const double cp = Region1CpOf(tau, g.gammaTauTau);
-    return entropy ? IsobarValue{Region1EntropyOf(tau, g.gammaTau, g.gamma), cp / T}
-                   : IsobarValue{Region1EnthalpyOf(T, tau, g.gammaTau), cp};
+    return {entropy ? Region1EntropyOf(tau, g.gammaTau, g.gamma)
+                    : Region1EnthalpyOf(T, tau, g.gammaTau),
+            Region1CpOf(tau, g.gammaTauTau)};
+  }
+  if (region == PairRegion::Five) {
+    const double tau = Region5Tau(T);
+    const Region5Derivatives g = Region5AllDerivatives(tau, Region5Pi(p), logPi);
+    return {entropy ? Region2EntropyOf(tau, g.gammaTau, g.gamma)
+                    : Region2EnthalpyOf(T, tau, g.gammaTau),
+            Region2CpOf(tau, g.gammaTauTau)};
   }
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
   const isobar_sums::TemperatureSums g = entropy ? isobar_sums::Region2<true>(tau, pi, logPi)
                                                  : isobar_sums::Region2<false>(tau, pi, 0.0);
-  const double cp = Region2CpOf(tau, g.gammaTauTau);
-  return entropy ? IsobarValue{Region2EntropyOf(tau, g.gammaTau, g.gamma), cp / T}
-                 : IsobarValue{Region2EnthalpyOf(T, tau, g.gammaTau), cp};
+  return {
+      entropy ? Region2EntropyOf(tau, g.gammaTau, g.gamma) : Region2EnthalpyOf(T, tau, g.gammaTau),
+      Region2CpOf(tau, g.gammaTauTau)};
 }
 
 // The temperatures of a part along the isobar.
@@ -916,10 +928,12 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
   if (part.region != PairRegion::Three) {
     const double T0 = Clamp(isobar.GibbsTemperature(part.slot, u), span.low, span.high);
     const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
-    const auto sample = [&](double T) {
-      const IsobarValue at = TableValue(part.region, which, T, p, logPi, count);
-      return RootSample{at.y - y, at.slope};
+    const bool entropy = which == IsobarProperty::Entropy;
+    const auto value = [&](double T) { return TableValue(part.region, which, T, p, logPi, count); };
+    const auto excessOf = [&](double T, const TableSample& at) {
+      return RootSample{at.y - y, entropy ? at.cp / T : at.cp};
     };
+    const auto sample = [&](double T) { return excessOf(T, value(T)); };
     // Up to two Newton steps from the start, each of which is the answer
     // where it is certain to meet y: y(T1) - y = y''(T) (T1 - T0)^2 / 2 at
     // some T between, and the tables bound |y''| in the cell between the u
@@ -935,10 +949,11 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
     const double scale = which == IsobarProperty::Enthalpy ? kEnthalpyScale : kEntropyScale;
     const double certain = 0.5 * kAnswerTolerance * std::max(std::fabs(y), scale);
     double T = T0;
-    RootSample at = sample(T);
+    TableSample at = value(T);
     for (int step = 1;; ++step) {
-      const double next = T - at.excess / at.slope;
-      if (!(at.slope > 0.0 && next > span.low && next < span.high)) break;
+      const double excess = at.y - y;
+      const double next = T - (entropy ? excess * T : excess) / at.cp;
+      if (!(at.cp > 0.0 && next > span.low && next < span.high)) break;
       const double d = next - T;
       if (std::fabs(d) <= kCertainStep && 0.5 * curvature * d * d <= certain) {
         // Region 5's part starts at its first temperature, which the region
@@ -948,7 +963,7 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
       }
       if (step == 2) break;
       T = next;
-      at = sample(T);
+      at = value(T);
     }
     RootOptions options;
     options.step.absolute = kRelativeStep * span.high;
@@ -956,8 +971,9 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
     options.excess = 0.0;
     options.exactSlope = true;
     options.holdInBracket = true;
+    const RootSample first = excessOf(T, at);
     const RootResult root = FindIncreasingRoot(sample, RootBracket{span.low, span.high}, T, options,
-                                               IncreasingSide{}, &at);
+                                               IncreasingSide{}, &first);
     if (!root.converged()) return std::nullopt;
     return GibbsState(part.region, SettledInto(part.region, root.x, p, span.low, span.high), p);
   }
