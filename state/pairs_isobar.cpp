@@ -927,7 +927,9 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
   if (!(span.high > span.low)) return std::nullopt;
   if (part.region != PairRegion::Three) {
     const double T0 = Clamp(isobar.GibbsTemperature(part.slot, u), span.low, span.high);
-    const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
+    // ln pi enters gamma of regions 2 and 5 alone.
+    const double logPi =
+        which == IsobarProperty::Entropy && part.region != PairRegion::One ? count.LogPi(p) : 0.0;
     const bool entropy = which == IsobarProperty::Entropy;
     const auto value = [&](double T) { return TableValue(part.region, which, T, p, logPi, count); };
     const auto excessOf = [&](double T, const TableSample& at) {
