@@ -24,6 +24,7 @@
 #include <limits>
 
 #include "engine/region2.hpp"
+#include "engine/region5.hpp"
 #include "engine/roots.hpp"
 #include "state/mollier_starts.hpp"
 #include "state/pairs_equations.hpp"
@@ -952,7 +953,7 @@ Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
 constexpr double kRegion2ReducingT = 540.0;   // K
 constexpr double kRegion5ReducingT = 1000.0;  // K
 
-double ReducingTemperature(PairRegion region) {
+constexpr double ReducingTemperature(PairRegion region) {
   return region == PairRegion::Two ? kRegion2ReducingT : kRegion5ReducingT;
 }
 
@@ -960,36 +961,38 @@ double ReducingTemperature(PairRegion region) {
 // variable y at (x, y): x is T in regions 1 and 3, tau in regions 2 and 5,
 // where h = R T* gamma_tau and s = R (tau gamma_tau - gamma) need no
 // division by T, and p = e^y there.
-Sample GridSample(PairRegion region, double x, double y, double p) {
-  switch (region) {
-    case PairRegion::One: {
-      const GibbsPoint at = Region1Point(x, y);
-      // d/dp = (d/d ln p) / p.
-      return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
+template <typename Gamma>
+Sample GasSample(const Gamma& g, double rt, double tau, double pi) {
+  // d/d ln p = pi d/d pi, and pi gamma0_pi = 1.
+  const double piTauPi = tau * pi * g.residualPiTau;
+  return {rt * g.gammaTau,
+          kGasConstant * (tau * g.gammaTau - g.gamma),
+          rt * g.gammaTauTau,
+          rt * pi * g.residualPiTau,
+          kGasConstant * tau * g.gammaTauTau,
+          kGasConstant * (piTauPi - 1.0 - pi * g.residualPi)};
+}
+
+template <PairRegion R>
+Sample GridSample(double x, double y, double p) {
+  if constexpr (R == PairRegion::One) {
+    const GibbsPoint at = Region1Point(x, y);
+    // d/dp = (d/d ln p) / p.
+    return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
+  } else if constexpr (R == PairRegion::Two || R == PairRegion::Five) {
+    // ln pi from ln p itself: pi = p / 10 bar.
+    const double tau = x;
+    const double pi = Region2Pi(p);
+    const double logPi = y - kLogTenBar;
+    constexpr double rt = kGasConstant * ReducingTemperature(R);
+    if constexpr (R == PairRegion::Two) {
+      return GasSample(Region2StepDerivatives(tau, pi, logPi), rt, tau, pi);
+    } else {
+      return GasSample(Region5StepDerivatives(tau, pi, logPi), rt, tau, pi);
     }
-    case PairRegion::Two:
-    case PairRegion::Five: {
-      // ln pi from ln p itself: pi = p / 10 bar.
-      const double tau = x;
-      const double pi = Region2Pi(p);
-      const double logPi = y - kLogTenBar;
-      const Region2Derivatives g = region == PairRegion::Two
-                                       ? Region2StepDerivatives(tau, pi, logPi)
-                                       : Region5AllDerivatives(tau, pi, logPi);
-      const double rt = kGasConstant * ReducingTemperature(region);
-      // d/d ln p = pi d/d pi, and pi gamma0_pi = 1.
-      const double piTauPi = tau * pi * g.residualPiTau;
-      return {rt * g.gammaTau,
-              kGasConstant * (tau * g.gammaTau - g.gamma),
-              rt * g.gammaTauTau,
-              rt * pi * g.residualPiTau,
-              kGasConstant * tau * g.gammaTauTau,
-              kGasConstant * (piTauPi - 1.0 - pi * g.residualPi)};
-    }
-    default:
-      break;
+  } else {
+    return FromRegion3(Region3PointAt(x, y));
   }
-  return FromRegion3(Region3PointAt(x, y));
 }
 
 // e^dy for the small steps of ln p near the root: the series to dy^4 is
@@ -1070,26 +1073,26 @@ std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
   return StartLookup{chosen->region, inside, T, y};
 }
 
-std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcept {
-  if (!(std::isfinite(h) && std::isfinite(s))) return std::nullopt;
-  const std::optional<StartLookup> start = LookUpMollierStart(h, s);
-  if (!start) return std::nullopt;
-  const Counter count{trace};
-  const PairRegion region = start->region;
-  const bool logarithmic = region == PairRegion::Two || region == PairRegion::Five;
-  double x = logarithmic ? ReducingTemperature(region) / start->T : start->T;
-  double y = start->y;
+namespace {
+
+// Newton steps in region R from the table's start.
+template <PairRegion R>
+std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
+                                  const Counter& count) {
+  constexpr bool logarithmic = R == PairRegion::Two || R == PairRegion::Five;
+  double x = logarithmic ? ReducingTemperature(R) / start.T : start.T;
+  double y = start.y;
   // The pressure of regions 2 and 5 follows ln p by the factor of each
   // step: at the root it is p = e^y to a rounding or two, and the state is
   // made of p itself.
   double p = logarithmic ? std::exp(y) : kNaN;
-  const int cap = region == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
+  constexpr int cap = R == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
   for (int step = 0; step < cap; ++step) {
     // T (or tau), region 1's pressure and region 3's density stay positive;
     // a step beyond that has left the region's states far behind.
     if (!(x > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
     count.Add();
-    const Sample at = GridSample(region, x, y, p);
+    const Sample at = GridSample<R>(x, y, p);
     const double f1 = at.h - h;
     const double f2 = at.s - s;
     const double perDet = 1.0 / (at.hT * at.sX - at.hX * at.sT);
@@ -1098,30 +1101,47 @@ std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcep
     if (!(std::isfinite(dx) && std::isfinite(dy))) return std::nullopt;
     x += dx;
     y += dy;
-    if (logarithmic) p *= GrowthOf(dy);
+    if constexpr (logarithmic) p *= GrowthOf(dy);
     const double yScale = logarithmic ? 1.0 : std::max(y, 1.0);
     if (std::fabs(dx) > kPolishStep * x || std::fabs(dy) > kPolishStep * yScale) continue;
-    switch (region) {
-      case PairRegion::One:
-        return PairPoint{region, x, y, kNaN, kNaN};
-      case PairRegion::Two:
-      case PairRegion::Five:
-        return PairPoint{region, ReducingTemperature(region) / x, p, kNaN, kNaN};
-      default:
-        break;
+    if constexpr (R == PairRegion::One) {
+      return PairPoint{R, x, y, kNaN, kNaN};
+    } else if constexpr (logarithmic) {
+      return PairPoint{R, ReducingTemperature(R) / x, p, kNaN, kNaN};
+    } else {
+      const double T = x;
+      // Region 3's state carries its pressure, and the (T, p) region test
+      // does not see its sides: both from the point itself.
+      count.Add();
+      const Region3Point point = Region3PointAt(T, y);
+      if (Region3Side(T, y, point, count) != Place::Region3) return std::nullopt;
+      return PairPoint{PairRegion::Three, T, std::min(point.p, kMaximumPressure), y, kNaN};
     }
-    const double T = x;
-    // Region 3's state carries its pressure, and the (T, p) region test
-    // does not see its sides: both from the point itself.
-    count.Add();
-    const Region3Point point = Region3PointAt(T, y);
-    if (Region3Side(T, y, point, count) != Place::Region3) return std::nullopt;
-    return PairPoint{PairRegion::Three, T, std::min(point.p, kMaximumPressure), y, kNaN};
   }
   return std::nullopt;
 }
 
-namespace {}  // namespace
+}  // namespace
+
+std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcept {
+  if (!(std::isfinite(h) && std::isfinite(s))) return std::nullopt;
+  const std::optional<StartLookup> start = LookUpMollierStart(h, s);
+  if (!start) return std::nullopt;
+  const Counter count{trace};
+  switch (start->region) {
+    case PairRegion::One:
+      return PolishIn<PairRegion::One>(h, s, *start, count);
+    case PairRegion::Two:
+      return PolishIn<PairRegion::Two>(h, s, *start, count);
+    case PairRegion::Three:
+      return PolishIn<PairRegion::Three>(h, s, *start, count);
+    case PairRegion::Five:
+      return PolishIn<PairRegion::Five>(h, s, *start, count);
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return std::nullopt;
+}
 
 PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
   if (std::isnan(h)) return NotANumberError(Input::Enthalpy);

@@ -1,4 +1,7 @@
 // Region 5 against IF97 Table 42 (2007 revision).
+#include "engine/region5.hpp"
+
+#include <algorithm>
 #include <cmath>
 
 #include "support/digits.hpp"
@@ -95,6 +98,37 @@ TEST(Region5, SumsMatchTheirExactValues) {
       {"gammaR_pitau", Region5GammaRPiTau},
   };
   test::Report("region 5", test::ExpectExactValues(test::kRegion5ExactSums, functions));
+}
+
+// The sums a Newton step takes, in their own factored order, against the
+// property functions' own over the region and a little beyond (solvers step
+// there): each within a few roundings. The residual part's pressure
+// derivatives pass through zero near 1520 K at low pressures, so they are
+// held to roundings of their terms (below 1e-2) rather than of themselves;
+// a wrong factor in any term shows at the high pressures, where the terms of
+// pi^2 and pi^3 reach 1e-4 of the sums.
+TEST(Region5, StepSumsMatchThePropertyFunctionsSums) {
+  for (const double T : {1000.0, 1073.15, 1300.0, 1520.0, 1800.0, 2273.15, 2400.0}) {
+    for (const double p : {1e-8, 1e-3, 1.0, 50.0, 200.0, 500.0, 600.0}) {
+      SCOPED_TRACE(::testing::Message() << T << " K, " << p << " bar");
+      const double tau = detail::Region5Tau(T);
+      const double pi = detail::Region5Pi(p);
+      const double logPi = std::log(pi);
+      const detail::Region5StepSums step = detail::Region5StepDerivatives(tau, pi, logPi);
+      const detail::Region5Derivatives all = detail::Region5AllDerivatives(tau, pi, logPi);
+      const auto near = [](double a, double b, double scale) {
+        return std::fabs(a - b) <= 1e-14 * std::max(std::fabs(b), scale);
+      };
+      EXPECT_TRUE(near(step.gamma, all.gamma, 0.0)) << step.gamma << " " << all.gamma;
+      EXPECT_TRUE(near(step.gammaTau, all.gammaTau, 0.0)) << step.gammaTau << " " << all.gammaTau;
+      EXPECT_TRUE(near(step.gammaTauTau, all.gammaTauTau, 0.0))
+          << step.gammaTauTau << " " << all.gammaTauTau;
+      EXPECT_TRUE(near(step.residualPi, all.residualPi, 1e-2))
+          << step.residualPi << " " << all.residualPi;
+      EXPECT_TRUE(near(step.residualPiTau, all.residualPiTau, 1e-2))
+          << step.residualPiTau << " " << all.residualPiTau;
+    }
+  }
 }
 
 }  // namespace
