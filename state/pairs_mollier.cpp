@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/exponential.hpp"
 #include "engine/region2.hpp"
 #include "engine/region5.hpp"
 #include "engine/roots.hpp"
@@ -999,8 +1000,11 @@ Sample GridSample(double x, double y, double p) {
 // within 1e-17 of it for |dy| <= 1e-3 (the rest is below dy^5 / 120).
 constexpr double kSeriesStep = 1e-3;
 double GrowthOf(double dy) {
-  if (std::fabs(dy) > kSeriesStep) return std::exp(dy);
-  return 1.0 + dy * (1.0 + 0.5 * dy * (1.0 + dy / 3.0 * (1.0 + 0.25 * dy)));
+  if (std::fabs(dy) > kSeriesStep) return Exp(dy);
+  // A product by a third rather than a division, which would hold up the
+  // next step's pressure.
+  constexpr double kThird = 1.0 / 3.0;
+  return 1.0 + dy * (1.0 + 0.5 * dy * (1.0 + kThird * dy * (1.0 + 0.25 * dy)));
 }
 
 }  // namespace
@@ -1085,7 +1089,7 @@ std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
   // The pressure of regions 2 and 5 follows ln p by the factor of each
   // step: at the root it is p = e^y to a rounding or two, and the state is
   // made of p itself.
-  double p = logarithmic ? std::exp(y) : kNaN;
+  double p = logarithmic ? Exp(y) : kNaN;
   constexpr int cap = R == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
   for (int step = 0; step < cap; ++step) {
     // T (or tau), region 1's pressure and region 3's density stay positive;
