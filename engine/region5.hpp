@@ -47,18 +47,24 @@ using Region5Derivatives = Region2Derivatives;
 // logPi is ln(pi), from Region2LogPi (region 5 reduces p the same way).
 Region5Derivatives Region5AllDerivatives(double tau, double pi, double logPi);
 
-// What a Newton step in (tau, ln p) takes of gamma, and no more: the value
-// and the tau derivatives of the whole gamma, the pressure derivatives of the
-// residual part (pi gamma0_pi = 1 and gamma0_pitau = 0 exactly). Summed in a
-// factored order of its own, so within a few roundings of
-// Region5AllDerivatives and not bit for bit; for solvers, whose answers are
-// made into states by the property functions themselves.
+// What a step of a root finder in (tau, ln p) takes of gamma, and no more:
+// the value and the first three tau derivatives of the whole gamma, the
+// pressure derivatives of the residual part (pi gamma0_pi = 1,
+// pi^2 gamma0_pipi = -1 and gamma0_pitau = 0 exactly). Summed in a factored
+// order of their own, so within a few roundings of Region5AllDerivatives
+// and not bit for bit; for solvers, whose answers are made into states by the
+// property functions themselves. Inlined, a caller's unused sums cost
+// nothing.
 struct Region5StepSums {
   double gamma;
   double gammaTau;
   double gammaTauTau;
+  double gammaTauTauTau;
   double residualPi;
+  double residualPiPi;
   double residualPiTau;
+  double residualPiTauTau;
+  double residualPiPiTau;
 };
 
 // The coefficient of the term tau^J of the ideal-gas part, and of pi^I tau^J
@@ -102,11 +108,18 @@ inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logP
   const double a3 = t7 * n37;
   const double a3Tau = t6 * (7.0 * n37);
   const double a3TauTau = t5 * (42.0 * n37);
+  const double a1TauTauTau = 6.0 * n13;
+  const double a2TauTauTau = 6.0 * n23 + t6 * (504.0 * n29);
+  const double a3TauTauTau = t2 * t2 * (210.0 * n37);
   const double residual = pi * (a1 + pi * (a2 + pi * a3));
   const double residualTau = pi * (a1Tau + pi * (a2Tau + pi * a3Tau));
   const double residualTauTau = pi * (a1TauTau + pi * (a2TauTau + pi * a3TauTau));
+  const double residualTauTauTau = pi * (a1TauTauTau + pi * (a2TauTauTau + pi * a3TauTauTau));
   const double residualPi = a1 + pi * (2.0 * a2 + pi * (3.0 * a3));
+  const double residualPiPi = 2.0 * a2 + pi * (6.0 * a3);
   const double residualPiTau = a1Tau + pi * (2.0 * a2Tau + pi * (3.0 * a3Tau));
+  const double residualPiTauTau = a1TauTau + pi * (2.0 * a2TauTau + pi * (3.0 * a3TauTau));
+  const double residualPiPiTau = 2.0 * a2Tau + pi * (6.0 * a3Tau);
 
   constexpr double m0 = Region5IdealN(0);
   constexpr double m1 = Region5IdealN(1);
@@ -119,8 +132,16 @@ inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logP
   const double ideal = logPi + m0 + tau * (m1 + tau * m2) + u * (mm1 + u * (mm2 + u * mm3));
   const double idealTau = m1 + tau * (2.0 * m2) - u2 * (mm1 + u * (2.0 * mm2 + u * (3.0 * mm3)));
   const double idealTauTau = 2.0 * m2 + u2 * u * (2.0 * mm1 + u * (6.0 * mm2 + u * (12.0 * mm3)));
-  return {ideal + residual, idealTau + residualTau, idealTauTau + residualTauTau, residualPi,
-          residualPiTau};
+  const double idealTauTauTau = -(u2 * u2) * (6.0 * mm1 + u * (24.0 * mm2 + u * (60.0 * mm3)));
+  return {ideal + residual,
+          idealTau + residualTau,
+          idealTauTau + residualTauTau,
+          idealTauTauTau + residualTauTauTau,
+          residualPi,
+          residualPiPi,
+          residualPiTau,
+          residualPiTauTau,
+          residualPiPiTau};
 }
 
 inline double Region5Tau(double T) { return 1000.0 / T; }

@@ -930,11 +930,17 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
 // s all the same.
 constexpr double kPolishStep = 1e-7;
 // From the table's starts (within 1e-3 of T and of the second variable in
-// the worst cells of regions 1, 2 and 5) two steps suffice almost
-// everywhere; a start that takes more than this lies where the search does
-// better. Region 3's starts, near the critical point within 3e-3 of T, may
-// take a few more.
+// the worst cells of regions 1 and 2) two steps suffice almost everywhere; a
+// start that takes more than this lies where the search does better.
+// Region 3's starts, near the critical point within 3e-3 of T, may take a
+// few more.
 constexpr int kPolishCap = 4;
+// Region 5's steps of third order end below this fraction (in ln p itself):
+// the next would change the variables by about its cube, some 1e-14. From
+// the table's starts there (within 2e-5) one step mostly suffices: over
+// 190 000 states of the region it left at most 7e-15 of T and 5e-15 of h and
+// s, as close as the two Newton steps came.
+constexpr double kCubicPolishStep = 3e-5;
 constexpr int kRegion3PolishCap = 6;
 
 constexpr double kLogTenBar = 2.302585092994046;  // ln 10
@@ -994,6 +1000,30 @@ Sample GridSample(double x, double y, double p) {
   } else {
     return FromRegion3(Region3PointAt(x, y));
   }
+}
+
+// The second derivatives of h and s by tau and ln p in region 5, for its
+// steps of third order: d/d ln p = pi d/d pi, and the ideal-gas part of
+// gamma_pi is 1/pi, of gamma_pipi -1/pi^2, exactly.
+// Named as Sample's derivatives: T for the first variable, X the second.
+struct Curvature {
+  double hTT;
+  double hTX;
+  double hXX;
+  double sTT;
+  double sTX;
+  double sXX;
+};
+
+Curvature Region5Curvature(const Region5StepSums& g, double tau, double pi) {
+  constexpr double rt = kGasConstant * kRegion5ReducingT;
+  const double piTauPi = pi * (g.residualPiTau + pi * g.residualPiPiTau);
+  return {rt * g.gammaTauTauTau,
+          rt * pi * g.residualPiTauTau,
+          rt * piTauPi,
+          kGasConstant * (g.gammaTauTau + tau * g.gammaTauTauTau),
+          kGasConstant * tau * pi * g.residualPiTauTau,
+          kGasConstant * (tau * piTauPi - pi * (g.residualPi + pi * g.residualPiPi))};
 }
 
 // e^dy for the small steps of ln p near the root: the series to dy^4 is
@@ -1096,18 +1126,41 @@ std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
     // a step beyond that has left the region's states far behind.
     if (!(x > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
     count.Add();
-    const Sample at = GridSample<R>(x, y, p);
-    const double f1 = at.h - h;
-    const double f2 = at.s - s;
+    Sample at{};
+    Curvature curvature{};
+    if constexpr (R == PairRegion::Five) {
+      const double pi = Region2Pi(p);
+      const Region5StepSums g = Region5StepDerivatives(x, pi, y - kLogTenBar);
+      at = GasSample(g, kGasConstant * kRegion5ReducingT, x, pi);
+      curvature = Region5Curvature(g, x, pi);
+    } else {
+      at = GridSample<R>(x, y, p);
+    }
+    double f1 = at.h - h;
+    double f2 = at.s - s;
     const double perDet = 1.0 / (at.hT * at.sX - at.hX * at.sT);
-    const double dx = (at.hX * f2 - f1 * at.sX) * perDet;
-    const double dy = (at.sT * f1 - at.hT * f2) * perDet;
+    double dx = (at.hX * f2 - f1 * at.sX) * perDet;
+    double dy = (at.sT * f1 - at.hT * f2) * perDet;
+    if constexpr (R == PairRegion::Five) {
+      // Region 5's sums are cheap to take to the third tau derivative: the
+      // step of third order (Chebyshev's) adds the curvature of h and s over
+      // the Newton step to the residual and solves once more with the same
+      // Jacobian. From the table's starts it lands within about the cube of
+      // its length of the root, in one evaluation where Newton's takes two.
+      f1 +=
+          0.5 * (curvature.hTT * dx * dx + 2.0 * curvature.hTX * dx * dy + curvature.hXX * dy * dy);
+      f2 +=
+          0.5 * (curvature.sTT * dx * dx + 2.0 * curvature.sTX * dx * dy + curvature.sXX * dy * dy);
+      dx = (at.hX * f2 - f1 * at.sX) * perDet;
+      dy = (at.sT * f1 - at.hT * f2) * perDet;
+    }
     if (!(std::isfinite(dx) && std::isfinite(dy))) return std::nullopt;
     x += dx;
     y += dy;
     if constexpr (logarithmic) p *= GrowthOf(dy);
     const double yScale = logarithmic ? 1.0 : std::max(y, 1.0);
-    if (std::fabs(dx) > kPolishStep * x || std::fabs(dy) > kPolishStep * yScale) continue;
+    constexpr double done = R == PairRegion::Five ? kCubicPolishStep : kPolishStep;
+    if (std::fabs(dx) > done * x || std::fabs(dy) > done * yScale) continue;
     if constexpr (R == PairRegion::One) {
       return PairPoint{R, x, y, kNaN, kNaN};
     } else if constexpr (logarithmic) {

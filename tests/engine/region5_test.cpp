@@ -127,6 +127,43 @@ TEST(Region5, StepSumsMatchThePropertyFunctionsSums) {
           << step.residualPi << " " << all.residualPi;
       EXPECT_TRUE(near(step.residualPiTau, all.residualPiTau, 1e-2))
           << step.residualPiTau << " " << all.residualPiTau;
+      EXPECT_TRUE(near(step.residualPiPi, all.residualPiPi, 1e-6))
+          << step.residualPiPi << " " << all.residualPiPi;
+    }
+  }
+}
+
+// The third derivatives, which no property function has, against central
+// differences of the second: a step of 1e-4 of tau leaves 1e-8 of the
+// difference to its error, and residualPiTau is a quadratic in pi, whose
+// central difference is exact but for roundings at any step (half of pi).
+TEST(Region5, StepSumsThirdDerivativesMatchDifferences) {
+  for (const double T : {1073.15, 1520.0, 2273.15}) {
+    for (const double p : {1e-3, 1.0, 100.0, 500.0}) {
+      SCOPED_TRACE(::testing::Message() << T << " K, " << p << " bar");
+      const double tau = detail::Region5Tau(T);
+      const double pi = detail::Region5Pi(p);
+      const auto at = [](double t, double q) {
+        return detail::Region5StepDerivatives(t, q, std::log(q));
+      };
+      const detail::Region5StepSums step = at(tau, pi);
+      const double dt = 1e-4 * tau;
+      const detail::Region5StepSums colder = at(tau + dt, pi);
+      const detail::Region5StepSums hotter = at(tau - dt, pi);
+      const auto near = [](double a, double b, double tolerance, double scale) {
+        return std::fabs(a - b) <= tolerance * std::max(std::fabs(b), scale);
+      };
+      const double tauTauTau = (colder.gammaTauTau - hotter.gammaTauTau) / (2.0 * dt);
+      EXPECT_TRUE(near(step.gammaTauTauTau, tauTauTau, 1e-7, 0.0))
+          << step.gammaTauTauTau << " " << tauTauTau;
+      const double piTauTau = (colder.residualPiTau - hotter.residualPiTau) / (2.0 * dt);
+      EXPECT_TRUE(near(step.residualPiTauTau, piTauTau, 1e-7, 1e-2))
+          << step.residualPiTauTau << " " << piTauTau;
+      const double dp = 0.5 * pi;
+      const double piPiTau =
+          (at(tau, pi + dp).residualPiTau - at(tau, pi - dp).residualPiTau) / (2.0 * dp);
+      EXPECT_TRUE(near(step.residualPiPiTau, piPiTau, 1e-9, 1e-4))
+          << step.residualPiPiTau << " " << piPiTau;
     }
   }
 }
