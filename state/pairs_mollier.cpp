@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "engine/exponential.hpp"
 #include "engine/region2.hpp"
@@ -945,15 +946,65 @@ constexpr int kRegion3PolishCap = 6;
 
 constexpr double kLogTenBar = 2.302585092994046;  // ln 10
 
-// Region 2's derivatives of gamma that h, s and their derivatives take: all
-// but gamma_pipi, whose sum of 43 terms a Newton step does not need.
+// Region 2's residual sums that h, s and their derivatives take: all but
+// gamma_pipi, whose sum a Newton step does not need. Summed by the power of
+// pi: the table lists the terms by I, and within each run of one I the
+// three sums in (tau - 0.5) (the value and its first two derivatives) are
+// taken first, then added to the five sums with pi^I and I pi^(I - 1). Each
+// term then costs three products and additions where it took five, and no
+// power of pi; the sums differ from the property functions' by a few
+// roundings, which a Newton step does not see.
+struct Region2StepResidual {
+  double value;
+  double tau;
+  double tauTau;
+  double pi;
+  double piTau;
+};
+
+struct Region2Run {
+  double value = 0.0;
+  double tau = 0.0;
+  double tauTau = 0.0;
+};
+
+template <std::size_t K, typename PowersOfPi, typename PowersOfTau>
+[[gnu::always_inline]] inline void AddRegion2Term(Region2StepResidual& sums, Region2Run& run,
+                                                  const PowersOfPi& pi, const PowersOfTau& c) {
+  constexpr auto& table = kRegion2ResidualCoefficients;
+  constexpr Region2ResidualRow row = table[K];
+  constexpr int J = row.J;
+  run.value += row.n * c[J];
+  if constexpr (J >= 1) run.tau += (row.n * J) * c[J - 1];
+  if constexpr (J >= 2) run.tauTau += (row.n * (J * (J - 1))) * c[J - 2];
+  if constexpr (K + 1 == table.size() || table[K + 1].I != row.I) {
+    constexpr int I = row.I;
+    const double byPi = I * pi[I - 1];
+    sums.value += pi[I] * run.value;
+    sums.tau += pi[I] * run.tau;
+    sums.tauTau += pi[I] * run.tauTau;
+    sums.pi += byPi * run.value;
+    sums.piTau += byPi * run.tau;
+    run = {};
+  }
+}
+
+template <std::size_t... K>
+Region2StepResidual Region2StepResidualSums(double tau, double pi, std::index_sequence<K...>) {
+  const auto powersOfPi = Powers<0, 24>(pi);
+  const auto c = Powers<0, 58>(tau - 0.5);
+  Region2StepResidual sums{};
+  Region2Run run;
+  (AddRegion2Term<K>(sums, run, powersOfPi, c), ...);
+  return sums;
+}
+
 Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
   const auto [ideal, idealTau, idealTauTau] =
       Region2IdealSums<kRegion2Value, kRegion2Tau, kRegion2TauTau>(tau, {logPi, 0.0, 0.0});
-  const auto [r, rTau, rTauTau, rPi, rPiTau] =
-      Region2ResidualSums<kRegion2Value, kRegion2Tau, kRegion2TauTau, kRegion2Pi, kRegion2PiTau>(
-          tau, pi);
-  return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, 0.0, rPiTau};
+  const Region2StepResidual r = Region2StepResidualSums(
+      tau, pi, std::make_index_sequence<kRegion2ResidualCoefficients.size()>{});
+  return {ideal + r.value, idealTau + r.tau, idealTauTau + r.tauTau, r.pi, 0.0, r.piTau};
 }
 
 // The reducing temperatures of regions 2 and 5: tau = T* / T.
