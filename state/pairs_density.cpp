@@ -163,7 +163,8 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
 // A density that both sides of a boundary have (where the two regions'
 // equations overlap there) goes to the side that StateFromTP gives the
 // boundary to: region 1 at 623.15 K, region 2 on the B23 line and at
-// 1073.15 K. Such twins lie within a fraction of a kelvin of each other.
+// 1073.15 K; the dome's end and region 3 beside it go to the dome. Such
+// twins lie within a fraction of a kelvin of each other.
 void DropBoundaryTwins(IsobarSearch& search) {
   int kept = 0;
   for (int i = 0; i < search.count; ++i) {
@@ -175,6 +176,19 @@ void DropBoundaryTwins(IsobarSearch& search) {
       if (near && previous.region == PairRegion::Two && f.region == PairRegion::Five) continue;
       if (near && previous.region == PairRegion::Three && f.region == PairRegion::Two) {
         previous = f;
+        continue;
+      }
+      // Near Tc the dome's ends at the saturation temperature of p carry a
+      // rounding of parts in 1e10 (each found on an isotherm that is nearly
+      // flat there): a density at an end, that of region 3 beside the dome,
+      // may lie inside it by that much too. On the isobar the density falls
+      // with T through region 3 and the dome, so that the two are one
+      // state: the mixture's.
+      const bool domeAndThree =
+          (previous.region == PairRegion::TwoPhase && f.region == PairRegion::Three) ||
+          (previous.region == PairRegion::Three && f.region == PairRegion::TwoPhase);
+      if (near && domeAndThree) {
+        if (f.region == PairRegion::TwoPhase) previous = f;
         continue;
       }
     }
@@ -901,8 +915,17 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   };
   const double low = std::nextafter(kRegion13Temperature, kInfinity);
   const double high = kB23MaximumTemperature;
-  if (!(at(low).excess <= 0.0 && at(high).excess >= 0.0)) return std::nullopt;
-  const double T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
+  // A state a few ulps above 623.15 K, whose u region 3's equation at its
+  // first T already reaches by rounding (cv times an ulp of T is below an
+  // ulp of u): that first T holds it.
+  const RootSample first = at(low);
+  double T = low;
+  if (first.excess > 0.0) {
+    if (!(first.excess <= 1e-12 * scale)) return std::nullopt;
+  } else {
+    if (!(at(high).excess >= 0.0)) return std::nullopt;
+    T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
+  }
   const Props q = Region3Props(T, rho);
   // At the critical point itself kappa_T is infinite, and its rounding may
   // take either sign: the state that the saturation line ends in (T = Tc,
@@ -934,6 +957,74 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
     }
   }
   StateResult state = Region3StateAt(T, p, rho);
+  if (MeetsRhoU(state, rho, u, scale)) return state;
+  return std::nullopt;
+}
+
+// Within a few 1e-3 K below Tc the dome's ends, each found to 1e-10 of the
+// saturation pressure on an isotherm that is nearly flat there, carry a
+// rounding that changes from one ulp of T to the next: the isochore's u in
+// the dome is a trend with a scatter of a few 1e-9 kJ/kg, as wide as the
+// answer's tolerance, and its slope by Clapeyron from the ends is no guide.
+// The trend's root is bracketed by bisection, and the ulps of T around it
+// are tried in turn, each T's state (the mixture, or region 3 beside the
+// dome, or above Tc) made by the state functions and held to both inputs.
+// None where the root lies outside the span or no ulp nearby gives back
+// both.
+constexpr double kNearCriticalSpan = 2e-3;  // K on either side of Tc
+constexpr int kNearCriticalUlps = 256;      // tried on either side
+
+std::optional<StateResult> NearCriticalIsochore(double rho, double u, double scale) {
+  const double low = kCriticalTemperature - kNearCriticalSpan;
+  const double high = kCriticalTemperature + kNearCriticalSpan;
+  const auto below = [&](double T) {
+    const IsochorePoint at = OnIsochore(T, rho);
+    return at.status == IsochorePoint::Status::Found && at.u < u;
+  };
+  if (!below(low) || below(high)) return std::nullopt;
+  const Bisected b = Bisect([&](double T) { return !below(T); }, low, high);
+  // A state at T: filtered by the isochore's own u (within a few ulps of
+  // the state's, made by other sums), then made and checked.
+  const auto stateAt = [&](double T) -> std::optional<StateResult> {
+    const IsochorePoint at = OnIsochore(T, rho);
+    if (at.status != IsochorePoint::Status::Found) return std::nullopt;
+    if (!(at.region == PairRegion::TwoPhase || at.region == PairRegion::Three)) return std::nullopt;
+    if (!(std::fabs(at.u - u) <= 2e-12 * scale)) return std::nullopt;
+    StateResult state = StateOnIsochore(T, rho, at);
+    if (MeetsRhoU(state, rho, u, scale)) return state;
+    return std::nullopt;
+  };
+  double up = b.high;
+  double down = b.low;
+  for (int ulp = 0; ulp < kNearCriticalUlps; ++ulp) {
+    if (up <= high) {
+      if (std::optional<StateResult> state = stateAt(up)) return state;
+      up = std::nextafter(up, kInfinity);
+    }
+    if (down >= low) {
+      if (std::optional<StateResult> state = stateAt(down)) return state;
+      down = std::nextafter(down, 0.0);
+    }
+  }
+  // A state that StateFromTP gives a hair below Tc within the dome's ends:
+  // where region 3's isotherm is as flat as the ends' own tolerance (its
+  // pressure within 1e-10 of the saturation pressure), (T, p) there is
+  // single-phase region 3 of any density on the flat part, and its u lies
+  // between the mixture's at Tc and region 3's, where the isochore has
+  // none. Region 3's own isochore at rho holds it.
+  const auto region3 = [&](double T) {
+    const Props q = Region3Props(T, rho);
+    return RootSample{q.u - u, q.cv};
+  };
+  if (!(region3(low).excess <= 0.0 && region3(kCriticalTemperature).excess >= 0.0)) {
+    return std::nullopt;
+  }
+  const double T =
+      FindIncreasingRoot(region3, low, kCriticalTemperature, b.high, 0.0, 1e-13 * scale).x;
+  const Props q = Region3Props(T, rho);
+  const double ps = SaturationPressure(T);
+  if (!(T < kCriticalTemperature && std::fabs(q.p - ps) <= 1e-10 * ps)) return std::nullopt;
+  StateResult state = Region3StateAt(T, q.p, rho);
   if (MeetsRhoU(state, rho, u, scale)) return state;
   return std::nullopt;
 }
@@ -981,7 +1072,17 @@ StateResult FromRhoU(double rho, double u) {
   if (coldest.status != IsochorePoint::Status::Found) {
     return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
   }
-  if (u < coldest.u) return IsochoreLimitError(u, rho, coldest.u, kMinimumTemperature);
+  if (u < coldest.u) {
+    // A u below the isochore's coldest by no more than the answer's
+    // tolerance (liquid at 273.15 K itself, whose isochore's pressure there
+    // is found to 1e-13 in rho and its u to the rounding of that): the
+    // coldest state is the answer.
+    if (coldest.u - u <= 1e-12 * scale) {
+      StateResult state = StateOnIsochore(kMinimumTemperature, rho, coldest);
+      if (MeetsRhoU(state, rho, u, scale)) return state;
+    }
+    return IsochoreLimitError(u, rho, coldest.u, kMinimumTemperature);
+  }
   // Past the isochore's hottest state (where the pressure reaches its
   // highest) a sample lies above the root.
   double warmest = kMinimumTemperature;
@@ -1010,10 +1111,10 @@ StateResult FromRhoU(double rho, double u) {
   if (at.status != IsochorePoint::Status::Found || at.u < u - 1e-9 * scale) {
     if (u > warmestU) return IsochoreLimitError(u, rho, warmestU, warmest);
   }
-  if (at.status != IsochorePoint::Status::Found) {
-    return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
-  }
-  const StateResult state = StateOnIsochore(T, rho, at);
+  const bool found = at.status == IsochorePoint::Status::Found;
+  const StateResult state =
+      found ? StateOnIsochore(T, rho, at)
+            : StateResult(NoStateError(Input::Density, rho, u, Input::InternalEnergy));
   const bool sameRegion =
       state && (at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region));
   if (sameRegion && MeetsRhoU(state, rho, u, scale)) return state;
@@ -1021,12 +1122,16 @@ StateResult FromRhoU(double rho, double u) {
   // at T, but the pressure found there lies below the saturation pressure by
   // the rounding of exp(ln p), and (T, p) is the other side's. That end of
   // the dome, the mixture of quality 0 or 1 at T, is the state.
-  if (T < kCriticalTemperature && (at.region == PairRegion::One || at.region == PairRegion::Two ||
-                                   at.region == PairRegion::Three)) {
+  if (found && T < kCriticalTemperature &&
+      (at.region == PairRegion::One || at.region == PairRegion::Two ||
+       at.region == PairRegion::Three)) {
     for (const double x : {0.0, 1.0}) {
       StateResult end = StateFromTX(T, x);
       if (MeetsRhoU(end, rho, u, scale)) return end;
     }
+  }
+  if (std::fabs(T - kCriticalTemperature) < 1.0) {
+    if (std::optional<StateResult> near = NearCriticalIsochore(rho, u, scale)) return *near;
   }
   if (!state) return state;
   return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
