@@ -123,9 +123,26 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
   }
 }
 
+// Region 3's pressure at (T, rho) meets p where it does to 1e-12, or where
+// a density within 1e-12 of rho would by the isotherm's slope: the state
+// functions find region 3's density at (T, p) to about that, and in dense
+// liquid their state's own pressure may part from p by a little more.
+bool Region3MeetsPressure(double T, double rho, double p) {
+  const Region3Point q = Region3PointAt(T, rho);
+  const double excess = std::fabs(q.p - p);
+  return excess <= 1e-12 * p || excess <= 1e-12 * rho * q.dpdRho;
+}
+
 // Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
 // and the first temperature of region 2, on the stable part of the isotherm.
-void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool dome) {
+// The isobar's dome, where it has one: its ends' densities at the
+// saturation temperature of p, as StateFromPX makes them.
+struct DomeEnds {
+  double liquid, vapour;  // kg/m^3; -1 where none was found
+};
+
+void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool dome,
+                   const DomeEnds& ends) {
   const double T0 = kRegion13Temperature;
   if (!(T1 > T0)) return;
   const auto at = [&](double T) {
@@ -142,7 +159,7 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
     // at 623.15 K and rho already passes by its rounding: the root lies past
     // the seam by rounding only, and region 3's first T holds it.
     const double first = std::nextafter(T0, kInfinity);
-    if (!(low.excess > 0.0 && std::fabs(at(first).excess) <= 1e-12 * p)) return;
+    if (!(low.excess > 0.0 && Region3MeetsPressure(first, rho, p))) return;
     T = first;
   }
   if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
@@ -151,11 +168,17 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
   // on an isobar without a dome, from 220.64 bar up, within 1e-8 of the
   // line: there, a few 1e-11 K below Tc, the saturation equation and region
   // 3's own critical point part by a few 1e-9 bar, and the density that
-  // StateFromTP gives a state may lie on either side of 322 kg/m^3.)
+  // StateFromTP gives a state may lie on either side of 322 kg/m^3. Nor,
+  // on an isobar with a dome, a density outside the dome's ends: near Tc
+  // the saturation temperature of p and the line's pressure at the root's T
+  // part by a few 1e-11 K, and a state beyond an end, a few ulps of p from
+  // the line, may seem metastable by them.)
   if (T < kCriticalTemperature) {
     const double ps = SaturationPressure(T);
     const bool onLine = !dome && std::fabs(p - ps) <= 1e-8 * ps;
-    if (!onLine && (rho < kCriticalDensity ? p > ps : p < ps)) return;
+    const bool outsideDome = dome && ends.liquid > 0.0 && ends.vapour > 0.0 &&
+                             (rho >= ends.liquid || rho <= ends.vapour);
+    if (!onLine && !outsideDome && (rho < kCriticalDensity ? p > ps : p < ps)) return;
   }
   search.Add({PairRegion::Three, T, 0.0});
 }
@@ -243,10 +266,6 @@ IsobarLayout LayoutOf(double p) {
 }
 
 // The saturated densities at p, as StateFromPX makes its ends.
-struct DomeEnds {
-  double liquid, vapour;  // kg/m^3; -1 where none was found
-};
-
 DomeEnds DomeAt(double p) {
   const double Ts = SaturationLineTemperature(p);
   if (Ts <= kRegion13Temperature) {
@@ -362,7 +381,7 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     if (layout.liquidEnd > 0.0) {
       SearchGibbsPiece(search, PairRegion::One, p, kMinimumTemperature, layout.liquidEnd, rho);
     }
-    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho, layout.dome);
+    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho, layout.dome, ends);
     const double top2 = std::min(kMaximumTemperature, layout.top);
     SearchGibbsPiece(search, PairRegion::Two, p, layout.vapourStart, top2, rho);
     if (layout.top > kMaximumTemperature) {
@@ -431,9 +450,9 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
       chosen.region == PairRegion::TwoPhase || state->region == RegionNumber(chosen.region);
   const bool pressureMet = state->pressure == p;
   // Region 3's state carries the given rho: its own pressure must meet p.
-  const double ownPressure =
-      chosen.region == PairRegion::Three ? Region3PointAt(chosen.T, rho).p : p;
-  if (sameRegion && pressureMet && std::fabs(ownPressure - p) <= 1e-12 * p &&
+  const bool ownPressureMet =
+      chosen.region != PairRegion::Three || Region3MeetsPressure(chosen.T, rho, p);
+  if (sameRegion && pressureMet && ownPressureMet &&
       std::fabs(state->density - rho) <= 1e-12 * rho) {
     return state;
   }

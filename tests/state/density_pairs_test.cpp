@@ -381,6 +381,10 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"region 3 an ulp above 623.15 K", StateFromTP(623.15000000000111, 488.89534699000149), true},
       {"region 3 near 623.15 K at 280 bar", StateFromTP(623.15000000000055, 279.6978935503368),
        true},
+      // And one whose own pressure at its density parts from p by a hair
+      // over 1e-12 (its density found to 3e-13).
+      {"region 3 an ulp above 623.15 K at 172 bar",
+       StateFromTP(623.15000000000009, 172.09349636502878), true},
       {"region 1 just below 623.15 K", StateFromTP(623.1499999999977, 167.8738625440028), true},
       // Region 3 two ulps above 623.15 K just below 1000 bar: region 3's u
       // at its first T, an ulp above 623.15 K, already reaches the state's
@@ -403,6 +407,11 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"a mixture 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 0.5), true},
       {"saturated vapour 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 1.0), true},
       {"saturated vapour 1e-9 K above 273.15 K", StateFromTX(273.150000001, 1.0), true},
+      // Region 3 liquid 4e-4 K below Tc a few ulps below the line's
+      // pressure at its T: the saturation temperature of its pressure lies
+      // 3e-11 K above its T, and its density beyond the dome's end there.
+      {"liquid a few ulps below the line 4e-4 K below Tc",
+       StateFromTP(647.09558133147061, 220.63887739443101), true},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
