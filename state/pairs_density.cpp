@@ -993,7 +993,9 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
 constexpr double kNearCriticalSpan = 2e-3;  // K on either side of Tc
 constexpr int kNearCriticalUlps = 256;      // tried on either side
 
-std::optional<StateResult> NearCriticalIsochore(double rho, double u, double scale) {
+// (Out of line: inlined, it would push the common path out of FromRhoU.)
+[[gnu::noinline]] std::optional<StateResult> NearCriticalIsochore(double rho, double u,
+                                                                  double scale) {
   const double low = kCriticalTemperature - kNearCriticalSpan;
   const double high = kCriticalTemperature + kNearCriticalSpan;
   const auto below = [&](double T) {
