@@ -210,7 +210,17 @@ void DropBoundaryTwins(IsobarSearch& search) {
       const bool domeAndThree =
           (previous.region == PairRegion::TwoPhase && f.region == PairRegion::Three) ||
           (previous.region == PairRegion::Three && f.region == PairRegion::TwoPhase);
-      if (near && domeAndThree) {
+      // So too the dome's end and region 1 or 2 beside it, a few ulps of p
+      // off the line, within parts in 1e9 of T (cold liquid's second state
+      // beyond its density maximum lies farther away from the dome, but for
+      // a density that the two share to far below the answers' tolerance).
+      const bool domeAndGibbs =
+          std::fabs(f.T - previous.T) <= 1e-9 * f.T &&
+          ((previous.region == PairRegion::TwoPhase &&
+            (f.region == PairRegion::One || f.region == PairRegion::Two)) ||
+           (f.region == PairRegion::TwoPhase &&
+            (previous.region == PairRegion::One || previous.region == PairRegion::Two)));
+      if ((near && domeAndThree) || domeAndGibbs) {
         if (f.region == PairRegion::TwoPhase) previous = f;
         continue;
       }
@@ -411,8 +421,10 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   // saturation temperature of p misses the T of a saturated state at p by a
   // few 1e-11 K, and the dome's ends at it the state's density by more than
   // 1e-12: the T nearby whose saturation pressure is p to the bit is the
-  // dome's, and a density within its ends (to rounding) its mixture's.
-  if (search.count == 0 && layout.dome) {
+  // dome's, and a density within its ends (to rounding) its mixture's. (So
+  // too on an isobar a hair above 220.64 bar, up to the line's pressure at
+  // Tc: the saturation pressure a few 1e-10 K below Tc rounds above it.)
+  if (search.count == 0 && (layout.dome || p <= HighestSaturationPressure())) {
     if (std::optional<StateResult> mixture = DomeAtOwnTemperature(p, rho)) return *mixture;
   }
   // A density beyond the isobar's highest or lowest by no more than the

@@ -344,6 +344,13 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated liquid at 295 K", StateFromTX(294.99000000000029, 0.0), true},
       {"saturated liquid at 296 K", StateFromTX(296.10000000000031, 0.0), true},
       {"saturated liquid at 586 K", StateFromTX(585.81000000000381, 0.0), true},
+      // Liquid a few ulps of p above the line, whose density lies inside the
+      // dome's ends at its pressure by their rounding: one state, the
+      // mixture's, even without a hint.
+      {"liquid a few ulps above the line at 355 K",
+       StateFromTP(354.77924263008401, 0.50630632942007692), true},
+      {"liquid a few ulps above the line at 277 K",
+       StateFromTP(277.41383899787917, 0.0082876923173060054), true},
       // The dome's ends above 640 K, whose densities those at the saturation
       // temperature of their pressure (a few 1e-11 K off) miss by more than
       // 1e-12.
@@ -412,6 +419,10 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // 3e-11 K above its T, and its density beyond the dome's end there.
       {"liquid a few ulps below the line 4e-4 K below Tc",
        StateFromTP(647.09558133147061, 220.63887739443101), true},
+      // A mixture 7e-10 K below Tc, whose saturation pressure rounds a hair
+      // above 220.64 bar, on an isobar that the layout gives no dome.
+      {"a mixture above 220.64 bar 7e-10 K below Tc",
+       StateFromTX(647.09599999925467, 0.98955028082466467), true},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
