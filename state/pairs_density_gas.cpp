@@ -32,8 +32,9 @@ struct GasSums {
 };
 
 GasSums Region5Sums(double tau, double pi) {
-  // ln pi enters gamma only, which the steps do not use.
-  const auto g = Region5AllDerivatives(tau, pi, 0.0);
+  // The solvers' factored sums, inlined: those the steps do not use cost
+  // nothing (ln pi enters gamma only).
+  const Region5StepSums g = Region5StepDerivatives(tau, pi, 0.0);
   return {g.gammaTau, g.gammaTauTau, g.residualPi, g.residualPiPi, g.residualPiTau};
 }
 
