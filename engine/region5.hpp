@@ -87,7 +87,9 @@ inline constexpr double Region5ResidualN(int I, int J) {
 // a3 = n37 tau^7, so that each derivative is a short polynomial in pi of
 // those and their tau derivatives; the ideal-gas part is a polynomial in
 // tau and in 1/tau, taken by Horner's rule in each.
-inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logPi) {
+// perTau is 1 / tau (T / 1000 K), for a caller that has T at hand and
+// need not divide.
+inline Region5StepSums Region5StepDerivatives(double tau, double perTau, double pi, double logPi) {
   constexpr double n11 = Region5ResidualN(1, 1);
   constexpr double n12 = Region5ResidualN(1, 2);
   constexpr double n13 = Region5ResidualN(1, 3);
@@ -127,7 +129,7 @@ inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logP
   constexpr double mm1 = Region5IdealN(-1);
   constexpr double mm2 = Region5IdealN(-2);
   constexpr double mm3 = Region5IdealN(-3);
-  const double u = 1.0 / tau;
+  const double u = perTau;
   const double u2 = u * u;
   const double ideal = logPi + m0 + tau * (m1 + tau * m2) + u * (mm1 + u * (mm2 + u * mm3));
   const double idealTau = m1 + tau * (2.0 * m2) - u2 * (mm1 + u * (2.0 * mm2 + u * (3.0 * mm3)));
@@ -142,6 +144,10 @@ inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logP
           residualPiTau,
           residualPiTauTau,
           residualPiPiTau};
+}
+
+inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logPi) {
+  return Region5StepDerivatives(tau, 1.0 / tau, pi, logPi);
 }
 
 inline double Region5Tau(double T) { return 1000.0 / T; }
