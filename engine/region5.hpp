@@ -68,18 +68,21 @@ struct Region5StepSums {
 };
 
 // The coefficient of the term tau^J of the ideal-gas part, and of pi^I tau^J
-// of the residual part (a term the tables do not have fails to compile).
-inline constexpr double Region5IdealN(int J) {
+// of the residual part, at compile time: a term that the tables do not have
+// ends in NoSuchRegion5Term, which is not constexpr (and never defined), so
+// asking for it fails to compile.
+double NoSuchRegion5Term();
+consteval double Region5IdealN(int J) {
   for (const Region5IdealRow& row : kRegion5IdealCoefficients) {
     if (row.J == J) return row.n;
   }
-  throw "no such term";
+  return NoSuchRegion5Term();
 }
-inline constexpr double Region5ResidualN(int I, int J) {
+consteval double Region5ResidualN(int I, int J) {
   for (const Region5ResidualRow& row : kRegion5ResidualCoefficients) {
     if (row.I == I && row.J == J) return row.n;
   }
-  throw "no such term";
+  return NoSuchRegion5Term();
 }
 
 // The residual part is pi a1(tau) + pi^2 a2(tau) + pi^3 a3(tau), with

@@ -971,7 +971,7 @@ struct Region2Run {
 template <std::size_t K, typename PowersOfPi, typename PowersOfTau>
 [[gnu::always_inline]] inline void AddRegion2Term(Region2StepResidual& sums, Region2Run& run,
                                                   const PowersOfPi& pi, const PowersOfTau& c) {
-  constexpr auto& table = kRegion2ResidualCoefficients;
+  constexpr const auto& table = kRegion2ResidualCoefficients;
   constexpr Region2ResidualRow row = table[K];
   constexpr int J = row.J;
   run.value += row.n * c[J];
