@@ -5,10 +5,12 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/derivative_outputs.hpp"
 #include "app/state_outputs.hpp"
 #include "app/units.hpp"
 #include "states.hpp"
@@ -41,8 +43,10 @@ const InputPair& FindPair(std::string_view name) {
 
 const Output& FindOutput(std::string_view name) {
   if (const Output* output = app::FindStateOutput(name)) return *output;
+  if (const Output* output = app::FindDerivativeOutput(name)) return *output;
   throw py::value_error("vapomatic.props: unknown output '" + std::string(name) +
-                        "'; the outputs are " + QuotedNames(Outputs()));
+                        "'; the outputs are " + QuotedNames(Outputs()) +
+                        ", or a partial derivative such as 'd(rho)/d(h)@p'");
 }
 
 py::array NewBuffer(app::OutputKind kind, py::ssize_t size) {
@@ -234,4 +238,11 @@ PYBIND11_MODULE(_core, module) {
     return inputs;
   });
   module.def("output_names", [] { return python::Names(python::Outputs()); });
+  // The written name of the partial derivative a text names ("d(Rho)/d(H)@P"
+  // is "d(rho)/d(h)@p"), or None.
+  module.def("derivative_name", [](std::string_view text) -> std::optional<std::string> {
+    const python::Output* output = vapomatic::app::FindDerivativeOutput(text);
+    if (output == nullptr) return std::nullopt;
+    return std::string(output->name);
+  });
 }

@@ -179,3 +179,35 @@ def test_convert_takes_arrays_of_any_shape():
 def test_wrong_units_are_refused_with_the_reason(call, error, text):
     with pytest.raises(error, match=text):
         call()
+
+
+# The four named derivatives by their written names, and others that have no
+# name: (dT/drho)_u is -(du/drho)_T / (du/dT)_rho by the triple product.
+WRITTEN = {"joule_thomson": "d(T)/d(p)@h", "isothermal_throttling": "d(h)/d(p)@T",
+           "density_by_pressure": "d(rho)/d(p)@h", "density_by_enthalpy": "d(rho)/d(h)@p"}
+
+
+@pytest.mark.parametrize("units", [None, "us"])
+def test_any_derivative_is_asked_for_by_its_written_name(units):
+    # Liquid, steam, region 3, region 5 and dilute steam (300 K at 0.02 bar).
+    T = vapomatic.convert([300.0, 773.15, 650.0, 1500.0, 300.0], "K", "degF" if units else "K")
+    p = vapomatic.convert([1.0, 100.0, 250.0, 200.0, 0.02], "bar", "psia" if units else "bar")
+    named = vapomatic.props("tp", T, p, outputs=DERIVATIVES, units=units)
+    asked = [" D(Rho) / d(H) @P ", *WRITTEN.values(), "d(T)/d(rho)@u", "d(u)/d(rho)@T",
+             "d(u)/d(T)@rho"]
+    written = vapomatic.props("tp", T, p, outputs=asked, units=units)
+    assert list(written) == ["d(rho)/d(h)@p", "d(T)/d(p)@h", "d(h)/d(p)@T", "d(rho)/d(p)@h",
+                             "d(T)/d(rho)@u", "d(u)/d(rho)@T", "d(u)/d(T)@rho"]
+    for name, symbol in WRITTEN.items():
+        finite = np.isfinite(named[name])
+        np.testing.assert_array_equal(np.isfinite(written[symbol]), finite, err_msg=symbol)
+        np.testing.assert_allclose(written[symbol][finite], named[name][finite], rtol=1e-12,
+                                   err_msg=symbol)
+    np.testing.assert_allclose(written["d(T)/d(rho)@u"],
+                               -written["d(u)/d(rho)@T"] / written["d(u)/d(T)@rho"], rtol=1e-10)
+
+
+@pytest.mark.parametrize("name", ["d(rho)/d(rho)@p", "d(x)/d(h)@p", "d(rho)/d(h)", "d(rho)/dh@p"])
+def test_a_derivative_that_is_not_one_is_an_unknown_output(name):
+    with pytest.raises(ValueError, match=r"unknown output .*partial derivative such as"):
+        vapomatic.props("tp", 300.0, 1.0, outputs=[name])

@@ -98,8 +98,14 @@ def _output_names(outputs):
             raise TypeError(f"vapomatic.props: an output name must be a str, not {name!r}")
         name = name.strip()
         if name not in OUTPUTS:
-            known = ", ".join(OUTPUTS)
-            raise ValueError(f"vapomatic.props: unknown output {name!r}; the outputs are {known}")
+            derivative = _core.derivative_name(name)
+            if derivative is None:
+                known = ", ".join(OUTPUTS)
+                raise ValueError(
+                    f"vapomatic.props: unknown output {name!r}; the outputs are {known}, "
+                    "or a partial derivative such as 'd(rho)/d(h)@p'"
+                )
+            name = derivative
         if name not in names:
             names.append(name)
     return names
@@ -145,7 +151,11 @@ def props(pair, a, b, outputs=None, threads=None, units=None):
         The two inputs in the pair's order; they broadcast together.
     outputs : sequence of str, or str, optional
         The outputs to return (a str may list them comma-separated, as the
-        batch tool's --outputs); all of vapomatic.OUTPUTS by default.
+        batch tool's --outputs); all of vapomatic.OUTPUTS by default. Any
+        partial derivative of two of T, p, rho, v, u, h, s, g, f at a third
+        held constant is asked for by its written name, "d(rho)/d(T)@p", and
+        returned under that name (symbols in any letter case are accepted:
+        "d(Rho)/d(t)@P" is returned as "d(rho)/d(T)@p").
     threads : int, optional
         Threads to evaluate on (at most 1024). By default one for small arrays
         and every core for large ones. The results are the same bit for bit
