@@ -53,8 +53,9 @@ Region5Derivatives Region5AllDerivatives(double tau, double pi, double logPi);
 // pi^2 gamma0_pipi = -1 and gamma0_pitau = 0 exactly). Summed in a factored
 // order of their own, so within a few roundings of Region5AllDerivatives
 // and not bit for bit; for solvers, whose answers are made into states by the
-// property functions themselves. Inlined, a caller's unused sums cost
-// nothing.
+// property functions themselves. Always inlined, so that the sums a caller
+// leaves unused cost nothing: gamma, gamma_tau and gamma_tautau alone, what
+// a step along an isobar takes, cost about half of Region5AllDerivatives.
 struct Region5StepSums {
   double gamma;
   double gammaTau;
@@ -92,7 +93,8 @@ consteval double Region5ResidualN(int I, int J) {
 // tau and in 1/tau, taken by Horner's rule in each.
 // perTau is 1 / tau (T / 1000 K), for a caller that has T at hand and
 // need not divide.
-inline Region5StepSums Region5StepDerivatives(double tau, double perTau, double pi, double logPi) {
+VAPOMATIC_SUM_INLINE Region5StepSums Region5StepDerivatives(double tau, double perTau, double pi,
+                                                            double logPi) {
   constexpr double n11 = Region5ResidualN(1, 1);
   constexpr double n12 = Region5ResidualN(1, 2);
   constexpr double n13 = Region5ResidualN(1, 3);
@@ -149,7 +151,7 @@ inline Region5StepSums Region5StepDerivatives(double tau, double perTau, double 
           residualPiPiTau};
 }
 
-inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logPi) {
+VAPOMATIC_SUM_INLINE Region5StepSums Region5StepDerivatives(double tau, double pi, double logPi) {
   return Region5StepDerivatives(tau, 1.0 / tau, pi, logPi);
 }
 
