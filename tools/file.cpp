@@ -114,8 +114,8 @@ struct RangeSummary {
 // all published theirs.
 class RangeNumbering {
  public:
-  void Publish(std::uint64_t range, const RangeSummary& own) {
-    const std::lock_guard lock(mutex_);
+  RangeSummary Publish(std::uint64_t range, const RangeSummary& own) {
+    std::unique_lock lock(mutex_);
     pending_[range] = own;
     for (auto next = pending_.find(folded_); next != pending_.end();
          next = pending_.find(folded_)) {
@@ -126,12 +126,6 @@ class RangeNumbering {
       ++folded_;
     }
     folded_changed_.notify_all();
-  }
-
-  // The summary of the ranges before a published one, once they are all
-  // published; asked for once per range.
-  RangeSummary Before(std::uint64_t range) {
-    std::unique_lock lock(mutex_);
     folded_changed_.wait(lock, [&] { return folded_ > range; });
     const auto mine = before_.find(range);
     const RangeSummary before = mine->second;
@@ -239,32 +233,10 @@ class RangeCutter {
 };
 
 // The lines of the ranges before this one come first.
-void Follow(Batch& batch, const RangeSummary& before) {
-  batch.linesBefore = before.lines;
-  batch.seenBefore = before.seenLine;
-}
-
-// Evaluates a range's lines once the ranges before it are cut. Rows with
-// line numbers need the count of the lines before; without them the range
-// is evaluated before the ranges before it are all cut (a worker stalled in
-// one would hold up every other), as if a line that counts came before, as
-// one nearly always did, and again in the rare case that none did (its first
-// line that counts may then be a header).
-void EvaluateRange(Batch& batch, std::uint64_t range, RangeNumbering& numbering,
-                   const StreamOptions& options, const detail::RowPrefix& prefix) {
-  const bool numbersFirst = prefix.lineNumbers || range == 0;
-  if (numbersFirst) {
-    Follow(batch, numbering.Before(range));
-  } else {
-    batch.seenBefore = true;
-  }
-  detail::EvaluateBatch(batch, options, prefix);
-  if (numbersFirst) return;
-  const RangeSummary before = numbering.Before(range);
-  Follow(batch, before);
-  if (!before.seenLine) {
-    batch.ClearResults();
-    detail::EvaluateBatch(batch, options, prefix);
+void Renumber(Batch& batch, const RangeSummary& before) {
+  for (LineRecord& line : batch.lines) {
+    line.number += before.lines;
+    if (before.seenLine) line.firstLine = false;
   }
 }
 
@@ -366,8 +338,9 @@ FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, st
         const std::uint64_t end = std::min(size, begin + rangeBytes);
         batch->text.reserve(end - begin + TypicalLineBytes);
         batch->lines.reserve((end - begin) / TypicalLineBytes);
-        numbering.Publish(range, RangeCutter(descriptor, size, *batch, error).Cut(begin, end));
-        EvaluateRange(*batch, range, numbering, options, prefix);
+        const RangeSummary own = RangeCutter(descriptor, size, *batch, error).Cut(begin, end);
+        Renumber(*batch, numbering.Publish(range, own));
+        detail::EvaluateBatch(*batch, options, prefix);
         ranges.Done(range);
       }
     } catch (...) {
