@@ -426,6 +426,11 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
+      // The dome an ulp above 623.15 K, where the B23 line's pressure rounds
+      // above the saturation pressure: region 3's vapour has no piece there,
+      // and no false root in the dome's unstable part.
+      {"saturated liquid an ulp above 623.15 K", StateFromTX(623.15000000000009, 0.0), false},
+      {"a mixture an ulp above 623.15 K", StateFromTX(623.15000000000009, 0.5), false},
       {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
       {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
       // Region 3 below Tc an ulp below 1000 bar: the isotherm's end there,
