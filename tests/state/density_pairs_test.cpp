@@ -401,6 +401,11 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
        StateFromTP(623.1500000000002, 999.99999999999955), true},
       {"a mixture just below 623.15 K", StateFromTX(623.14999999999827, 0.5), true},
       {"vapour of a mixture just below 623.15 K", StateFromTX(623.14999999999918, 0.9), true},
+      // Saturated liquid a few ulps above 623.15 K, where the saturation and
+      // B23 lines meet: its pressure lies below the B23 line's by their
+      // rounding, and region 3's isochore meets its u a few ulps off its T.
+      {"saturated liquid 3 ulps above 623.15 K", StateFromTX(623.15000000000032, 0.0), true},
+      {"saturated liquid 6e-12 K above 623.15 K", StateFromTX(623.15000000000634, 0.0), true},
       // Liquid a few ulps above 273.15 K just above the lowest saturation
       // pressure, whose density the isobar's end at 273.15 K misses by
       // rounding only.
