@@ -20,6 +20,8 @@
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
+#include "state/pairs_density_gas.hpp"
+#include "state/pairs_density_liquid.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
 #include "state/pairs_saturation.hpp"
@@ -877,6 +879,22 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
     double T, p;
     Props q;
   };
+  // Liquid first by the steps of region 1's own equation
+  // (state/pairs_density_liquid.cpp), from the liquid's start.
+  if (liquid) {
+    if (const std::optional<LiquidRoot> root = Region1OnIsochore(rho, u, liquid->T, liquid->p)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 1 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
+  // Steam of region 2 first by the steps of its own equation (state/pairs_density_gas.cpp),
+  // the state made from their root held to region 2 and to both inputs.
+  if (steam && region == PairRegion::Two) {
+    if (const std::optional<GasRoot> root = Region2OnIsochore(rho, u, startT, first.p)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 2 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // The liquid's density and u run about linearly in p, steam's in ln p:
   // Newton's steps go in that variable. (Liquid on its saturation line, a
   // corner of its box, may hold the steps in p back at the line's side:
@@ -1103,6 +1121,13 @@ StateResult FromRhoU(double rho, double u) {
                    (std::sqrt(1.39 * 1.39 + 4.0 * 0.000275 * (u - kColdVapourEnergy)) - 1.39) /
                        (2.0 * 0.000275)
              : first;
+  // High-temperature steam by region 5's own solver.
+  if (dilute) {
+    if (const std::optional<GasRoot> five = Region5OnIsochore(rho, u, steam)) {
+      StateResult state = StateFromTP(five->T, five->p);
+      if (state && state->region == 5 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // Dense steam lies hotter than the dilute steam of its u: further guesses,
   // the last above the critical temperature.
   for (const double start : {steam, 2.0 * first - kMinimumTemperature, 700.0}) {
@@ -1115,6 +1140,18 @@ StateResult FromRhoU(double rho, double u) {
   // Dense enough for region 3 (its states lie between 50 and 800 kg/m^3).
   if (rho > kRegion3LowestDensity && rho < kRegion3HighestDensity) {
     if (auto direct = InRegion3(rho, u, scale)) return *direct;
+  }
+  // Steam denser than 322 kg/m^3 lies beside the top of the B23 line, where
+  // region 2 reaches 1000 bar: region 2's steps from that corner (the
+  // isochore's search may miss the state there, where the isochore leaves
+  // 1000 bar within a few mK of 863.15 K).
+  if (rho >= kCriticalDensity && rho <= Region2DensestState()) {
+    const std::optional<GasRoot> root =
+        Region2OnIsochore(rho, u, kB23MaximumTemperature, kMaximumPressure);
+    if (root) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 2 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
   }
   const IsochorePoint coldest = OnIsochore(kMinimumTemperature, rho);
   if (coldest.status == IsochorePoint::Status::TooDense) {

@@ -18,15 +18,11 @@ constexpr std::size_t TenOutputColumns = 2 + app::kOutputCount;
 void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
             const StreamOptions& options, const RowPrefix& prefix) {
   ++batch.rejected;
-  batch.messages.append(options.sourceName)
-      .append(":")
-      .append(std::to_string(line.number))
-      .append(": ")
-      .append(reason)
-      .append("\n");
+  batch.messages.append(reason).append("\n");
   batch.messageEnds.push_back(batch.messages.size());
+  batch.messageLines.push_back(line.number);
   if (options.output.keepRejected) {
-    prefix.Append(line, batch.rows);
+    prefix.Append(batch.linesBefore + line.number, batch.rows);
     if (prefix.records) {
       npy::AppendRejectedRecord(prefix.outputs, batch.rows);
       return;
@@ -68,23 +64,29 @@ std::string MinusOneReason(const app::InputLine& input, const app::Output& colum
   return std::string(column.name) + " is outside the range it serves at this state (-1)";
 }
 
-// Reads every line of the batch into batch.read, and the two inputs of its
-// lines into batch.temperatures and batch.pressures (the first and the
-// second input, whatever the pair) where the pair has a function for many
-// states at once.
-void ReadLines(Batch& batch, const StreamOptions& options) {
+// Lines are read and evaluated a slice at a time: the slice's room
+// (batch.read, the inputs, the properties or states) stays small and hot in
+// the cache, and a batch's memory is little more than its text and rows.
+constexpr std::size_t SliceLines = 256;
+
+// Reads the lines [first, last) of the batch into batch.read, and the two
+// inputs of those lines into batch.temperatures and batch.pressures (the
+// first and the second input, whatever the pair) where the pair has a
+// function for many states at once.
+void ReadLines(Batch& batch, const StreamOptions& options, std::size_t first, std::size_t last) {
   batch.read.clear();
   batch.temperatures.clear();
   batch.pressures.clear();
   const bool manyAtOnce = app::InfoOf(options.input.pair).states != nullptr;
-  for (const LineRecord& line : batch.lines) {
+  for (std::size_t i = first; i < last; ++i) {
+    const LineRecord& line = batch.lines[i];
     if (line.tooLong) {
       batch.read.emplace_back(app::RejectedLine{std::string(app::kLongLineReason)});
       continue;
     }
     const std::string_view bytes(batch.text.data() + line.offset, line.length);
-    const app::LineResult& read =
-        batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
+    const app::LineResult& read = batch.read.emplace_back(
+        app::ReadLine(bytes, options.input, line.firstLine && !batch.seenBefore));
     const auto* input = std::get_if<app::InputLine>(&read);
     if (input != nullptr && manyAtOnce) {
       batch.temperatures.push_back(input->values[0]);
@@ -93,16 +95,18 @@ void ReadLines(Batch& batch, const StreamOptions& options) {
   }
 }
 
-// The window's ten of every (T, p) line in one call of the batch function,
-// which gives EvaluateState's doubles bit for bit.
-void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  ReadLines(batch, options);
+// The window's ten of the (T, p) lines among [first, last) in one call of
+// the batch function, which gives EvaluateState's doubles bit for bit.
+void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix,
+                        std::size_t first, std::size_t last) {
+  ReadLines(batch, options, first, last);
   batch.properties.resize(batch.temperatures.size());
   EvaluateStates(batch.temperatures, batch.pressures, batch.properties);
   std::size_t state = 0;
-  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const LineRecord& line = batch.lines[i];
-    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+    const app::LineResult& read = batch.read[i - first];
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
       const StateProperties& properties = batch.properties[state++];
       if (const app::Output* missing = FirstMinusOne(properties)) {
         if (options.output.strict) {
@@ -111,33 +115,36 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
         }
         if (batch.minusOneRows++ == 0) batch.firstMinusOne = line.number;
       }
-      prefix.Append(line, batch.rows);
+      prefix.Append(batch.linesBefore + line.number, batch.rows);
       AppendKept(batch, line, options, batch.rows);
       if (prefix.records) {
         npy::AppendTenRecord(*input, properties, options.input, options.output, batch.rows);
       } else {
         AppendRow(*input, properties, options.input, options.output, batch.rows);
       }
-    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
   }
 }
 
-// The full state's outputs; a line whose state cannot be made is rejected
-// with the state's reason. The states come from the pair's function for
-// many states where it has one (StatesFromTP), else one at a time.
-void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  ReadLines(batch, options);
+// The full state's outputs of the lines [first, last); a line whose state
+// cannot be made is rejected with the state's reason. The states come from
+// the pair's function for many states where it has one (StatesFromTP), else
+// one at a time.
+void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix,
+                          std::size_t first, std::size_t last) {
+  ReadLines(batch, options, first, last);
   // Any value will do before the call, which overwrites every element.
   static const StateResult unset = StateFromTP(0, 0);
   const app::InputPairInfo& pair = app::InfoOf(options.input.pair);
   batch.states.assign(batch.temperatures.size(), unset);
   if (pair.states != nullptr) pair.states(batch.temperatures, batch.pressures, batch.states);
   std::size_t next = 0;
-  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const LineRecord& line = batch.lines[i];
-    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+    const app::LineResult& read = batch.read[i - first];
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
       const StateResult state = pair.states != nullptr
                                     ? batch.states[next++]
                                     : pair.state(input->values[0], input->values[1]);
@@ -145,7 +152,7 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
         Reject(batch, line, state.error().message(), options, prefix);
         continue;
       }
-      prefix.Append(line, batch.rows);
+      prefix.Append(batch.linesBefore + line.number, batch.rows);
       AppendKept(batch, line, options, batch.rows);
       if (prefix.records) {
         npy::AppendStateRecord(*state, *input, options.input, options.output, prefix.outputs,
@@ -153,7 +160,7 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
       } else {
         AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
       }
-    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
   }
@@ -164,21 +171,28 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
 void Batch::Clear() {
   text.clear();
   lines.clear();
+  linesBefore = 0;
+  seenBefore = false;
+  ClearResults();
+}
+
+void Batch::ClearResults() {
   rows.clear();
   messages.clear();
   messageEnds.clear();
+  messageLines.clear();
   rejected = 0;
   minusOneRows = 0;
   firstMinusOne = 0;
 }
 
-void RowPrefix::Append(const LineRecord& line, std::string& rows) const {
+void RowPrefix::Append(std::uint64_t line, std::string& rows) const {
   if (records) {
-    npy::AppendPrefix(fileNumbers ? &sourceNumber : nullptr, lineNumbers, line.number, rows);
+    npy::AppendPrefix(fileNumbers ? &sourceNumber : nullptr, lineNumbers, line, rows);
     return;
   }
   rows.append(fileField);
-  if (lineNumbers) rows.append(std::to_string(line.number)).append(1, delimiter);
+  if (lineNumbers) rows.append(std::to_string(line)).append(1, delimiter);
 }
 
 RowPrefix MakeRowPrefix(const StreamOptions& options) {
@@ -194,14 +208,24 @@ RowPrefix MakeRowPrefix(const StreamOptions& options) {
   prefix.delimiter = options.output.delimiter;
   prefix.outputs = StateOutputsOf(options.input.pair, options.output);
   prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
+  prefix.rowBytes =
+      prefix.records
+          ? npy::RecordBytes(npy::Fields(options.output, options.input.pair))
+          : prefix.fileField.size() + (prefix.lineNumbers ? 21 : 0) + prefix.columns * 25;
   return prefix;
 }
 
 void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  if (prefix.outputs.empty()) {
-    EvaluateTenOutputs(batch, options, prefix);
-  } else {
-    EvaluateStateOutputs(batch, options, prefix);
+  // Rows that grow line by line would be copied to ever larger memory, and
+  // memory given back to the system costs every thread of the process.
+  batch.rows.reserve(batch.rows.size() + batch.lines.size() * prefix.rowBytes);
+  for (std::size_t first = 0; first < batch.lines.size(); first += SliceLines) {
+    const std::size_t last = std::min(batch.lines.size(), first + SliceLines);
+    if (prefix.outputs.empty()) {
+      EvaluateTenOutputs(batch, options, prefix, first, last);
+    } else {
+      EvaluateStateOutputs(batch, options, prefix, first, last);
+    }
   }
 }
 
@@ -238,7 +262,9 @@ void WorkerPool::Work(const std::stop_token& stop) {
 
 void Writer::Write(const Batch& batch) {
   rejected_ += batch.rejected;
-  if (minusOneRows_ == 0) firstMinusOne_ = batch.firstMinusOne;
+  if (minusOneRows_ == 0 && batch.minusOneRows != 0) {
+    firstMinusOne_ = batch.linesBefore + batch.firstMinusOne;
+  }
   minusOneRows_ += batch.minusOneRows;
   if (!out_) return;  // nothing more is written once the output failed
   out_.write(batch.rows.data(), std::ssize(batch.rows));
@@ -266,10 +292,18 @@ void Writer::Finish() {
 void Writer::WriteMessages(const Batch& batch) {
   const std::size_t room = options_.maxMessages - std::min(options_.maxMessages, reported_);
   const std::size_t shown = std::min(room, batch.messageEnds.size());
-  if (shown > 0) {
-    errors_.write(batch.messages.data(),
-                  static_cast<std::streamsize>(batch.messageEnds[shown - 1]));
+  // "NAME:LINE: reason", in one write (the standard error is unbuffered).
+  std::string text;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < shown; ++k) {
+    text.append(options_.sourceName)
+        .append(":")
+        .append(std::to_string(batch.linesBefore + batch.messageLines[k]))
+        .append(": ")
+        .append(batch.messages, start, batch.messageEnds[k] - start);
+    start = batch.messageEnds[k];
   }
+  if (!text.empty()) errors_.write(text.data(), std::ssize(text));
   reported_ += shown;
   unreported_ += batch.messageEnds.size() - shown;
 }

@@ -34,6 +34,16 @@ class DescriptorInput : public InputSource {
 };
 
 // A buffered stream buffer that writes to a descriptor the caller owns.
+//
+// Into a regular file (not opened for appending) the file's blocks are
+// reserved ahead of the writes (fallocate, keeping the file's size), a
+// growing step at a time: a write into blocks already reserved is copied
+// into the page cache about a third faster than one that must find room for
+// every block of it, and one thread does that copy for the whole output.
+// What is reserved past the last byte written is given back when the buffer
+// is destroyed; where the reservation fails (a full disk, a file size limit,
+// a file system without it), the writes go on without, and meet the error,
+// if there is one, themselves.
 class DescriptorOutput : public std::streambuf {
  public:
   explicit DescriptorOutput(int descriptor, std::size_t bufferBytes = std::size_t{64} << 10);
@@ -54,11 +64,18 @@ class DescriptorOutput : public std::streambuf {
  private:
   bool WriteAll(const char* data, std::size_t size);
   bool Drain();
+  void ReserveFor(std::size_t size);
+  void GiveBackReserved() const;
 
   int descriptor_;
   std::vector<char> buffer_;
   int error_ = 0;
   std::uint64_t written_ = 0;
+  // Where the writes go in a file whose blocks are reserved ahead, and the
+  // end of the reservation; reserving_ is false for any other output.
+  bool reserving_ = false;
+  std::uint64_t position_ = 0;
+  std::uint64_t reservedEnd_ = 0;
 };
 
 }  // namespace vapomatic::table

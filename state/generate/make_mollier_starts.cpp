@@ -70,7 +70,7 @@ constexpr GridLayout kGridLayouts[] = {
     {"Region3", 1500.0, 20.0, 3.3, 0.04, PairRegion::Three, 68, 53},
     {"Region2Dense", 2400.0, 40.0, 4.8, 0.05, PairRegion::Two, 40, 36},
     {"Region2", 2400.0, 40.0, 4.8, 0.1, PairRegion::Two, 46, 82},
-    {"Region5", 4000.0, 100.0, 6.2, 0.2, PairRegion::Five, 35, 39},
+    {"Region5", 4000.0, 50.0, 6.2, 0.1, PairRegion::Five, 70, 78},
 };
 
 // h, s and their derivatives by T and by the grid's second variable y.

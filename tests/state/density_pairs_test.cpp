@@ -456,6 +456,13 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // The corner of region 2 at 863.15 K and 1000 bar, where the B23
       // line, the isotherm's region 2 end, rounds a few ulps above 1000 bar.
       {"steam at 863.15 K and 1000 bar", StateFromTP(863.15, 1000.0), false},
+      // Steam at 1000 bar, whose isochore's root in region 2 lies above 1000
+      // bar by rounding only; and steam a few mK above 863.15 K just below
+      // 1000 bar, denser than 322 kg/m^3, where the isochore leaves 1000 bar
+      // within a few mK of 863.15 K.
+      {"steam at 930 K and 1000 bar", StateFromTP(929.79478513076003, 1000.0), false},
+      {"steam 2 mK above 863.15 K below 1000 bar",
+       StateFromTP(863.15209846937705, 999.99999927906561), false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
@@ -495,6 +502,53 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       ASSERT_TRUE(fromH) << fromH.error().message();
       EXPECT_LE(Relative(fromH->enthalpy, s.enthalpy, 1000.0), 1e-12);
     }
+  }
+}
+
+// Steam's (rho, u) gives back the state's own region, T and p to the last
+// few ulps, at the corners and sides of regions 2 and 5: region 5 an ulp
+// above 1073.15 K, where region 2's equation at some 0.05 K colder also
+// holds (rho, u) from about 30 to 130 bar (the two equations part by that
+// much at the seam) and the root rounds to 1073.15 K itself; steam at
+// 1e-300 bar, whose z = pi / (rho R T*) is of order one however dilute;
+// vapour an ulp below its saturation pressure; the highest pressures.
+TEST(DensityPairs, SteamComesBackAsItself) {
+  struct Case {
+    Point at;
+    int region;
+  };
+  const double seam = std::nextafter(1073.15, 2000.0);
+  const auto belowSaturation = [](double T) { return std::nextafter(SaturationPressure(T), 0.0); };
+  const Case cases[] = {
+      {{273.16, 1e-300}, 2},
+      {{300.0, belowSaturation(300.0)}, 2},
+      {{620.0, belowSaturation(620.0)}, 2},
+      {{700.0, 300.0}, 2},
+      {{1073.15, 1e-300}, 2},
+      {{1073.15, 1000.0}, 2},
+      {{seam, 1e-300}, 5},
+      {{seam, 1e-9}, 5},
+      {{seam, 50.0}, 5},
+      {{seam, 100.0}, 5},
+      {{seam, 500.0}, 5},
+      {{1073.16, 50.0}, 5},
+      {{1500.0, 500.0}, 5},
+      {{1800.0, 4.9e-300}, 5},
+      {{2273.15, 1e-6}, 5},
+      {{2273.15, 500.0}, 5},
+      {{2273.15, 1e-300}, 5},
+      {{std::nextafter(2273.15, 0.0), std::nextafter(500.0, 0.0)}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.T << " K, " << c.at.p << " bar");
+    const StateResult made = StateFromTP(c.at.T, c.at.p);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->region, c.region);
+    const StateResult back = StateFromRhoU(made->density, made->internalEnergy);
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_EQ(back->region, c.region);
+    EXPECT_LE(Relative(back->temperature, c.at.T, 0.0), 1e-14) << back->temperature;
+    EXPECT_LE(Relative(back->pressure, c.at.p, 0.0), 1e-14) << back->pressure;
   }
 }
 
@@ -544,6 +598,11 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
       {"u above the isochore", StateFromRhoU(1.0, 1e5), StateError::Kind::AboveRange,
        StateError::Input::InternalEnergy,
        "internal energy 1e+05 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
+      // Just above region 5's hottest state: region 5's equation has a root
+      // some K beyond 2273.15 K, which is no state.
+      {"u just above the isochore", StateFromRhoU(1.0, 6330.0), StateError::Kind::AboveRange,
+       StateError::Input::InternalEnergy,
+       "internal energy 6330 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
       {"u below the isochore", StateFromRhoU(1.0, -100.0), StateError::Kind::BelowRange,
        StateError::Input::InternalEnergy,
        "internal energy -100 kJ/kg at 1 kg/m^3 is below 11.4674 kJ/kg, its value at 273.15 K"},
