@@ -222,7 +222,13 @@ void DropBoundaryTwins(IsobarSearch& search) {
             (f.region == PairRegion::One || f.region == PairRegion::Two)) ||
            (f.region == PairRegion::TwoPhase &&
             (previous.region == PairRegion::One || previous.region == PairRegion::Two)));
-      if ((near && domeAndThree) || domeAndGibbs) {
+      // And the saturated vapour a hair above 623.15 K, where the dome's
+      // ends are region 3's and region 2 starts at the B23 line, which meets
+      // the saturation line there: region 2's equation has that density a
+      // few mK above, by the two equations' parting.
+      const bool domeAndTwo =
+          near && previous.region == PairRegion::TwoPhase && f.region == PairRegion::Two;
+      if ((near && domeAndThree) || domeAndGibbs || domeAndTwo) {
         if (f.region == PairRegion::TwoPhase) previous = f;
         continue;
       }

@@ -404,6 +404,10 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // Saturated liquid a few ulps above 623.15 K, where the saturation and
       // B23 lines meet: its pressure lies below the B23 line's by their
       // rounding, and region 3's isochore meets its u a few ulps off its T.
+      // Its saturated vapour's density is also region 2's a few mK above,
+      // where the B23 line starts region 2, by the equations' parting: one
+      // state, the mixture's, without a hint too.
+      {"saturated vapour 2e-12 K above 623.15 K", StateFromTX(623.15000000000214, 1.0), true},
       {"saturated liquid 3 ulps above 623.15 K", StateFromTX(623.15000000000032, 0.0), true},
       {"saturated liquid 6e-12 K above 623.15 K", StateFromTX(623.15000000000634, 0.0), true},
       // Liquid a few ulps above 273.15 K just above the lowest saturation
