@@ -8,7 +8,7 @@
 // made from (T, p) from 1e-6 bar up, or a mixture made from (T, x), comes
 // back: from its (T, s) and its (T, h) with either hint, from its (rho, u),
 // and, with a hint, from its (p, rho) (cold liquid shares its density with
-// a warmer state on the isobar); but for a mixture at 623.15 K itself.
+// a warmer state on the isobar).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -109,13 +109,9 @@ void CheckAnswer(const StateResult& result, Pair pair, double a, double b) {
   Require(Near(Given(s, pair), b, ScaleOf(pair)), "the other input comes back to 1e-12");
 }
 
-void CheckComesBack(const WaterState& s, bool mixture) {
+void CheckComesBack(const WaterState& s) {
   if (s.pressure > 1000.0 || (s.temperature > 1073.15 && s.pressure > 500.0)) return;
   if (s.pressure < 1e-6) return;
-  // Not a mixture at 623.15 K itself: there the saturated states are those
-  // of region 3 or those of regions 1 and 2 as the saturation temperature
-  // of their pressure rounds, and (p, rho) may find the other side's.
-  if (mixture && std::fabs(s.temperature - 623.15) < 1e-9) return;
   for (const Pair pair : {Pair::TS, Pair::TH, Pair::PRho}) {
     for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
       const double a = Held(s, pair);
@@ -145,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vapomatic::fuzz::CurrentArguments() = {a, b, true};
     const StateResult made =
         mode == 0 ? vapomatic::StateFromTP(a, b) : vapomatic::StateFromTX(a, b);
-    if (made) CheckComesBack(*made, mode == 1);
+    if (made) CheckComesBack(*made);
     return 0;
   }
   // Arbitrary inputs to each pair: temperatures over the range, pressures

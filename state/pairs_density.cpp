@@ -222,7 +222,13 @@ void DropBoundaryTwins(IsobarSearch& search) {
             (f.region == PairRegion::One || f.region == PairRegion::Two)) ||
            (f.region == PairRegion::TwoPhase &&
             (previous.region == PairRegion::One || previous.region == PairRegion::Two)));
-      if ((near && domeAndThree) || domeAndGibbs) {
+      // And the saturated vapour a hair above 623.15 K, where the dome's
+      // ends are region 3's and region 2 starts at the B23 line, which meets
+      // the saturation line there: region 2's equation has that density a
+      // few mK above, by the two equations' parting.
+      const bool domeAndTwo =
+          near && previous.region == PairRegion::TwoPhase && f.region == PairRegion::Two;
+      if ((near && domeAndThree) || domeAndGibbs || domeAndTwo) {
         if (f.region == PairRegion::TwoPhase) previous = f;
         continue;
       }
@@ -714,7 +720,9 @@ struct RegionSides {
   bool linearP = false;  // region 1's v is p itself, not ln p
   [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
     if (region != PairRegion::Two) return lowT;
-    const double p = std::exp(logP);
+    return LowTAtPressure(std::exp(logP), lowT);
+  }
+  [[nodiscard]] static double LowTAtPressure(double p, double lowT) noexcept {
     if (p >= kB23MinimumPressure)
       return std::max(lowT, B23Temperature(std::min(p, kMaximumPressure)));
     if (p >= kMinimumSaturationPressure) return std::max(lowT, SaturationTemperature(p));
@@ -873,7 +881,7 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   // (the ideal gas's pressure at the colder T makes up for part of the
   // steam's compressibility).
   if (steam && region == PairRegion::Two && first.p <= kMaximumPressure) {
-    startT = std::max(startT, RegionSides{region}.LowUAt(std::log(first.p), lowT));
+    startT = std::max(startT, RegionSides::LowTAtPressure(first.p, lowT));
   }
   struct Point {
     double T, p;
@@ -985,13 +993,32 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   // bar (one an ulp below it, whose T the search meets to 1e-13 in u).
   const double p =
       q.p > kMaximumPressure && q.p <= kMaximumPressure * (1.0 + 1e-12) ? kMaximumPressure : q.p;
-  if (!(p > B23Pressure(T) && p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+  // A saturated end's density at a root a few ulps from the state's own T:
+  // the mixture there, of a trace of the other end, has the end's u. (Inside
+  // the dome at the root's T by the rounding of the ends; or, a few ulps
+  // above 623.15 K, where the saturation and B23 lines meet, the saturated
+  // liquid's pressure below the B23 line's by theirs.)
+  const auto atEnd = [&](const SaturatedDensities& d) -> std::optional<StateResult> {
+    if (!(std::fabs(rho - d.liquid) <= 1e-9 * rho || std::fabs(rho - d.vapour) <= 1e-9 * rho)) {
+      return std::nullopt;
+    }
+    const double x = (1.0 / rho - 1.0 / d.liquid) / (1.0 / d.vapour - 1.0 / d.liquid);
+    StateResult mixture = StateFromTX(T, std::clamp(x, 0.0, 1.0));
+    if (MeetsRhoU(mixture, rho, u, scale)) return mixture;
+    return std::nullopt;
+  };
+  const double b23 = B23Pressure(T);
+  if (!(p > b23 && p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+    if (T < kCriticalTemperature && p <= b23 && p >= (1.0 - 1e-9) * b23) {
+      return atEnd(Region3SaturatedDensities(T, SaturationPressure(T)));
+    }
     return std::nullopt;
   }
   if (T < kCriticalTemperature) {
     const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
     if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;
     if (rho > d.vapour && rho < d.liquid) {
+      if (std::optional<StateResult> end = atEnd(d)) return end;
       // Just below Tc the dome is a sliver about the critical density, and a
       // root within u's tolerance of the critical isotherm may land in it:
       // the state on that isotherm, which has no dome, is the answer when it

@@ -401,6 +401,15 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
        StateFromTP(623.1500000000002, 999.99999999999955), true},
       {"a mixture just below 623.15 K", StateFromTX(623.14999999999827, 0.5), true},
       {"vapour of a mixture just below 623.15 K", StateFromTX(623.14999999999918, 0.9), true},
+      // Saturated liquid a few ulps above 623.15 K, where the saturation and
+      // B23 lines meet: its pressure lies below the B23 line's by their
+      // rounding, and region 3's isochore meets its u a few ulps off its T.
+      // Its saturated vapour's density is also region 2's a few mK above,
+      // where the B23 line starts region 2, by the equations' parting: one
+      // state, the mixture's, without a hint too.
+      {"saturated vapour 2e-12 K above 623.15 K", StateFromTX(623.15000000000214, 1.0), true},
+      {"saturated liquid 3 ulps above 623.15 K", StateFromTX(623.15000000000032, 0.0), true},
+      {"saturated liquid 6e-12 K above 623.15 K", StateFromTX(623.15000000000634, 0.0), true},
       // Liquid a few ulps above 273.15 K just above the lowest saturation
       // pressure, whose density the isobar's end at 273.15 K misses by
       // rounding only.
@@ -426,6 +435,11 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
+      // The dome an ulp above 623.15 K, where the B23 line's pressure rounds
+      // above the saturation pressure: region 3's vapour has no piece there,
+      // and no false root in the dome's unstable part.
+      {"saturated liquid an ulp above 623.15 K", StateFromTX(623.15000000000009, 0.0), false},
+      {"a mixture an ulp above 623.15 K", StateFromTX(623.15000000000009, 0.5), false},
       {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
       {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
       // Region 3 below Tc an ulp below 1000 bar: the isotherm's end there,
