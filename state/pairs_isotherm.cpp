@@ -22,6 +22,8 @@
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
+#include "state/pairs_density_gas.hpp"
+#include "state/pairs_density_liquid.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
@@ -747,11 +749,43 @@ std::optional<StateResult> Region3Directly(double T, double rho) {
   return StateResult(Region3StateAt(T, p, rho));
 }
 
+// Regions 1, 2 and 5 from Newton's steps of the region's own equation in
+// p at T (the isotherm's density rises with p in each), the region chosen
+// by T and, below 623.15 K, by rho's side of the critical density; none
+// where the steps find no state that the region test gives to the region
+// and that gives back rho, or one within rounding of the saturation
+// pressure (where the search tells the dome's end from the region's).
+std::optional<StateResult> GibbsDirectly(double T, double rho) {
+  int region = 2;
+  std::optional<double> p;
+  if (T > kMaximumTemperature) {
+    region = 5;
+    p = Region5PressureOnIsotherm(T, rho);
+  } else if (T <= kRegion13Temperature && rho > kCriticalDensity) {
+    region = 1;
+    p = Region1PressureOnIsotherm(T, rho);
+  } else {
+    p = Region2PressureOnIsotherm(T, rho);
+  }
+  if (!p) return std::nullopt;
+  if (T <= kRegion13Temperature) {
+    const double ps = SaturationPressure(T);
+    if (std::fabs(*p - ps) <= 1e-9 * ps) return std::nullopt;
+  }
+  StateResult state = StateFromTP(T, *p);
+  if (state && state->region == region && state->temperature == T &&
+      std::fabs(state->density - rho) <= 1e-12 * rho) {
+    return state;
+  }
+  return std::nullopt;
+}
+
 StateResult FromTRho(double T, double rho) {
   if (auto error = CheckTemperature(T)) return *error;
   if (std::isnan(rho)) return NotANumberError(Input::Density);
   if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
   if (auto direct = Region3Directly(T, rho)) return *direct;
+  if (auto direct = GibbsDirectly(T, rho)) return *direct;
   return SolveOnIsotherm(IsothermProperty::Density, T, rho, PhaseHint::None);
 }
 
