@@ -146,18 +146,23 @@ double WithinRounding(double value, double end) {
 
 // Newton's steps in z alone at the fixed tau of an isotherm: f(z) =
 // z tau - 1 - pi gammaR_pi with pi = a z, f' = tau - a (gammaR_pi +
-// pi gammaR_pipi). From the ideal gas's z = 1 / tau.
+// pi gammaR_pipi). From the ideal gas's z = 1 / tau, or half the range's
+// top pressure where that is lower.
 template <typename Sums>
 std::optional<double> SolveOnIsotherm(const GasRegion& region, double T, double rho, Sums sums) {
   const double a = ScaleOfZ(region, rho);
   const double tau = region.reducingT / T;
-  double z = 1.0 / tau;
-  for (int step = 0; step < 12; ++step) {
+  // (Dense steam's ideal pressure may lie beyond the range's top.)
+  double z = std::min(1.0 / tau, 0.5 * region.highPi / a);
+  for (int step = 0; step < 24; ++step) {
     const double pi = a * z;
     const GasSums g = sums(tau, pi);
     const double f = z * tau - 1.0 - pi * g.rPi;
     const double slope = tau - a * (g.rPi + pi * g.rPiPi);
-    const double dZ = f / slope;
+    // Dense steam lies far below the ideal gas's pressure, where a full
+    // step from it would overshoot to nothing: a step changes z by at most
+    // half.
+    const double dZ = std::clamp(f / slope, -0.5 * z, 0.5 * z);
     z -= dZ;
     if (!(a * z > 0.0 && a * z <= region.highPi)) return std::nullopt;
     if (std::fabs(dZ) <= 1e-8 * z) return a * z / kMPaPerBar;
@@ -166,24 +171,36 @@ std::optional<double> SolveOnIsotherm(const GasRegion& region, double T, double 
 }
 
 // Newton's steps in tau alone at the fixed pi of an isobar: f(tau) =
-// z tau - 1 - pi gammaR_pi with z = pi / a, f' = z - pi gammaR_pitau. From
-// the ideal gas's tau = a / pi.
+// z tau - 1 - pi gammaR_pi with z = pi / a, f' = z - pi gammaR_pitau, from
+// a start tau.
 template <typename Sums>
-std::optional<double> SolveOnIsobar(const GasRegion& region, double p, double rho, Sums sums) {
+std::optional<double> SolveOnIsobar(const GasRegion& region, double p, double rho, double tau,
+                                    Sums sums) {
   const double a = ScaleOfZ(region, rho);
   const double pi = kMPaPerBar * p;
   const double z = pi / a;
-  double tau = 1.0 / z;
-  for (int step = 0; step < 12; ++step) {
+  for (int step = 0; step < 24; ++step) {
     const GasSums g = sums(tau, pi);
     const double f = z * tau - 1.0 - pi * g.rPi;
     const double slope = z - pi * g.rPiTau;
-    const double dTau = f / slope;
+    // A step changes tau by at most a tenth: the residual part grows
+    // steeply towards the cold side.
+    const double dTau = std::clamp(f / slope, -0.1 * tau, 0.1 * tau);
     tau -= dTau;
     if (!(tau >= region.lowTau && tau <= region.highTau)) return std::nullopt;
     if (std::fabs(dTau) <= 1e-8 * tau) return region.reducingT / tau;
   }
   return std::nullopt;
+}
+
+// From the ideal gas's tau = a / pi; dense steam, far hotter than the
+// ideal gas at its p (where the residual part is steepest), from the
+// region's hot end, whose first step overshoots no farther than the root.
+template <typename Sums>
+std::optional<double> SolveOnIsobar(const GasRegion& region, double p, double rho, Sums sums) {
+  const double ideal = ScaleOfZ(region, rho) / (kMPaPerBar * p);
+  if (std::optional<double> T = SolveOnIsobar(region, p, rho, ideal, sums)) return T;
+  return SolveOnIsobar(region, p, rho, region.lowTau, sums);
 }
 
 GasRegion Region2OfSteps() {
