@@ -405,6 +405,11 @@ std::optional<StateResult> GibbsOnIsobar(double p, double rho) {
       if (T && *T >= kMaximumTemperature - kSeamWidth && p <= kRegion5MaximumPressure) {
         return std::nullopt;
       }
+      // Region 2's equation carried past the B23 line into region 3's
+      // states: the search's (without the state made from (T, p) first).
+      if (T && p >= kB23MinimumPressure && *T < (1.0 - 1e-9) * B23Temperature(p)) {
+        return std::nullopt;
+      }
     }
   }
   if (!T) {
