@@ -1,7 +1,10 @@
 // The state from a pressure and a density, (p, rho) and (p, v), and from a
 // density and an internal energy, (rho, u) and (u, v).
 //
-// (p, rho) searches the isobar: regions 1, 2 and 5 in T, where the density
+// (p, rho) takes first the Newton steps in T of one region's own equation
+// (regions 1, 2 and 5 in pairs_density_liquid.cpp and pairs_density_gas.cpp),
+// and where those find no state, or the isobar may hold it twice or beside
+// a seam, searches the isobar: regions 1, 2 and 5 in T, where the density
 // falls with T (and rises below about 277 K in liquid, up to its maximum);
 // region 3 from its own equation at the given rho, in T, where p(T, rho)
 // rises with T; the mixture inside the dome, of quality by mass from the

@@ -7,7 +7,10 @@
 // region 3 beyond it, in rho, around the dome below Tc. Each piece gives its
 // roots (state/pairs_curves.hpp); the dome gives the mixture of quality by
 // mass. The state found is made by the state functions and held against
-// the input.
+// the input. (T, rho) takes first region 3's equation at (T, rho) itself
+// above Tc, then the Newton steps in p of one Gibbs-energy region's
+// (pairs_density_liquid.cpp, pairs_density_gas.cpp), and lays out the
+// isotherm only where those find no state.
 #include "state/pairs_isotherm.hpp"
 
 #include <algorithm>
