@@ -68,16 +68,22 @@ std::string MinusOneReason(const app::InputLine& input, const app::Output& colum
   return std::string(column.name) + " is outside the range it serves at this state (-1)";
 }
 
-// Reads every line of the batch into batch.read, and the two inputs of its
-// lines into batch.temperatures and batch.pressures (the first and the
-// second input, whatever the pair) where the pair has a function for many
-// states at once.
-void ReadLines(Batch& batch, const StreamOptions& options) {
+// Lines are read and evaluated a slice at a time: the slice's room
+// (batch.read, the inputs, the properties or states) stays small and hot in
+// the cache, and a batch's memory is little more than its text and rows.
+constexpr std::size_t SliceLines = 256;
+
+// Reads the lines [first, last) of the batch into batch.read, and the two
+// inputs of those lines into batch.temperatures and batch.pressures (the
+// first and the second input, whatever the pair) where the pair has a
+// function for many states at once.
+void ReadLines(Batch& batch, const StreamOptions& options, std::size_t first, std::size_t last) {
   batch.read.clear();
   batch.temperatures.clear();
   batch.pressures.clear();
   const bool manyAtOnce = app::InfoOf(options.input.pair).states != nullptr;
-  for (const LineRecord& line : batch.lines) {
+  for (std::size_t i = first; i < last; ++i) {
+    const LineRecord& line = batch.lines[i];
     if (line.tooLong) {
       batch.read.emplace_back(app::RejectedLine{std::string(app::kLongLineReason)});
       continue;
@@ -93,16 +99,18 @@ void ReadLines(Batch& batch, const StreamOptions& options) {
   }
 }
 
-// The window's ten of every (T, p) line in one call of the batch function,
-// which gives EvaluateState's doubles bit for bit.
-void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  ReadLines(batch, options);
+// The window's ten of the (T, p) lines among [first, last) in one call of
+// the batch function, which gives EvaluateState's doubles bit for bit.
+void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix,
+                        std::size_t first, std::size_t last) {
+  ReadLines(batch, options, first, last);
   batch.properties.resize(batch.temperatures.size());
   EvaluateStates(batch.temperatures, batch.pressures, batch.properties);
   std::size_t state = 0;
-  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const LineRecord& line = batch.lines[i];
-    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+    const app::LineResult& read = batch.read[i - first];
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
       const StateProperties& properties = batch.properties[state++];
       if (const app::Output* missing = FirstMinusOne(properties)) {
         if (options.output.strict) {
@@ -118,26 +126,29 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
       } else {
         AppendRow(*input, properties, options.input, options.output, batch.rows);
       }
-    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
   }
 }
 
-// The full state's outputs; a line whose state cannot be made is rejected
-// with the state's reason. The states come from the pair's function for
-// many states where it has one (StatesFromTP), else one at a time.
-void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  ReadLines(batch, options);
+// The full state's outputs of the lines [first, last); a line whose state
+// cannot be made is rejected with the state's reason. The states come from
+// the pair's function for many states where it has one (StatesFromTP), else
+// one at a time.
+void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowPrefix& prefix,
+                          std::size_t first, std::size_t last) {
+  ReadLines(batch, options, first, last);
   // Any value will do before the call, which overwrites every element.
   static const StateResult unset = StateFromTP(0, 0);
   const app::InputPairInfo& pair = app::InfoOf(options.input.pair);
   batch.states.assign(batch.temperatures.size(), unset);
   if (pair.states != nullptr) pair.states(batch.temperatures, batch.pressures, batch.states);
   std::size_t next = 0;
-  for (std::size_t i = 0; i < batch.lines.size(); ++i) {
+  for (std::size_t i = first; i < last; ++i) {
     const LineRecord& line = batch.lines[i];
-    if (const auto* input = std::get_if<app::InputLine>(&batch.read[i])) {
+    const app::LineResult& read = batch.read[i - first];
+    if (const auto* input = std::get_if<app::InputLine>(&read)) {
       const StateResult state = pair.states != nullptr
                                     ? batch.states[next++]
                                     : pair.state(input->values[0], input->values[1]);
@@ -153,7 +164,7 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
       } else {
         AppendStateRow(*state, *input, options.input, options.output, prefix.outputs, batch.rows);
       }
-    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&batch.read[i])) {
+    } else if (const auto* rejection = std::get_if<app::RejectedLine>(&read)) {
       Reject(batch, line, rejection->reason, options, prefix);
     }
   }
@@ -194,14 +205,24 @@ RowPrefix MakeRowPrefix(const StreamOptions& options) {
   prefix.delimiter = options.output.delimiter;
   prefix.outputs = StateOutputsOf(options.input.pair, options.output);
   prefix.columns = prefix.outputs.empty() ? TenOutputColumns : prefix.outputs.size();
+  prefix.rowBytes =
+      prefix.records
+          ? npy::RecordBytes(npy::Fields(options.output, options.input.pair))
+          : prefix.fileField.size() + (prefix.lineNumbers ? 21 : 0) + prefix.columns * 25;
   return prefix;
 }
 
 void EvaluateBatch(Batch& batch, const StreamOptions& options, const RowPrefix& prefix) {
-  if (prefix.outputs.empty()) {
-    EvaluateTenOutputs(batch, options, prefix);
-  } else {
-    EvaluateStateOutputs(batch, options, prefix);
+  // Rows that grow line by line would be copied to ever larger memory, and
+  // memory given back to the system costs every thread of the process.
+  batch.rows.reserve(batch.rows.size() + batch.lines.size() * prefix.rowBytes);
+  for (std::size_t first = 0; first < batch.lines.size(); first += SliceLines) {
+    const std::size_t last = std::min(batch.lines.size(), first + SliceLines);
+    if (prefix.outputs.empty()) {
+      EvaluateTenOutputs(batch, options, prefix, first, last);
+    } else {
+      EvaluateStateOutputs(batch, options, prefix, first, last);
+    }
   }
 }
 

@@ -73,6 +73,10 @@ struct RowPrefix {
   bool records = false;
   bool fileNumbers = false;
   std::uint32_t sourceNumber = 1;
+  // The room a row takes, reserved for a batch's rows before they are
+  // written: a record's bytes exactly, a CSV row's at most without kept
+  // columns (the shortest form of a double has at most 24 characters).
+  std::size_t rowBytes = 0;
 
   void Append(const LineRecord& line, std::string& rows) const;
 };

@@ -1,5 +1,6 @@
 #include "descriptors.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,12 +42,28 @@ bool DescriptorInput::WaitUntilReadable(std::chrono::milliseconds timeout) {
 DescriptorOutput::DescriptorOutput(int descriptor, std::size_t bufferBytes)
     : descriptor_(descriptor), buffer_(bufferBytes) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
+  struct stat status {};
+  const int flags = fcntl(descriptor, F_GETFL);
+  // An appending file's writes go wherever its end is by then.
+  reserving_ = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flags >= 0 &&
+               (flags & O_APPEND) == 0;
 }
 
 DescriptorOutput::~DescriptorOutput() { Drain(); }
 
+// The file's own position, not one counted here: others may write through
+// the same open file (a standard error sent into it too).
+void DescriptorOutput::ReserveFor(std::size_t size) {
+  if (!reserving_ || size == 0) return;
+  const off_t at = lseek(descriptor_, 0, SEEK_CUR);
+  if (at < 0 || fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(size)) != 0) {
+    reserving_ = false;  // the writes tell of a real trouble themselves
+  }
+}
+
 bool DescriptorOutput::WriteAll(const char* data, std::size_t size) {
   if (error_ != 0) return false;
+  ReserveFor(size);
   while (size > 0) {
     const ssize_t count = write(descriptor_, data, size);
     if (count < 0 && errno == EINTR) continue;

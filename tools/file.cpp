@@ -36,6 +36,8 @@ using detail::LineRecord;
 // ready in reserve keep the workers busy meanwhile.
 constexpr std::size_t RangesPerJob = 4;
 constexpr std::size_t BlockBytes = std::size_t{64} << 10;
+// Lines of two numbers and their separator take about this many bytes.
+constexpr std::size_t TypicalLineBytes = 32;
 
 // The bytes of a file from a position on, a block at a time. A read error
 // or a file that got shorter ends the bytes early; the error is kept (a
@@ -249,8 +251,12 @@ FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, st
     for (std::uint64_t range = 0; range < ranges && !writer.Failed(); ++range) {
       batches.Submit(batches.Take(), [&, range](Batch& batch) {
         const std::uint64_t begin = range * rangeBytes;
-        const RangeSummary own = RangeCutter(descriptor, size, batch, error)
-                                     .Cut(begin, std::min(size, begin + rangeBytes));
+        // The range's text at once, and the records of lines of a typical
+        // length: no growth by copying (see EvaluateBatch).
+        const std::uint64_t end = std::min(size, begin + rangeBytes);
+        batch.text.reserve(end - begin + TypicalLineBytes);
+        batch.lines.reserve((end - begin) / TypicalLineBytes);
+        const RangeSummary own = RangeCutter(descriptor, size, batch, error).Cut(begin, end);
         Renumber(batch, numbering.Publish(range, own));
         detail::EvaluateBatch(batch, options, prefix);
       });

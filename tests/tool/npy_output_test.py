@@ -260,6 +260,40 @@ class TestTheFile:
             yield alone
 
 
+class TestARegularFile:
+    """Into a regular file the tool reserves the blocks of each write just
+    before it: that changes no byte and no size, and leaves nothing reserved
+    past the end."""
+
+    @pytest.mark.parametrize("encoding", ["npy", "csv"])
+    def test_no_more_blocks_than_the_same_bytes_written_plainly(self, work, encoding):
+        arguments = ["--output-format", encoding, "--jobs", "8", "large.csv"]
+        with open(work / "tool.out", "wb") as out:
+            done = run(arguments, out, cwd=work)
+        assert done.returncode == 0, done.stderr
+        data = (work / "tool.out").read_bytes()
+        # Many writes, each reserved before it.
+        assert len(data) > 1_500_000
+        (work / "plain.out").write_bytes(data)
+        tool, plain = (os.stat(work / name).st_blocks * 512 for name in ("tool.out", "plain.out"))
+        assert tool <= plain + 64 * 1024, (tool, plain)
+
+    @pytest.mark.parametrize("encoding", ["npy", "csv"])
+    def test_written_from_where_standard_output_stands_into_a_longer_file(self, work, encoding):
+        arguments = ["--output-format", encoding, "--jobs", "8", "--keep-rejected", "ranges.csv"]
+        with open(work / "whole.out", "wb") as out:
+            assert run(arguments, out, cwd=work).returncode == 1
+        whole = (work / "whole.out").read_bytes()
+        # "1<> file" after 100 bytes of it: the bytes before and after the
+        # output stay, and so does the file's size.
+        old = bytes(range(256)) * (len(whole) // 256 + 8000)
+        (work / "longer.out").write_bytes(old)
+        with open(work / "longer.out", "r+b") as out:
+            out.seek(100)
+            assert run(arguments, out, cwd=work).returncode == 1
+        assert (work / "longer.out").read_bytes() == old[:100] + whole + old[100 + len(whole):]
+
+
 class TestWriteErrors:
     """A write that fails is exit status 2 with its reason, never a file
     called complete."""
