@@ -14,43 +14,12 @@
 namespace vapomatic {
 namespace {
 
-struct Region5IdealRow {
-  int J;  // exponent of tau
-  double n;
-};
-
-// IAPWS-IF97 (2007 revision), Table 37.
-constexpr std::array<Region5IdealRow, 6> Region5IdealCoefficients = {{
-    {0, -0.13179983674201e2},
-    {1, 0.68540841634434e1},
-    {-3, -0.24805148933466e-1},
-    {-2, 0.36901534980333},
-    {-1, -0.31161318213925e1},
-    {2, -0.32961626538917},
-}};
-
-struct Region5ResidualRow {
-  int I;  // exponent of pi
-  int J;  // exponent of tau
-  double n;
-};
-
-// IAPWS-IF97 (2007 revision), Table 38.
-constexpr std::array<Region5ResidualRow, 6> Region5ResidualCoefficients = {{
-    {1, 1, 0.15736404855259e-2},
-    {1, 2, 0.90153761673944e-3},
-    {1, 3, -0.50270077677648e-2},
-    {2, 3, 0.22440037409485e-5},
-    {2, 9, -0.41163275453471e-5},
-    {3, 7, 0.37919454822955e-7},
-}};
-
 // The ideal-gas sums have one variable; a constant first variable of power 0
 // lets them share the two-variable machinery (its factor is exactly 1).
-constexpr std::array<Region5ResidualRow, 6> Region5IdealPairs = [] {
-  std::array<Region5ResidualRow, 6> rows{};
+constexpr std::array<detail::Region5ResidualRow, 6> Region5IdealPairs = [] {
+  std::array<detail::Region5ResidualRow, 6> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    rows[i] = {0, Region5IdealCoefficients[i].J, Region5IdealCoefficients[i].n};
+    rows[i] = {0, detail::kRegion5IdealCoefficients[i].J, detail::kRegion5IdealCoefficients[i].n};
   }
   return rows;
 }();
@@ -80,7 +49,7 @@ double Ideal(const TauPowers& t, double start = 0.0) {
 
 template <detail::Derivative D>
 double Residual(const PiPowers& p, const TauPowers& t) {
-  return detail::DerivativeSum<Region5ResidualCoefficients, D>(p, t, 0.0);
+  return detail::DerivativeSum<detail::kRegion5ResidualCoefficients, D>(p, t, 0.0);
 }
 
 template <detail::Derivative D>

@@ -8,10 +8,7 @@
 // made from (T, p) from 1e-6 bar up, or a mixture made from (T, x), comes
 // back: from its (T, s) and its (T, h) with either hint, from its (rho, u),
 // and, with a hint, from its (p, rho) (cold liquid shares its density with
-// a warmer state on the isobar); but for a mixture at 623.15 K itself, for
-// (rho, u) a mixture within 1e-3 K below Tc or a state within 1e-6 K of
-// 623.15 K, within 1e-3 K and 1 bar of the critical point or steam above
-// 863.15 K within 1e-9 of 1000 bar.
+// a warmer state on the isobar).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -112,20 +109,10 @@ void CheckAnswer(const StateResult& result, Pair pair, double a, double b) {
   Require(Near(Given(s, pair), b, ScaleOf(pair)), "the other input comes back to 1e-12");
 }
 
-void CheckComesBack(const WaterState& s, bool mixture) {
+void CheckComesBack(const WaterState& s) {
   if (s.pressure > 1000.0 || (s.temperature > 1073.15 && s.pressure > 500.0)) return;
   if (s.pressure < 1e-6) return;
-  // Not a mixture at 623.15 K itself: there the saturated states are those
-  // of region 3 or those of regions 1 and 2 as the saturation temperature
-  // of their pressure rounds, and (p, rho) may find the other side's.
-  if (mixture && std::fabs(s.temperature - 623.15) < 1e-9) return;
-  // Not (p, rho) of a state within 1e-3 K and 1 bar of the critical point,
-  // whose density at a pressure just below 220.64 bar the isobar's pieces
-  // and dome may leave in a gap (a fault not yet mended).
-  const bool nearCritical =
-      std::fabs(s.temperature - 647.096) < 1e-3 && std::fabs(s.pressure - 220.64) < 1.0;
   for (const Pair pair : {Pair::TS, Pair::TH, Pair::PRho}) {
-    if (pair == Pair::PRho && nearCritical) continue;
     for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
       const double a = Held(s, pair);
       const double b = Given(s, pair);
@@ -134,20 +121,6 @@ void CheckComesBack(const WaterState& s, bool mixture) {
       CheckAnswer(back, pair, a, b);
     }
   }
-  // Not a mixture within 1e-3 K below Tc, whose (rho, u) the isochore's
-  // search misses in the dome's last sliver (a fault not yet mended).
-  if (mixture && s.temperature > 647.096 - 1e-3 && s.temperature < 647.096) return;
-  // Nor a state within 1e-3 K and 1 bar of the critical point, where
-  // region 3's isochore is as flat as the dome's last sliver (not yet
-  // mended either).
-  if (std::fabs(s.temperature - 647.096) < 1e-3 && std::fabs(s.pressure - 220.64) < 1.0) return;
-  if (mixture && s.temperature - 273.15 < 1e-6) return;  // the lowest saturation pressure
-  // Nor one within 1e-6 K of 623.15 K, the seam of regions 1 and 3, which
-  // the isochore's search may take for region 1's end (not yet mended).
-  if (std::fabs(s.temperature - 623.15) < 1e-6) return;
-  // Nor steam above 863.15 K within 1e-9 of 1000 bar, whose isochore's
-  // search may miss it (not yet mended).
-  if (s.temperature > 863.15 && s.pressure > 1000.0 * (1.0 - 1e-9)) return;
   const StateResult rhoU = vapomatic::StateFromRhoU(s.density, s.internalEnergy);
   Require(static_cast<bool>(rhoU), "a state comes back from its (rho, u)");
   CheckAnswer(rhoU, Pair::RhoU, s.density, s.internalEnergy);
@@ -168,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vapomatic::fuzz::CurrentArguments() = {a, b, true};
     const StateResult made =
         mode == 0 ? vapomatic::StateFromTP(a, b) : vapomatic::StateFromTX(a, b);
-    if (made) CheckComesBack(*made, mode == 1);
+    if (made) CheckComesBack(*made);
     return 0;
   }
   // Arbitrary inputs to each pair: temperatures over the range, pressures

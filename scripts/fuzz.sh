@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${VAPOMATIC_FUZZ_SECONDS:-60}
 build=${VAPOMATIC_FUZZ_BUILD_DIR:-build-fuzz}
-read -r -a targets <<<"${VAPOMATIC_FUZZ_TARGETS:-state_functions boundary_functions line_reader pair_solvers batch_functions chart_reader}"
+read -r -a targets <<<"${VAPOMATIC_FUZZ_TARGETS:-state_functions boundary_functions line_reader pair_solvers density_pairs batch_functions chart_reader}"
 
 cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$build" --parallel "$(nproc)"

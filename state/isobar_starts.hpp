@@ -144,15 +144,45 @@ inline constexpr double kBelowWidth[kCellsPerOctave] = {1.0 / 8,  1.0 / 9,  1.0 
 inline constexpr double kAboveWidth[kCellsPerOctave] = {1.0 / 9,  1.0 / 10, 1.0 / 11, 1.0 / 12,
                                                         1.0 / 13, 1.0 / 14, 1.0 / 15, 1.0 / 16};
 
+// Hermite's cubic as the sum of its four basis functions of t, weighted by
+// the values and the slopes by t: the basis depends on t alone, so that it
+// is ready before the values are (a solver's steps wait on each other, and
+// the nested form y0 + t (m0 + t (c2 + t c3)) is a chain of six operations
+// after the last value arrives; this is three).
+struct Basis {
+  double y0;  // 2t^3 - 3t^2 + 1
+  double m0;  // t^3 - 2t^2 + t
+  double y1;  // 3t^2 - 2t^3
+  double m1;  // t^3 - t^2
+};
+
+[[nodiscard]] inline Basis HermiteBasis(double t) noexcept {
+  const double t2 = t * t;
+  const double rise = t2 * (3.0 - 2.0 * t);
+  const double fall = 1.0 - t;
+  return {1.0 - rise, t * (fall * fall), rise, t2 * (t - 1.0)};
+}
+
+// The basis of a cell's cubics in t with the slopes' widths folded in: the
+// weights of y0, s0 (by ln p), y1 and s1.
+[[nodiscard]] inline Basis CellBasis(double t, int octaveCell) noexcept {
+  const Basis b = HermiteBasis(t);
+  return {b.y0, b.m0 * kBelowWidth[octaveCell], b.y1, b.m1 * kAboveWidth[octaveCell]};
+}
+
+[[nodiscard]] inline double Weighted(const Basis& b, double y0, double m0, double y1,
+                                     double m1) noexcept {
+  return (b.y0 * y0 + b.m0 * m0) + (b.y1 * y1 + b.m1 * m1);
+}
+
+[[nodiscard]] inline double CurveAt(double y0, double s0, double y1, double s1,
+                                    const Basis& cell) noexcept {
+  return Weighted(cell, y0, s0, y1, s1);
+}
+
 [[nodiscard]] inline double CurveAt(double y0, double s0, double y1, double s1, double t,
                                     int octaveCell) noexcept {
-  const double m0 = s0 * kBelowWidth[octaveCell];
-  const double m1 = s1 * kAboveWidth[octaveCell];
-  const double dy = y1 - y0;
-  // y0 + t (m0 + t ((3 dy - 2 m0 - m1) + t (m0 + m1 - 2 dy)))
-  const double c2 = 3.0 * dy - 2.0 * m0 - m1;
-  const double c3 = m0 + m1 - 2.0 * dy;
-  return y0 + t * (m0 + t * (c2 + t * c3));
+  return CurveAt(y0, s0, y1, s1, CellBasis(t, octaveCell));
 }
 
 // A part's T or v at the fraction u (0 to 1) from its nodes: (value, slope
@@ -167,16 +197,12 @@ inline constexpr double kAboveWidth[kCellsPerOctave] = {1.0 / 9,  1.0 / 10, 1.0 
   int k = static_cast<int>(x);
   if (k > kUNodes - 2) k = kUNodes - 2;
   const double s = x - k;
+  const Basis b = HermiteBasis(s);
   const float* at = nodes + static_cast<std::ptrdiff_t>(stride) * k;
-  const double y0 = at[0];
-  const double y1 = at[stride];
-  const double m0 = at[1] * (1.0 / kIntervals);
-  const double m1 = at[stride + 1] * (1.0 / kIntervals);
-  if (byLogP != nullptr) *byLogP = at[2] + s * (at[stride + 2] - at[2]);
-  const double dy = y1 - y0;
-  const double c2 = 3.0 * dy - 2.0 * m0 - m1;
-  const double c3 = m0 + m1 - 2.0 * dy;
-  return y0 + s * (m0 + s * (c2 + s * c3));
+  if (byLogP != nullptr) *byLogP = (1.0 - s) * at[2] + s * at[stride + 2];
+  // The slopes are by u: by the interval, 1 / 15 of them.
+  return Weighted({b.y0, b.m0 * (1.0 / kIntervals), b.y1, b.m1 * (1.0 / kIntervals)}, at[0], at[1],
+                  at[stride], at[stride + 1]);
 }
 
 }  // namespace vapomatic::detail::isobar_starts

@@ -20,6 +20,8 @@
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
+#include "state/pairs_density_gas.hpp"
+#include "state/pairs_density_liquid.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_isotherm.hpp"
 #include "state/pairs_saturation.hpp"
@@ -123,9 +125,26 @@ void SearchGibbsPiece(IsobarSearch& search, PairRegion region, double p, double 
   }
 }
 
+// Region 3's pressure at (T, rho) meets p where it does to 1e-12, or where
+// a density within 1e-12 of rho would by the isotherm's slope: the state
+// functions find region 3's density at (T, p) to about that, and in dense
+// liquid their state's own pressure may part from p by a little more.
+bool Region3MeetsPressure(double T, double rho, double p) {
+  const Region3Point q = Region3PointAt(T, rho);
+  const double excess = std::fabs(q.p - p);
+  return excess <= 1e-12 * p || excess <= 1e-12 * rho * q.dpdRho;
+}
+
 // Region 3 at the given rho: the T where p(T, rho) = p, between 623.15 K
 // and the first temperature of region 2, on the stable part of the isotherm.
-void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool dome) {
+// The isobar's dome, where it has one: its ends' densities at the
+// saturation temperature of p, as StateFromPX makes them.
+struct DomeEnds {
+  double liquid, vapour;  // kg/m^3; -1 where none was found
+};
+
+void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool dome,
+                   const DomeEnds& ends) {
   const double T0 = kRegion13Temperature;
   if (!(T1 > T0)) return;
   const auto at = [&](double T) {
@@ -142,7 +161,7 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
     // at 623.15 K and rho already passes by its rounding: the root lies past
     // the seam by rounding only, and region 3's first T holds it.
     const double first = std::nextafter(T0, kInfinity);
-    if (!(low.excess > 0.0 && std::fabs(at(first).excess) <= 1e-12 * p)) return;
+    if (!(low.excess > 0.0 && Region3MeetsPressure(first, rho, p))) return;
     T = first;
   }
   if (!(Region3PointAt(T, rho).dpdRho > 0.0)) return;
@@ -151,11 +170,17 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
   // on an isobar without a dome, from 220.64 bar up, within 1e-8 of the
   // line: there, a few 1e-11 K below Tc, the saturation equation and region
   // 3's own critical point part by a few 1e-9 bar, and the density that
-  // StateFromTP gives a state may lie on either side of 322 kg/m^3.)
+  // StateFromTP gives a state may lie on either side of 322 kg/m^3. Nor,
+  // on an isobar with a dome, a density outside the dome's ends: near Tc
+  // the saturation temperature of p and the line's pressure at the root's T
+  // part by a few 1e-11 K, and a state beyond an end, a few ulps of p from
+  // the line, may seem metastable by them.)
   if (T < kCriticalTemperature) {
     const double ps = SaturationPressure(T);
     const bool onLine = !dome && std::fabs(p - ps) <= 1e-8 * ps;
-    if (!onLine && (rho < kCriticalDensity ? p > ps : p < ps)) return;
+    const bool outsideDome = dome && ends.liquid > 0.0 && ends.vapour > 0.0 &&
+                             (rho >= ends.liquid || rho <= ends.vapour);
+    if (!onLine && !outsideDome && (rho < kCriticalDensity ? p > ps : p < ps)) return;
   }
   search.Add({PairRegion::Three, T, 0.0});
 }
@@ -163,7 +188,8 @@ void SearchRegion3(IsobarSearch& search, double p, double T1, double rho, bool d
 // A density that both sides of a boundary have (where the two regions'
 // equations overlap there) goes to the side that StateFromTP gives the
 // boundary to: region 1 at 623.15 K, region 2 on the B23 line and at
-// 1073.15 K. Such twins lie within a fraction of a kelvin of each other.
+// 1073.15 K; the dome's end and region 3 beside it go to the dome. Such
+// twins lie within a fraction of a kelvin of each other.
 void DropBoundaryTwins(IsobarSearch& search) {
   int kept = 0;
   for (int i = 0; i < search.count; ++i) {
@@ -175,6 +201,35 @@ void DropBoundaryTwins(IsobarSearch& search) {
       if (near && previous.region == PairRegion::Two && f.region == PairRegion::Five) continue;
       if (near && previous.region == PairRegion::Three && f.region == PairRegion::Two) {
         previous = f;
+        continue;
+      }
+      // Near Tc the dome's ends at the saturation temperature of p carry a
+      // rounding of parts in 1e10 (each found on an isotherm that is nearly
+      // flat there): a density at an end, that of region 3 beside the dome,
+      // may lie inside it by that much too. On the isobar the density falls
+      // with T through region 3 and the dome, so that the two are one
+      // state: the mixture's.
+      const bool domeAndThree =
+          (previous.region == PairRegion::TwoPhase && f.region == PairRegion::Three) ||
+          (previous.region == PairRegion::Three && f.region == PairRegion::TwoPhase);
+      // So too the dome's end and region 1 or 2 beside it, a few ulps of p
+      // off the line, within parts in 1e9 of T (cold liquid's second state
+      // beyond its density maximum lies farther away from the dome, but for
+      // a density that the two share to far below the answers' tolerance).
+      const bool domeAndGibbs =
+          std::fabs(f.T - previous.T) <= 1e-9 * f.T &&
+          ((previous.region == PairRegion::TwoPhase &&
+            (f.region == PairRegion::One || f.region == PairRegion::Two)) ||
+           (f.region == PairRegion::TwoPhase &&
+            (previous.region == PairRegion::One || previous.region == PairRegion::Two)));
+      // And the saturated vapour a hair above 623.15 K, where the dome's
+      // ends are region 3's and region 2 starts at the B23 line, which meets
+      // the saturation line there: region 2's equation has that density a
+      // few mK above, by the two equations' parting.
+      const bool domeAndTwo =
+          near && previous.region == PairRegion::TwoPhase && f.region == PairRegion::Two;
+      if ((near && domeAndThree) || domeAndGibbs || domeAndTwo) {
+        if (f.region == PairRegion::TwoPhase) previous = f;
         continue;
       }
     }
@@ -229,10 +284,6 @@ IsobarLayout LayoutOf(double p) {
 }
 
 // The saturated densities at p, as StateFromPX makes its ends.
-struct DomeEnds {
-  double liquid, vapour;  // kg/m^3; -1 where none was found
-};
-
 DomeEnds DomeAt(double p) {
   const double Ts = SaturationLineTemperature(p);
   if (Ts <= kRegion13Temperature) {
@@ -348,7 +399,7 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
     if (layout.liquidEnd > 0.0) {
       SearchGibbsPiece(search, PairRegion::One, p, kMinimumTemperature, layout.liquidEnd, rho);
     }
-    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho, layout.dome);
+    if (layout.region3) SearchRegion3(search, p, layout.vapourStart, rho, layout.dome, ends);
     const double top2 = std::min(kMaximumTemperature, layout.top);
     SearchGibbsPiece(search, PairRegion::Two, p, layout.vapourStart, top2, rho);
     if (layout.top > kMaximumTemperature) {
@@ -378,8 +429,10 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
   // saturation temperature of p misses the T of a saturated state at p by a
   // few 1e-11 K, and the dome's ends at it the state's density by more than
   // 1e-12: the T nearby whose saturation pressure is p to the bit is the
-  // dome's, and a density within its ends (to rounding) its mixture's.
-  if (search.count == 0 && layout.dome) {
+  // dome's, and a density within its ends (to rounding) its mixture's. (So
+  // too on an isobar a hair above 220.64 bar, up to the line's pressure at
+  // Tc: the saturation pressure a few 1e-10 K below Tc rounds above it.)
+  if (search.count == 0 && (layout.dome || p <= HighestSaturationPressure())) {
     if (std::optional<StateResult> mixture = DomeAtOwnTemperature(p, rho)) return *mixture;
   }
   // A density beyond the isobar's highest or lowest by no more than the
@@ -417,9 +470,9 @@ StateResult FromPRho(double p, double rho, PhaseHint hint) {
       chosen.region == PairRegion::TwoPhase || state->region == RegionNumber(chosen.region);
   const bool pressureMet = state->pressure == p;
   // Region 3's state carries the given rho: its own pressure must meet p.
-  const double ownPressure =
-      chosen.region == PairRegion::Three ? Region3PointAt(chosen.T, rho).p : p;
-  if (sameRegion && pressureMet && std::fabs(ownPressure - p) <= 1e-12 * p &&
+  const bool ownPressureMet =
+      chosen.region != PairRegion::Three || Region3MeetsPressure(chosen.T, rho, p);
+  if (sameRegion && pressureMet && ownPressureMet &&
       std::fabs(state->density - rho) <= 1e-12 * rho) {
     return state;
   }
@@ -667,7 +720,9 @@ struct RegionSides {
   bool linearP = false;  // region 1's v is p itself, not ln p
   [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
     if (region != PairRegion::Two) return lowT;
-    const double p = std::exp(logP);
+    return LowTAtPressure(std::exp(logP), lowT);
+  }
+  [[nodiscard]] static double LowTAtPressure(double p, double lowT) noexcept {
     if (p >= kB23MinimumPressure)
       return std::max(lowT, B23Temperature(std::min(p, kMaximumPressure)));
     if (p >= kMinimumSaturationPressure) return std::max(lowT, SaturationTemperature(p));
@@ -826,12 +881,28 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   // (the ideal gas's pressure at the colder T makes up for part of the
   // steam's compressibility).
   if (steam && region == PairRegion::Two && first.p <= kMaximumPressure) {
-    startT = std::max(startT, RegionSides{region}.LowUAt(std::log(first.p), lowT));
+    startT = std::max(startT, RegionSides::LowTAtPressure(first.p, lowT));
   }
   struct Point {
     double T, p;
     Props q;
   };
+  // Liquid first by the steps of region 1's own equation
+  // (state/pairs_density_liquid.cpp), from the liquid's start.
+  if (liquid) {
+    if (const std::optional<LiquidRoot> root = Region1OnIsochore(rho, u, liquid->T, liquid->p)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 1 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
+  // Steam of region 2 first by the steps of its own equation (state/pairs_density_gas.cpp),
+  // the state made from their root held to region 2 and to both inputs.
+  if (steam && region == PairRegion::Two) {
+    if (const std::optional<GasRoot> root = Region2OnIsochore(rho, u, startT, first.p)) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 2 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // The liquid's density and u run about linearly in p, steam's in ln p:
   // Newton's steps go in that variable. (Liquid on its saturation line, a
   // corner of its box, may hold the steps in p back at the line's side:
@@ -901,8 +972,17 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   };
   const double low = std::nextafter(kRegion13Temperature, kInfinity);
   const double high = kB23MaximumTemperature;
-  if (!(at(low).excess <= 0.0 && at(high).excess >= 0.0)) return std::nullopt;
-  const double T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
+  // A state a few ulps above 623.15 K, whose u region 3's equation at its
+  // first T already reaches by rounding (cv times an ulp of T is below an
+  // ulp of u): that first T holds it.
+  const RootSample first = at(low);
+  double T = low;
+  if (first.excess > 0.0) {
+    if (!(first.excess <= 1e-12 * scale)) return std::nullopt;
+  } else {
+    if (!(at(high).excess >= 0.0)) return std::nullopt;
+    T = FindIncreasingRoot(at, low, high, 0.5 * (low + high), 0.0, 1e-13 * scale).x;
+  }
   const Props q = Region3Props(T, rho);
   // At the critical point itself kappa_T is infinite, and its rounding may
   // take either sign: the state that the saturation line ends in (T = Tc,
@@ -913,13 +993,32 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
   // bar (one an ulp below it, whose T the search meets to 1e-13 in u).
   const double p =
       q.p > kMaximumPressure && q.p <= kMaximumPressure * (1.0 + 1e-12) ? kMaximumPressure : q.p;
-  if (!(p > B23Pressure(T) && p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+  // A saturated end's density at a root a few ulps from the state's own T:
+  // the mixture there, of a trace of the other end, has the end's u. (Inside
+  // the dome at the root's T by the rounding of the ends; or, a few ulps
+  // above 623.15 K, where the saturation and B23 lines meet, the saturated
+  // liquid's pressure below the B23 line's by theirs.)
+  const auto atEnd = [&](const SaturatedDensities& d) -> std::optional<StateResult> {
+    if (!(std::fabs(rho - d.liquid) <= 1e-9 * rho || std::fabs(rho - d.vapour) <= 1e-9 * rho)) {
+      return std::nullopt;
+    }
+    const double x = (1.0 / rho - 1.0 / d.liquid) / (1.0 / d.vapour - 1.0 / d.liquid);
+    StateResult mixture = StateFromTX(T, std::clamp(x, 0.0, 1.0));
+    if (MeetsRhoU(mixture, rho, u, scale)) return mixture;
+    return std::nullopt;
+  };
+  const double b23 = B23Pressure(T);
+  if (!(p > b23 && p <= kMaximumPressure && (q.kappa > 0.0 || critical))) {
+    if (T < kCriticalTemperature && p <= b23 && p >= (1.0 - 1e-9) * b23) {
+      return atEnd(Region3SaturatedDensities(T, SaturationPressure(T)));
+    }
     return std::nullopt;
   }
   if (T < kCriticalTemperature) {
     const SaturatedDensities d = Region3SaturatedDensities(T, SaturationPressure(T));
     if (!(d.liquid > 0.0) || !(d.vapour > 0.0)) return std::nullopt;
     if (rho > d.vapour && rho < d.liquid) {
+      if (std::optional<StateResult> end = atEnd(d)) return end;
       // Just below Tc the dome is a sliver about the critical density, and a
       // root within u's tolerance of the critical isotherm may land in it:
       // the state on that isotherm, which has no dome, is the answer when it
@@ -934,6 +1033,76 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
     }
   }
   StateResult state = Region3StateAt(T, p, rho);
+  if (MeetsRhoU(state, rho, u, scale)) return state;
+  return std::nullopt;
+}
+
+// Within a few 1e-3 K below Tc the dome's ends, each found to 1e-10 of the
+// saturation pressure on an isotherm that is nearly flat there, carry a
+// rounding that changes from one ulp of T to the next: the isochore's u in
+// the dome is a trend with a scatter of a few 1e-9 kJ/kg, as wide as the
+// answer's tolerance, and its slope by Clapeyron from the ends is no guide.
+// The trend's root is bracketed by bisection, and the ulps of T around it
+// are tried in turn, each T's state (the mixture, or region 3 beside the
+// dome, or above Tc) made by the state functions and held to both inputs.
+// None where the root lies outside the span or no ulp nearby gives back
+// both.
+constexpr double kNearCriticalSpan = 2e-3;  // K on either side of Tc
+constexpr int kNearCriticalUlps = 256;      // tried on either side
+
+// (Out of line: inlined, it would push the common path out of FromRhoU.)
+[[gnu::noinline]] std::optional<StateResult> NearCriticalIsochore(double rho, double u,
+                                                                  double scale) {
+  const double low = kCriticalTemperature - kNearCriticalSpan;
+  const double high = kCriticalTemperature + kNearCriticalSpan;
+  const auto below = [&](double T) {
+    const IsochorePoint at = OnIsochore(T, rho);
+    return at.status == IsochorePoint::Status::Found && at.u < u;
+  };
+  if (!below(low) || below(high)) return std::nullopt;
+  const Bisected b = Bisect([&](double T) { return !below(T); }, low, high);
+  // A state at T: filtered by the isochore's own u (within a few ulps of
+  // the state's, made by other sums), then made and checked.
+  const auto stateAt = [&](double T) -> std::optional<StateResult> {
+    const IsochorePoint at = OnIsochore(T, rho);
+    if (at.status != IsochorePoint::Status::Found) return std::nullopt;
+    if (!(at.region == PairRegion::TwoPhase || at.region == PairRegion::Three)) return std::nullopt;
+    if (!(std::fabs(at.u - u) <= 2e-12 * scale)) return std::nullopt;
+    StateResult state = StateOnIsochore(T, rho, at);
+    if (MeetsRhoU(state, rho, u, scale)) return state;
+    return std::nullopt;
+  };
+  double up = b.high;
+  double down = b.low;
+  for (int ulp = 0; ulp < kNearCriticalUlps; ++ulp) {
+    if (up <= high) {
+      if (std::optional<StateResult> state = stateAt(up)) return state;
+      up = std::nextafter(up, kInfinity);
+    }
+    if (down >= low) {
+      if (std::optional<StateResult> state = stateAt(down)) return state;
+      down = std::nextafter(down, 0.0);
+    }
+  }
+  // A state that StateFromTP gives a hair below Tc within the dome's ends:
+  // where region 3's isotherm is as flat as the ends' own tolerance (its
+  // pressure within 1e-10 of the saturation pressure), (T, p) there is
+  // single-phase region 3 of any density on the flat part, and its u lies
+  // between the mixture's at Tc and region 3's, where the isochore has
+  // none. Region 3's own isochore at rho holds it.
+  const auto region3 = [&](double T) {
+    const Props q = Region3Props(T, rho);
+    return RootSample{q.u - u, q.cv};
+  };
+  if (!(region3(low).excess <= 0.0 && region3(kCriticalTemperature).excess >= 0.0)) {
+    return std::nullopt;
+  }
+  const double T =
+      FindIncreasingRoot(region3, low, kCriticalTemperature, b.high, 0.0, 1e-13 * scale).x;
+  const Props q = Region3Props(T, rho);
+  const double ps = SaturationPressure(T);
+  if (!(T < kCriticalTemperature && std::fabs(q.p - ps) <= 1e-10 * ps)) return std::nullopt;
+  StateResult state = Region3StateAt(T, q.p, rho);
   if (MeetsRhoU(state, rho, u, scale)) return state;
   return std::nullopt;
 }
@@ -960,6 +1129,13 @@ StateResult FromRhoU(double rho, double u) {
                    (std::sqrt(1.39 * 1.39 + 4.0 * 0.000275 * (u - kColdVapourEnergy)) - 1.39) /
                        (2.0 * 0.000275)
              : first;
+  // High-temperature steam by region 5's own solver.
+  if (dilute) {
+    if (const std::optional<GasRoot> five = Region5OnIsochore(rho, u, steam)) {
+      StateResult state = StateFromTP(five->T, five->p);
+      if (state && state->region == 5 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   // Dense steam lies hotter than the dilute steam of its u: further guesses,
   // the last above the critical temperature.
   for (const double start : {steam, 2.0 * first - kMinimumTemperature, 700.0}) {
@@ -973,6 +1149,18 @@ StateResult FromRhoU(double rho, double u) {
   if (rho > kRegion3LowestDensity && rho < kRegion3HighestDensity) {
     if (auto direct = InRegion3(rho, u, scale)) return *direct;
   }
+  // Steam denser than 322 kg/m^3 lies beside the top of the B23 line, where
+  // region 2 reaches 1000 bar: region 2's steps from that corner (the
+  // isochore's search may miss the state there, where the isochore leaves
+  // 1000 bar within a few mK of 863.15 K).
+  if (rho >= kCriticalDensity && rho <= Region2DensestState()) {
+    const std::optional<GasRoot> root =
+        Region2OnIsochore(rho, u, kB23MaximumTemperature, kMaximumPressure);
+    if (root) {
+      StateResult state = StateFromTP(root->T, root->p);
+      if (state && state->region == 2 && MeetsRhoU(state, rho, u, scale)) return state;
+    }
+  }
   const IsochorePoint coldest = OnIsochore(kMinimumTemperature, rho);
   if (coldest.status == IsochorePoint::Status::TooDense) {
     const double limit = GibbsProps(PairRegion::One, kMinimumTemperature, kMaximumPressure).rho;
@@ -981,7 +1169,17 @@ StateResult FromRhoU(double rho, double u) {
   if (coldest.status != IsochorePoint::Status::Found) {
     return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
   }
-  if (u < coldest.u) return IsochoreLimitError(u, rho, coldest.u, kMinimumTemperature);
+  if (u < coldest.u) {
+    // A u below the isochore's coldest by no more than the answer's
+    // tolerance (liquid at 273.15 K itself, whose isochore's pressure there
+    // is found to 1e-13 in rho and its u to the rounding of that): the
+    // coldest state is the answer.
+    if (coldest.u - u <= 1e-12 * scale) {
+      StateResult state = StateOnIsochore(kMinimumTemperature, rho, coldest);
+      if (MeetsRhoU(state, rho, u, scale)) return state;
+    }
+    return IsochoreLimitError(u, rho, coldest.u, kMinimumTemperature);
+  }
   // Past the isochore's hottest state (where the pressure reaches its
   // highest) a sample lies above the root.
   double warmest = kMinimumTemperature;
@@ -1010,10 +1208,10 @@ StateResult FromRhoU(double rho, double u) {
   if (at.status != IsochorePoint::Status::Found || at.u < u - 1e-9 * scale) {
     if (u > warmestU) return IsochoreLimitError(u, rho, warmestU, warmest);
   }
-  if (at.status != IsochorePoint::Status::Found) {
-    return NoStateError(Input::Density, rho, u, Input::InternalEnergy);
-  }
-  const StateResult state = StateOnIsochore(T, rho, at);
+  const bool found = at.status == IsochorePoint::Status::Found;
+  const StateResult state =
+      found ? StateOnIsochore(T, rho, at)
+            : StateResult(NoStateError(Input::Density, rho, u, Input::InternalEnergy));
   const bool sameRegion =
       state && (at.region == PairRegion::TwoPhase || state->region == RegionNumber(at.region));
   if (sameRegion && MeetsRhoU(state, rho, u, scale)) return state;
@@ -1021,12 +1219,16 @@ StateResult FromRhoU(double rho, double u) {
   // at T, but the pressure found there lies below the saturation pressure by
   // the rounding of exp(ln p), and (T, p) is the other side's. That end of
   // the dome, the mixture of quality 0 or 1 at T, is the state.
-  if (T < kCriticalTemperature && (at.region == PairRegion::One || at.region == PairRegion::Two ||
-                                   at.region == PairRegion::Three)) {
+  if (found && T < kCriticalTemperature &&
+      (at.region == PairRegion::One || at.region == PairRegion::Two ||
+       at.region == PairRegion::Three)) {
     for (const double x : {0.0, 1.0}) {
       StateResult end = StateFromTX(T, x);
       if (MeetsRhoU(end, rho, u, scale)) return end;
     }
+  }
+  if (std::fabs(T - kCriticalTemperature) < 1.0) {
+    if (std::optional<StateResult> near = NearCriticalIsochore(rho, u, scale)) return *near;
   }
   if (!state) return state;
   return NoStateError(Input::Density, rho, u, Input::InternalEnergy);

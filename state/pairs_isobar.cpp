@@ -36,6 +36,7 @@
 #include "engine/roots.hpp"
 #include "engine/saturation_density.hpp"
 #include "state/isobar_starts.hpp"
+#include "state/isobar_sums.hpp"
 #include "state/pairs_errors.hpp"
 #include "state/pairs_saturation.hpp"
 #include "vapomatic/vapomatic.hpp"
@@ -771,6 +772,7 @@ struct TableEnd {
 
 struct TableIsobar {
   starts::Place place;
+  starts::Basis basis;  // of the cubics across the cell, at the place's t
   starts::IsobarKind kind;
   int table;  // 0 for h, 1 for s
 
@@ -796,7 +798,7 @@ struct TableIsobar {
     const auto& value = starts::kCurveValue[table];
     const auto& slope = starts::kCurveSlope[table];
     return {starts::CurveAt(value[i][curve], slope[i][curve], value[i + 1][curve],
-                            slope[i + 1][curve], place.t, place.octaveCell),
+                            slope[i + 1][curve], basis),
             starts::kCurveBound[table][i][curve]};
   }
 
@@ -818,7 +820,7 @@ struct TableIsobar {
         starts::AlongPart(data + starts::kPartOffset[table][i][slot], u, 3, &belowSlope);
     const double above =
         starts::AlongPart(data + starts::kPartOffset[table][i + 1][slot], u, 3, &aboveSlope);
-    return starts::CurveAt(below, belowSlope, above, aboveSlope, place.t, place.octaveCell);
+    return starts::CurveAt(below, belowSlope, above, aboveSlope, basis);
   }
 
   // A region 3 part's T (offset 0) or v (offset 2 kUNodes) at the fraction u.
@@ -832,24 +834,43 @@ struct TableIsobar {
   }
 };
 
-// A Gibbs-energy region's h or s at (T, p) with its slope along the isobar,
-// as GibbsIsobar gives them; h takes the two sums gamma_tau and
-// gamma_tautau alone (the same terms, summed alike).
-IsobarValue TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
+// A Gibbs-energy region's h or s at (T, p) and cp there, for the Newton
+// steps from the tables' start: in regions 1 and 2 from the sums of
+// isobar_sums.hpp, whose chains of additions are short; h takes the two
+// sums gamma_tau and gamma_tautau alone. A step takes cp itself (the slope
+// of h, and T times the slope of s), so that it divides once.
+struct TableSample {
+  double y;
+  double cp;
+};
+
+TableSample TableValue(PairRegion region, IsobarProperty which, double T, double p, double logPi,
                        const IsobarCount& count) {
-  if (region == PairRegion::Five) return Region5Isobar(which, T, p, logPi, count);
-  if (which == IsobarProperty::Entropy) return GibbsIsobar(region, which, T, p, logPi, count);
   count.Add();
+  const bool entropy = which == IsobarProperty::Entropy;
   if (region == PairRegion::One) {
     const double tau = Region1Tau(T);
-    const auto [gTau, gTauTau] = Region1Sums<kRegion1Tau, kRegion1TauTau>(tau, Region1Pi(p));
-    return {Region1EnthalpyOf(T, tau, gTau), Region1CpOf(tau, gTauTau)};
+    const double pi = Region1Pi(p);
+    const isobar_sums::TemperatureSums g =
+        entropy ? isobar_sums::Region1<true>(tau, pi) : isobar_sums::Region1<false>(tau, pi);
+    return {entropy ? Region1EntropyOf(tau, g.gammaTau, g.gamma)
+                    : Region1EnthalpyOf(T, tau, g.gammaTau),
+            Region1CpOf(tau, g.gammaTauTau)};
+  }
+  if (region == PairRegion::Five) {
+    const double tau = Region5Tau(T);
+    const Region5Derivatives g = Region5AllDerivatives(tau, Region5Pi(p), logPi);
+    return {entropy ? Region2EntropyOf(tau, g.gammaTau, g.gamma)
+                    : Region2EnthalpyOf(T, tau, g.gammaTau),
+            Region2CpOf(tau, g.gammaTauTau)};
   }
   const double tau = Region2Tau(T);
-  const auto [idealTau, idealTauTau] =
-      Region2IdealSums<kRegion2Tau, kRegion2TauTau>(tau, {0.0, 0.0});
-  const auto [rTau, rTauTau] = Region2ResidualSums<kRegion2Tau, kRegion2TauTau>(tau, Region2Pi(p));
-  return {Region2EnthalpyOf(T, tau, idealTau + rTau), Region2CpOf(tau, idealTauTau + rTauTau)};
+  const double pi = Region2Pi(p);
+  const isobar_sums::TemperatureSums g = entropy ? isobar_sums::Region2<true>(tau, pi, logPi)
+                                                 : isobar_sums::Region2<false>(tau, pi, 0.0);
+  return {
+      entropy ? Region2EntropyOf(tau, g.gammaTau, g.gamma) : Region2EnthalpyOf(T, tau, g.gammaTau),
+      Region2CpOf(tau, g.gammaTauTau)};
 }
 
 // The temperatures of a part along the isobar.
@@ -906,11 +927,14 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
   if (!(span.high > span.low)) return std::nullopt;
   if (part.region != PairRegion::Three) {
     const double T0 = Clamp(isobar.GibbsTemperature(part.slot, u), span.low, span.high);
-    const double logPi = which == IsobarProperty::Entropy ? count.LogPi(p) : 0.0;
-    const auto sample = [&](double T) {
-      const IsobarValue at = TableValue(part.region, which, T, p, logPi, count);
-      return RootSample{at.y - y, at.slope};
+    const double logPi =
+        which == IsobarProperty::Entropy && part.region != PairRegion::One ? count.LogPi(p) : 0.0;
+    const bool entropy = which == IsobarProperty::Entropy;
+    const auto value = [&](double T) { return TableValue(part.region, which, T, p, logPi, count); };
+    const auto excessOf = [&](double T, const TableSample& at) {
+      return RootSample{at.y - y, entropy ? at.cp / T : at.cp};
     };
+    const auto sample = [&](double T) { return excessOf(T, value(T)); };
     // Up to two Newton steps from the start, each of which is the answer
     // where it is certain to meet y: y(T1) - y = y''(T) (T1 - T0)^2 / 2 at
     // some T between, and the tables bound |y''| in the cell between the u
@@ -926,10 +950,11 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
     const double scale = which == IsobarProperty::Enthalpy ? kEnthalpyScale : kEntropyScale;
     const double certain = 0.5 * kAnswerTolerance * std::max(std::fabs(y), scale);
     double T = T0;
-    RootSample at = sample(T);
+    TableSample at = value(T);
     for (int step = 1;; ++step) {
-      const double next = T - at.excess / at.slope;
-      if (!(at.slope > 0.0 && next > span.low && next < span.high)) break;
+      const double excess = at.y - y;
+      const double next = T - (entropy ? excess * T : excess) / at.cp;
+      if (!(at.cp > 0.0 && next > span.low && next < span.high)) break;
       const double d = next - T;
       if (std::fabs(d) <= kCertainStep && 0.5 * curvature * d * d <= certain) {
         // Region 5's part starts at its first temperature, which the region
@@ -939,7 +964,7 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
       }
       if (step == 2) break;
       T = next;
-      at = sample(T);
+      at = value(T);
     }
     RootOptions options;
     options.step.absolute = kRelativeStep * span.high;
@@ -947,8 +972,9 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
     options.excess = 0.0;
     options.exactSlope = true;
     options.holdInBracket = true;
+    const RootSample first = excessOf(T, at);
     const RootResult root = FindIncreasingRoot(sample, RootBracket{span.low, span.high}, T, options,
-                                               IncreasingSide{}, &at);
+                                               IncreasingSide{}, &first);
     if (!root.converged()) return std::nullopt;
     return GibbsState(part.region, SettledInto(part.region, root.x, p, span.low, span.high), p);
   }
@@ -975,6 +1001,7 @@ std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double 
                                          const IsobarCount& count) {
   TableIsobar isobar{};
   if (!starts::Locate(p, isobar.place)) return std::nullopt;
+  isobar.basis = starts::CellBasis(isobar.place.t, isobar.place.octaveCell);
   isobar.kind = starts::kCellKind[isobar.place.cell];
   isobar.table = which == IsobarProperty::Enthalpy ? 0 : 1;
   TableParts parts = PartsOf(isobar.kind);
@@ -993,6 +1020,12 @@ std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double 
                                  ? aboveRegion2
                                  : isobar.SurelyAbove(part.high, y);
     if (k + 1 < parts.count && surelyAbove) continue;
+    // ln pi enters gamma of regions 2 and 5 alone; taken here, before the
+    // part's start, it is done by the time the Newton step needs it.
+    if (which == IsobarProperty::Entropy &&
+        (part.region == PairRegion::Two || part.region == PairRegion::Five)) {
+      count.LogPi(p);
+    }
     const TableEnd low = isobar.End(part.low);
     if (!(y > low.y + low.bound)) {
       // Between the saturated liquid and vapour of an isobar below 623.15 K

@@ -314,7 +314,15 @@ Isotherm IsothermAt(double T, IsothermProperty property, double y, bool optimist
   }
   const IsothermPoint vapour = Region3IsothermPoint(T, saturated.vapour);
   const IsothermPoint liquid = Region3IsothermPoint(T, saturated.liquid);
-  AddRegion3Piece(iso, property, Region3IsothermPoint(T, rhoB23), rhoB23, vapour, saturated.vapour);
+  // A few ulps above 623.15 K, where the B23 line meets the saturation
+  // line, the B23 pressure may round above the saturation pressure and its
+  // density be the liquid's: region 3's vapour has no piece there (one from
+  // that density down to the saturated vapour's would run through the
+  // dome's unstable part, and its false roots).
+  if (rhoB23 < saturated.vapour) {
+    AddRegion3Piece(iso, property, Region3IsothermPoint(T, rhoB23), rhoB23, vapour,
+                    saturated.vapour);
+  }
   SetDome(iso, vapour, liquid);
   AddRegion3Piece(iso, property, liquid, saturated.liquid, Region3IsothermPoint(T, rhoTop), rhoTop);
   return iso;

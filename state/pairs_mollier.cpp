@@ -22,8 +22,11 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
+#include "engine/exponential.hpp"
 #include "engine/region2.hpp"
+#include "engine/region5.hpp"
 #include "engine/roots.hpp"
 #include "state/mollier_starts.hpp"
 #include "state/pairs_equations.hpp"
@@ -928,31 +931,87 @@ PairOutcome AlongIsentrope(double h, double s, double startP, const Counter& cou
 // s all the same.
 constexpr double kPolishStep = 1e-7;
 // From the table's starts (within 1e-3 of T and of the second variable in
-// the worst cells of regions 1, 2 and 5) two steps suffice almost
-// everywhere; a start that takes more than this lies where the search does
-// better. Region 3's starts, near the critical point within 3e-3 of T, may
-// take a few more.
+// the worst cells of regions 1 and 2) two steps suffice almost everywhere; a
+// start that takes more than this lies where the search does better.
+// Region 3's starts, near the critical point within 3e-3 of T, may take a
+// few more.
 constexpr int kPolishCap = 4;
+// Region 5's steps of third order end below this fraction (in ln p itself):
+// the next would change the variables by about its cube, some 1e-14. From
+// the table's starts there (within 2e-5) one step mostly suffices: over
+// 190 000 states of the region it left at most 7e-15 of T and 5e-15 of h and
+// s, as close as the two Newton steps came.
+constexpr double kCubicPolishStep = 3e-5;
 constexpr int kRegion3PolishCap = 6;
 
 constexpr double kLogTenBar = 2.302585092994046;  // ln 10
 
-// Region 2's derivatives of gamma that h, s and their derivatives take: all
-// but gamma_pipi, whose sum of 43 terms a Newton step does not need.
+// Region 2's residual sums that h, s and their derivatives take: all but
+// gamma_pipi, whose sum a Newton step does not need. Summed by the power of
+// pi: the table lists the terms by I, and within each run of one I the
+// three sums in (tau - 0.5) (the value and its first two derivatives) are
+// taken first, then added to the five sums with pi^I and I pi^(I - 1). Each
+// term then costs three products and additions where it took five, and no
+// power of pi; the sums differ from the property functions' by a few
+// roundings, which a Newton step does not see.
+struct Region2StepResidual {
+  double value;
+  double tau;
+  double tauTau;
+  double pi;
+  double piTau;
+};
+
+struct Region2Run {
+  double value = 0.0;
+  double tau = 0.0;
+  double tauTau = 0.0;
+};
+
+template <std::size_t K, typename PowersOfPi, typename PowersOfTau>
+[[gnu::always_inline]] inline void AddRegion2Term(Region2StepResidual& sums, Region2Run& run,
+                                                  const PowersOfPi& pi, const PowersOfTau& c) {
+  constexpr const auto& table = kRegion2ResidualCoefficients;
+  constexpr Region2ResidualRow row = table[K];
+  constexpr int J = row.J;
+  run.value += row.n * c[J];
+  if constexpr (J >= 1) run.tau += (row.n * J) * c[J - 1];
+  if constexpr (J >= 2) run.tauTau += (row.n * (J * (J - 1))) * c[J - 2];
+  if constexpr (K + 1 == table.size() || table[K + 1].I != row.I) {
+    constexpr int I = row.I;
+    const double byPi = I * pi[I - 1];
+    sums.value += pi[I] * run.value;
+    sums.tau += pi[I] * run.tau;
+    sums.tauTau += pi[I] * run.tauTau;
+    sums.pi += byPi * run.value;
+    sums.piTau += byPi * run.tau;
+    run = {};
+  }
+}
+
+template <std::size_t... K>
+Region2StepResidual Region2StepResidualSums(double tau, double pi, std::index_sequence<K...>) {
+  const auto powersOfPi = Powers<0, 24>(pi);
+  const auto c = Powers<0, 58>(tau - 0.5);
+  Region2StepResidual sums{};
+  Region2Run run;
+  (AddRegion2Term<K>(sums, run, powersOfPi, c), ...);
+  return sums;
+}
+
 Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
   const auto [ideal, idealTau, idealTauTau] =
       Region2IdealSums<kRegion2Value, kRegion2Tau, kRegion2TauTau>(tau, {logPi, 0.0, 0.0});
-  const auto [r, rTau, rTauTau, rPi, rPiTau] =
-      Region2ResidualSums<kRegion2Value, kRegion2Tau, kRegion2TauTau, kRegion2Pi, kRegion2PiTau>(
-          tau, pi);
-  return {ideal + r, idealTau + rTau, idealTauTau + rTauTau, rPi, 0.0, rPiTau};
+  const Region2StepResidual r = Region2StepResidualSums(
+      tau, pi, std::make_index_sequence<kRegion2ResidualCoefficients.size()>{});
+  return {ideal + r.value, idealTau + r.tau, idealTauTau + r.tauTau, r.pi, 0.0, r.piTau};
 }
 
 // The reducing temperatures of regions 2 and 5: tau = T* / T.
 constexpr double kRegion2ReducingT = 540.0;   // K
 constexpr double kRegion5ReducingT = 1000.0;  // K
 
-double ReducingTemperature(PairRegion region) {
+constexpr double ReducingTemperature(PairRegion region) {
   return region == PairRegion::Two ? kRegion2ReducingT : kRegion5ReducingT;
 }
 
@@ -960,44 +1019,96 @@ double ReducingTemperature(PairRegion region) {
 // variable y at (x, y): x is T in regions 1 and 3, tau in regions 2 and 5,
 // where h = R T* gamma_tau and s = R (tau gamma_tau - gamma) need no
 // division by T, and p = e^y there.
-Sample GridSample(PairRegion region, double x, double y, double p) {
-  switch (region) {
-    case PairRegion::One: {
-      const GibbsPoint at = Region1Point(x, y);
-      // d/dp = (d/d ln p) / p.
-      return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
+template <typename Gamma>
+Sample GasSample(const Gamma& g, double rt, double tau, double pi) {
+  // d/d ln p = pi d/d pi, and pi gamma0_pi = 1.
+  const double piTauPi = tau * pi * g.residualPiTau;
+  return {rt * g.gammaTau,
+          kGasConstant * (tau * g.gammaTau - g.gamma),
+          rt * g.gammaTauTau,
+          rt * pi * g.residualPiTau,
+          kGasConstant * tau * g.gammaTauTau,
+          kGasConstant * (piTauPi - 1.0 - pi * g.residualPi)};
+}
+
+template <PairRegion R>
+Sample GridSample(double x, double y, double p) {
+  if constexpr (R == PairRegion::One) {
+    const GibbsPoint at = Region1Point(x, y);
+    // d/dp = (d/d ln p) / p.
+    return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
+  } else if constexpr (R == PairRegion::Two || R == PairRegion::Five) {
+    // ln pi from ln p itself: pi = p / 10 bar.
+    const double tau = x;
+    const double pi = Region2Pi(p);
+    const double logPi = y - kLogTenBar;
+    constexpr double rt = kGasConstant * ReducingTemperature(R);
+    if constexpr (R == PairRegion::Two) {
+      return GasSample(Region2StepDerivatives(tau, pi, logPi), rt, tau, pi);
+    } else {
+      return GasSample(Region5StepDerivatives(tau, pi, logPi), rt, tau, pi);
     }
-    case PairRegion::Two:
-    case PairRegion::Five: {
-      // ln pi from ln p itself: pi = p / 10 bar.
-      const double tau = x;
-      const double pi = Region2Pi(p);
-      const double logPi = y - kLogTenBar;
-      const Region2Derivatives g = region == PairRegion::Two
-                                       ? Region2StepDerivatives(tau, pi, logPi)
-                                       : Region5AllDerivatives(tau, pi, logPi);
-      const double rt = kGasConstant * ReducingTemperature(region);
-      // d/d ln p = pi d/d pi, and pi gamma0_pi = 1.
-      const double piTauPi = tau * pi * g.residualPiTau;
-      return {rt * g.gammaTau,
-              kGasConstant * (tau * g.gammaTau - g.gamma),
-              rt * g.gammaTauTau,
-              rt * pi * g.residualPiTau,
-              kGasConstant * tau * g.gammaTauTau,
-              kGasConstant * (piTauPi - 1.0 - pi * g.residualPi)};
-    }
-    default:
-      break;
+  } else {
+    return FromRegion3(Region3PointAt(x, y));
   }
-  return FromRegion3(Region3PointAt(x, y));
+}
+
+// The second derivatives of h and s by tau and ln p in region 5, for its
+// steps of third order: d/d ln p = pi d/d pi, and the ideal-gas part of
+// gamma_pi is 1/pi, of gamma_pipi -1/pi^2, exactly.
+// Named as Sample's derivatives: T for the first variable, X the second.
+struct Curvature {
+  double hTT;
+  double hTX;
+  double hXX;
+  double sTT;
+  double sTX;
+  double sXX;
+};
+
+Curvature Region5Curvature(const Region5StepSums& g, double tau, double pi) {
+  constexpr double rt = kGasConstant * kRegion5ReducingT;
+  const double piTauPi = pi * (g.residualPiTau + pi * g.residualPiPiTau);
+  return {rt * g.gammaTauTauTau,
+          rt * pi * g.residualPiTauTau,
+          rt * piTauPi,
+          kGasConstant * (g.gammaTauTau + tau * g.gammaTauTauTau),
+          kGasConstant * tau * pi * g.residualPiTauTau,
+          kGasConstant * (tau * piTauPi - pi * (g.residualPi + pi * g.residualPiPi))};
+}
+
+// Region 5's h and s with their first and second derivatives by T and ln p,
+// those by T through dtau/dT = -tau / T and d2tau/dT2 = 2 tau / T^2. In T
+// rather than tau the step needs no division to begin nor to end: the one by
+// T for tau is all.
+struct Region5StepPoint {
+  Sample at;
+  Curvature curvature;
+};
+
+Region5StepPoint Region5StepAt(double T, double p, double y) {
+  const double tau = kRegion5ReducingT / T;
+  constexpr double kPerReducingT = 1.0 / kRegion5ReducingT;
+  const double pi = Region2Pi(p);
+  const Region5StepSums g = Region5StepDerivatives(tau, T * kPerReducingT, pi, y - kLogTenBar);
+  const Sample byTau = GasSample(g, kGasConstant * kRegion5ReducingT, tau, pi);
+  const Curvature c = Region5Curvature(g, tau, pi);
+  const double tauT = -tau * tau * kPerReducingT;
+  const double tauTT = -2.0 * tauT * tau * kPerReducingT;
+  return {{byTau.h, byTau.s, byTau.hT * tauT, byTau.hX, byTau.sT * tauT, byTau.sX},
+          {c.hTT * tauT * tauT + byTau.hT * tauTT, c.hTX * tauT, c.hXX,
+           c.sTT * tauT * tauT + byTau.sT * tauTT, c.sTX * tauT, c.sXX}};
 }
 
 // e^dy for the small steps of ln p near the root: the series to dy^4 is
 // within 1e-17 of it for |dy| <= 1e-3 (the rest is below dy^5 / 120).
 constexpr double kSeriesStep = 1e-3;
 double GrowthOf(double dy) {
-  if (std::fabs(dy) > kSeriesStep) return std::exp(dy);
-  return 1.0 + dy * (1.0 + 0.5 * dy * (1.0 + dy / 3.0 * (1.0 + 0.25 * dy)));
+  if (std::fabs(dy) > kSeriesStep) return Exp(dy);
+  // A product by a third rather than a division, which would hold up the
+  // next step's pressure.
+  constexpr double kThird = 1.0 / 3.0;
+  return 1.0 + dy * (1.0 + 0.5 * dy * (1.0 + kThird * dy * (1.0 + 0.25 * dy)));
 }
 
 }  // namespace
@@ -1070,58 +1181,101 @@ std::optional<StartLookup> LookUpMollierStart(double h, double s) noexcept {
   return StartLookup{chosen->region, inside, T, y};
 }
 
-std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcept {
-  if (!(std::isfinite(h) && std::isfinite(s))) return std::nullopt;
-  const std::optional<StartLookup> start = LookUpMollierStart(h, s);
-  if (!start) return std::nullopt;
-  const Counter count{trace};
-  const PairRegion region = start->region;
-  const bool logarithmic = region == PairRegion::Two || region == PairRegion::Five;
-  double x = logarithmic ? ReducingTemperature(region) / start->T : start->T;
-  double y = start->y;
+namespace {
+
+// Newton steps in region R from the table's start.
+template <PairRegion R>
+std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
+                                  const Counter& count) {
+  // x is tau in region 2, T elsewhere; y is ln p in regions 2 and 5.
+  constexpr bool inTau = R == PairRegion::Two;
+  constexpr bool logarithmic = R == PairRegion::Two || R == PairRegion::Five;
+  double x = inTau ? kRegion2ReducingT / start.T : start.T;
+  double y = start.y;
   // The pressure of regions 2 and 5 follows ln p by the factor of each
   // step: at the root it is p = e^y to a rounding or two, and the state is
   // made of p itself.
-  double p = logarithmic ? std::exp(y) : kNaN;
-  const int cap = region == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
+  double p = logarithmic ? Exp(y) : kNaN;
+  constexpr int cap = R == PairRegion::Three ? kRegion3PolishCap : kPolishCap;
   for (int step = 0; step < cap; ++step) {
     // T (or tau), region 1's pressure and region 3's density stay positive;
     // a step beyond that has left the region's states far behind.
     if (!(x > 0.0) || (!logarithmic && !(y > 0.0))) return std::nullopt;
     count.Add();
-    const Sample at = GridSample(region, x, y, p);
-    const double f1 = at.h - h;
-    const double f2 = at.s - s;
+    Sample at{};
+    Curvature curvature{};
+    if constexpr (R == PairRegion::Five) {
+      const Region5StepPoint point = Region5StepAt(x, p, y);
+      at = point.at;
+      curvature = point.curvature;
+    } else {
+      at = GridSample<R>(x, y, p);
+    }
+    double f1 = at.h - h;
+    double f2 = at.s - s;
     const double perDet = 1.0 / (at.hT * at.sX - at.hX * at.sT);
-    const double dx = (at.hX * f2 - f1 * at.sX) * perDet;
-    const double dy = (at.sT * f1 - at.hT * f2) * perDet;
+    double dx = (at.hX * f2 - f1 * at.sX) * perDet;
+    double dy = (at.sT * f1 - at.hT * f2) * perDet;
+    if constexpr (R == PairRegion::Five) {
+      // Region 5's sums are cheap to take to the third tau derivative: the
+      // step of third order (Chebyshev's) adds the curvature of h and s over
+      // the Newton step to the residual and solves once more with the same
+      // Jacobian. From the table's starts it lands within about the cube of
+      // its length of the root, in one evaluation where Newton's takes two.
+      f1 +=
+          0.5 * (curvature.hTT * dx * dx + 2.0 * curvature.hTX * dx * dy + curvature.hXX * dy * dy);
+      f2 +=
+          0.5 * (curvature.sTT * dx * dx + 2.0 * curvature.sTX * dx * dy + curvature.sXX * dy * dy);
+      dx = (at.hX * f2 - f1 * at.sX) * perDet;
+      dy = (at.sT * f1 - at.hT * f2) * perDet;
+    }
     if (!(std::isfinite(dx) && std::isfinite(dy))) return std::nullopt;
     x += dx;
     y += dy;
-    if (logarithmic) p *= GrowthOf(dy);
+    if constexpr (logarithmic) p *= GrowthOf(dy);
     const double yScale = logarithmic ? 1.0 : std::max(y, 1.0);
-    if (std::fabs(dx) > kPolishStep * x || std::fabs(dy) > kPolishStep * yScale) continue;
-    switch (region) {
-      case PairRegion::One:
-        return PairPoint{region, x, y, kNaN, kNaN};
-      case PairRegion::Two:
-      case PairRegion::Five:
-        return PairPoint{region, ReducingTemperature(region) / x, p, kNaN, kNaN};
-      default:
-        break;
+    constexpr double done = R == PairRegion::Five ? kCubicPolishStep : kPolishStep;
+    if (std::fabs(dx) > done * x || std::fabs(dy) > done * yScale) continue;
+    if constexpr (R == PairRegion::One) {
+      return PairPoint{R, x, y, kNaN, kNaN};
+    } else if constexpr (R == PairRegion::Two) {
+      return PairPoint{R, kRegion2ReducingT / x, p, kNaN, kNaN};
+    } else if constexpr (R == PairRegion::Five) {
+      return PairPoint{R, x, p, kNaN, kNaN};
+    } else {
+      const double T = x;
+      // Region 3's state carries its pressure, and the (T, p) region test
+      // does not see its sides: both from the point itself.
+      count.Add();
+      const Region3Point point = Region3PointAt(T, y);
+      if (Region3Side(T, y, point, count) != Place::Region3) return std::nullopt;
+      return PairPoint{PairRegion::Three, T, std::min(point.p, kMaximumPressure), y, kNaN};
     }
-    const double T = x;
-    // Region 3's state carries its pressure, and the (T, p) region test
-    // does not see its sides: both from the point itself.
-    count.Add();
-    const Region3Point point = Region3PointAt(T, y);
-    if (Region3Side(T, y, point, count) != Place::Region3) return std::nullopt;
-    return PairPoint{PairRegion::Three, T, std::min(point.p, kMaximumPressure), y, kNaN};
   }
   return std::nullopt;
 }
 
-namespace {}  // namespace
+}  // namespace
+
+std::optional<PairPoint> PolishHS(double h, double s, SolveTrace* trace) noexcept {
+  if (!(std::isfinite(h) && std::isfinite(s))) return std::nullopt;
+  const std::optional<StartLookup> start = LookUpMollierStart(h, s);
+  if (!start) return std::nullopt;
+  const Counter count{trace};
+  switch (start->region) {
+    case PairRegion::One:
+      return PolishIn<PairRegion::One>(h, s, *start, count);
+    case PairRegion::Two:
+      return PolishIn<PairRegion::Two>(h, s, *start, count);
+    case PairRegion::Three:
+      return PolishIn<PairRegion::Three>(h, s, *start, count);
+    case PairRegion::Five:
+      return PolishIn<PairRegion::Five>(h, s, *start, count);
+    case PairRegion::TwoPhase:
+      break;
+  }
+  return std::nullopt;
+}
 
 PairOutcome SolveHS(double h, double s, SolveTrace* trace) noexcept {
   if (std::isnan(h)) return NotANumberError(Input::Enthalpy);

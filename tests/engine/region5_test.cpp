@@ -1,4 +1,7 @@
 // Region 5 against IF97 Table 42 (2007 revision).
+#include "engine/region5.hpp"
+
+#include <algorithm>
 #include <cmath>
 
 #include "support/digits.hpp"
@@ -95,6 +98,74 @@ TEST(Region5, SumsMatchTheirExactValues) {
       {"gammaR_pitau", Region5GammaRPiTau},
   };
   test::Report("region 5", test::ExpectExactValues(test::kRegion5ExactSums, functions));
+}
+
+// The sums a Newton step takes, in their own factored order, against the
+// property functions' own over the region and a little beyond (solvers step
+// there): each within a few roundings. The residual part's pressure
+// derivatives pass through zero near 1520 K at low pressures, so they are
+// held to roundings of their terms (below 1e-2) rather than of themselves;
+// a wrong factor in any term shows at the high pressures, where the terms of
+// pi^2 and pi^3 reach 1e-4 of the sums.
+TEST(Region5, StepSumsMatchThePropertyFunctionsSums) {
+  for (const double T : {1000.0, 1073.15, 1300.0, 1520.0, 1800.0, 2273.15, 2400.0}) {
+    for (const double p : {1e-8, 1e-3, 1.0, 50.0, 200.0, 500.0, 600.0}) {
+      SCOPED_TRACE(::testing::Message() << T << " K, " << p << " bar");
+      const double tau = detail::Region5Tau(T);
+      const double pi = detail::Region5Pi(p);
+      const double logPi = std::log(pi);
+      const detail::Region5StepSums step = detail::Region5StepDerivatives(tau, pi, logPi);
+      const detail::Region5Derivatives all = detail::Region5AllDerivatives(tau, pi, logPi);
+      const auto near = [](double a, double b, double scale) {
+        return std::fabs(a - b) <= 1e-14 * std::max(std::fabs(b), scale);
+      };
+      EXPECT_TRUE(near(step.gamma, all.gamma, 0.0)) << step.gamma << " " << all.gamma;
+      EXPECT_TRUE(near(step.gammaTau, all.gammaTau, 0.0)) << step.gammaTau << " " << all.gammaTau;
+      EXPECT_TRUE(near(step.gammaTauTau, all.gammaTauTau, 0.0))
+          << step.gammaTauTau << " " << all.gammaTauTau;
+      EXPECT_TRUE(near(step.residualPi, all.residualPi, 1e-2))
+          << step.residualPi << " " << all.residualPi;
+      EXPECT_TRUE(near(step.residualPiTau, all.residualPiTau, 1e-2))
+          << step.residualPiTau << " " << all.residualPiTau;
+      EXPECT_TRUE(near(step.residualPiPi, all.residualPiPi, 1e-6))
+          << step.residualPiPi << " " << all.residualPiPi;
+    }
+  }
+}
+
+// The third derivatives, which no property function has, against central
+// differences of the second: a step of 1e-4 of tau leaves 1e-8 of the
+// difference to its error, and residualPiTau is a quadratic in pi, whose
+// central difference is exact but for roundings at any step (half of pi).
+TEST(Region5, StepSumsThirdDerivativesMatchDifferences) {
+  for (const double T : {1073.15, 1520.0, 2273.15}) {
+    for (const double p : {1e-3, 1.0, 100.0, 500.0}) {
+      SCOPED_TRACE(::testing::Message() << T << " K, " << p << " bar");
+      const double tau = detail::Region5Tau(T);
+      const double pi = detail::Region5Pi(p);
+      const auto at = [](double t, double q) {
+        return detail::Region5StepDerivatives(t, q, std::log(q));
+      };
+      const detail::Region5StepSums step = at(tau, pi);
+      const double dt = 1e-4 * tau;
+      const detail::Region5StepSums colder = at(tau + dt, pi);
+      const detail::Region5StepSums hotter = at(tau - dt, pi);
+      const auto near = [](double a, double b, double tolerance, double scale) {
+        return std::fabs(a - b) <= tolerance * std::max(std::fabs(b), scale);
+      };
+      const double tauTauTau = (colder.gammaTauTau - hotter.gammaTauTau) / (2.0 * dt);
+      EXPECT_TRUE(near(step.gammaTauTauTau, tauTauTau, 1e-7, 0.0))
+          << step.gammaTauTauTau << " " << tauTauTau;
+      const double piTauTau = (colder.residualPiTau - hotter.residualPiTau) / (2.0 * dt);
+      EXPECT_TRUE(near(step.residualPiTauTau, piTauTau, 1e-7, 1e-2))
+          << step.residualPiTauTau << " " << piTauTau;
+      const double dp = 0.5 * pi;
+      const double piPiTau =
+          (at(tau, pi + dp).residualPiTau - at(tau, pi - dp).residualPiTau) / (2.0 * dp);
+      EXPECT_TRUE(near(step.residualPiPiTau, piPiTau, 1e-9, 1e-4))
+          << step.residualPiPiTau << " " << piPiTau;
+    }
+  }
 }
 
 }  // namespace

@@ -344,6 +344,13 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated liquid at 295 K", StateFromTX(294.99000000000029, 0.0), true},
       {"saturated liquid at 296 K", StateFromTX(296.10000000000031, 0.0), true},
       {"saturated liquid at 586 K", StateFromTX(585.81000000000381, 0.0), true},
+      // Liquid a few ulps of p above the line, whose density lies inside the
+      // dome's ends at its pressure by their rounding: one state, the
+      // mixture's, even without a hint.
+      {"liquid a few ulps above the line at 355 K",
+       StateFromTP(354.77924263008401, 0.50630632942007692), true},
+      {"liquid a few ulps above the line at 277 K",
+       StateFromTP(277.41383899787917, 0.0082876923173060054), true},
       // The dome's ends above 640 K, whose densities those at the saturation
       // temperature of their pressure (a few 1e-11 K off) miss by more than
       // 1e-12.
@@ -351,10 +358,27 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated vapour at 646 K", StateFromTX(646.12000000000455, 1.0), true},
       {"saturated liquid at 645 K", StateFromTX(645.01000000000454, 0.0), true},
       {"saturated liquid at 646 K", StateFromTX(646.49000000000456, 0.0), true},
-      // And so within 1e-3 K below Tc, at the dome's ends and inside it,
-      // for (p, rho); (rho, u) there is not yet mended.
-      {"saturated liquid 7e-4 K below Tc", StateFromTX(647.09532175910192, 0.0), true, false},
-      {"a mixture 5e-4 K below Tc", StateFromTX(647.0955, 0.3), true, false},
+      // And so within 1e-3 K below Tc, at the dome's ends and inside it.
+      // There the ends carry a rounding that changes from one ulp of T to
+      // the next, and the isochore's u in the dome scatters by about the
+      // answer's tolerance: (rho, u) of such a state comes back from a T a
+      // few ulps from its own, or from region 3 beside the dome or above Tc.
+      {"saturated liquid 7e-4 K below Tc", StateFromTX(647.09532175910192, 0.0), true},
+      {"a mixture 5e-4 K below Tc", StateFromTX(647.0955, 0.3), true},
+      {"a mixture 7e-5 K below Tc", StateFromTX(647.09592557495989, 0.5), true},
+      {"a mixture 2e-8 K below Tc", StateFromTX(647.09597897577157, 0.451215), true},
+      // (Its density at its pressure lies inside the dome's ends there by
+      // their rounding: the mixture and region 3 beside it are one state.)
+      {"saturated vapour 4e-5 K below Tc", StateFromTX(647.09596895032087, 1.0), true},
+      {"saturated liquid 4e-6 K below Tc", StateFromTX(647.09599379291262, 0.0), true},
+      {"saturated vapour 4 ulps below Tc", StateFromTX(647.09599999999955, 1.0), true},
+      {"a mixture 2 ulps below Tc", StateFromTX(647.09599999999978, 0.99954993847375173), true},
+      // Region 3 as StateFromTP gives it 8e-10 K below Tc, of a density
+      // inside the dome's ends: its pressure lies within the ends' own
+      // tolerance of the saturation pressure, and its u between the
+      // mixture's at Tc and region 3's there.
+      {"region 3 inside the dome's ends 8e-10 K below Tc",
+       StateFromTP(647.09599999924308, 220.63999999955661), true},
       // The seam of regions 1 and 3 at 623.15 K: region 3 a few ulps above
       // it, whose pressure region 3's equation at 623.15 K already passes by
       // rounding; region 1 a few ulps below it, whose density region 1's end
@@ -364,9 +388,28 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"region 3 an ulp above 623.15 K", StateFromTP(623.15000000000111, 488.89534699000149), true},
       {"region 3 near 623.15 K at 280 bar", StateFromTP(623.15000000000055, 279.6978935503368),
        true},
+      // And one whose own pressure at its density parts from p by a hair
+      // over 1e-12 (its density found to 3e-13).
+      {"region 3 an ulp above 623.15 K at 172 bar",
+       StateFromTP(623.15000000000009, 172.09349636502878), true},
       {"region 1 just below 623.15 K", StateFromTP(623.1499999999977, 167.8738625440028), true},
+      // Region 3 two ulps above 623.15 K just below 1000 bar: region 3's u
+      // at its first T, an ulp above 623.15 K, already reaches the state's
+      // by rounding (and region 1's isochore, of the same density, ends at
+      // 1000 bar 0.012 K below 623.15 K).
+      {"region 3 two ulps above 623.15 K at 1000 bar",
+       StateFromTP(623.1500000000002, 999.99999999999955), true},
       {"a mixture just below 623.15 K", StateFromTX(623.14999999999827, 0.5), true},
       {"vapour of a mixture just below 623.15 K", StateFromTX(623.14999999999918, 0.9), true},
+      // Saturated liquid a few ulps above 623.15 K, where the saturation and
+      // B23 lines meet: its pressure lies below the B23 line's by their
+      // rounding, and region 3's isochore meets its u a few ulps off its T.
+      // Its saturated vapour's density is also region 2's a few mK above,
+      // where the B23 line starts region 2, by the equations' parting: one
+      // state, the mixture's, without a hint too.
+      {"saturated vapour 2e-12 K above 623.15 K", StateFromTX(623.15000000000214, 1.0), true},
+      {"saturated liquid 3 ulps above 623.15 K", StateFromTX(623.15000000000032, 0.0), true},
+      {"saturated liquid 6e-12 K above 623.15 K", StateFromTX(623.15000000000634, 0.0), true},
       // Liquid a few ulps above 273.15 K just above the lowest saturation
       // pressure, whose density the isobar's end at 273.15 K misses by
       // rounding only.
@@ -380,9 +423,23 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"a mixture 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 0.5), true},
       {"saturated vapour 4e-8 K above 273.15 K", StateFromTX(273.15000003860558, 1.0), true},
       {"saturated vapour 1e-9 K above 273.15 K", StateFromTX(273.150000001, 1.0), true},
+      // Region 3 liquid 4e-4 K below Tc a few ulps below the line's
+      // pressure at its T: the saturation temperature of its pressure lies
+      // 3e-11 K above its T, and its density beyond the dome's end there.
+      {"liquid a few ulps below the line 4e-4 K below Tc",
+       StateFromTP(647.09558133147061, 220.63887739443101), true},
+      // A mixture 7e-10 K below Tc, whose saturation pressure rounds a hair
+      // above 220.64 bar, on an isobar that the layout gives no dome.
+      {"a mixture above 220.64 bar 7e-10 K below Tc",
+       StateFromTX(647.09599999925467, 0.98955028082466467), true},
       {"critical isobar below Tc", StateFromTP(647.09599999999045, 220.64), true},
       {"at the critical point", StateFromTP(647.096, 220.64), true},
       {"the saturation line's end", StateFromTX(647.096, 0.5), true},
+      // The dome an ulp above 623.15 K, where the B23 line's pressure rounds
+      // above the saturation pressure: region 3's vapour has no piece there,
+      // and no false root in the dome's unstable part.
+      {"saturated liquid an ulp above 623.15 K", StateFromTX(623.15000000000009, 0.0), false},
+      {"a mixture an ulp above 623.15 K", StateFromTX(623.15000000000009, 0.5), false},
       {"liquid an ulp below 1000 bar", StateFromTP(300.00024342909086, 999.99999999999966), false},
       {"liquid at 1000 bar", StateFromTP(300.0, 1000.0), false},
       // Region 3 below Tc an ulp below 1000 bar: the isotherm's end there,
@@ -403,9 +460,21 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       // The corner of region 2 at 863.15 K and 1000 bar, where the B23
       // line, the isotherm's region 2 end, rounds a few ulps above 1000 bar.
       {"steam at 863.15 K and 1000 bar", StateFromTP(863.15, 1000.0), false},
+      // Steam at 1000 bar, whose isochore's root in region 2 lies above 1000
+      // bar by rounding only; and steam a few mK above 863.15 K just below
+      // 1000 bar, denser than 322 kg/m^3, where the isochore leaves 1000 bar
+      // within a few mK of 863.15 K.
+      {"steam at 930 K and 1000 bar", StateFromTP(929.79478513076003, 1000.0), false},
+      {"steam 2 mK above 863.15 K below 1000 bar",
+       StateFromTP(863.15209846937705, 999.99999927906561), false},
       // An ulp above 273.15 K at 834 bar: its density lies above the
       // isobar's highest, at 273.15 K, by rounding only.
       {"liquid an ulp above 273.15 K", StateFromTP(273.15000000000003, 834.47058823529403), true},
+      // Liquid at 273.15 K itself, whose u lies below that of the
+      // isochore's point at 273.15 K (its pressure found to 1e-13 in rho) by
+      // rounding only: that coldest point is its state.
+      {"liquid at 273.15 K and 955.9 bar", StateFromTP(273.15, 955.9), true},
+      {"liquid at 273.15 K and 973.98 bar", StateFromTP(273.15, 973.98083473540078), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -437,6 +506,53 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       ASSERT_TRUE(fromH) << fromH.error().message();
       EXPECT_LE(Relative(fromH->enthalpy, s.enthalpy, 1000.0), 1e-12);
     }
+  }
+}
+
+// Steam's (rho, u) gives back the state's own region, T and p to the last
+// few ulps, at the corners and sides of regions 2 and 5: region 5 an ulp
+// above 1073.15 K, where region 2's equation at some 0.05 K colder also
+// holds (rho, u) from about 30 to 130 bar (the two equations part by that
+// much at the seam) and the root rounds to 1073.15 K itself; steam at
+// 1e-300 bar, whose z = pi / (rho R T*) is of order one however dilute;
+// vapour an ulp below its saturation pressure; the highest pressures.
+TEST(DensityPairs, SteamComesBackAsItself) {
+  struct Case {
+    Point at;
+    int region;
+  };
+  const double seam = std::nextafter(1073.15, 2000.0);
+  const auto belowSaturation = [](double T) { return std::nextafter(SaturationPressure(T), 0.0); };
+  const Case cases[] = {
+      {{273.16, 1e-300}, 2},
+      {{300.0, belowSaturation(300.0)}, 2},
+      {{620.0, belowSaturation(620.0)}, 2},
+      {{700.0, 300.0}, 2},
+      {{1073.15, 1e-300}, 2},
+      {{1073.15, 1000.0}, 2},
+      {{seam, 1e-300}, 5},
+      {{seam, 1e-9}, 5},
+      {{seam, 50.0}, 5},
+      {{seam, 100.0}, 5},
+      {{seam, 500.0}, 5},
+      {{1073.16, 50.0}, 5},
+      {{1500.0, 500.0}, 5},
+      {{1800.0, 4.9e-300}, 5},
+      {{2273.15, 1e-6}, 5},
+      {{2273.15, 500.0}, 5},
+      {{2273.15, 1e-300}, 5},
+      {{std::nextafter(2273.15, 0.0), std::nextafter(500.0, 0.0)}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.T << " K, " << c.at.p << " bar");
+    const StateResult made = StateFromTP(c.at.T, c.at.p);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->region, c.region);
+    const StateResult back = StateFromRhoU(made->density, made->internalEnergy);
+    ASSERT_TRUE(back) << back.error().message();
+    EXPECT_EQ(back->region, c.region);
+    EXPECT_LE(Relative(back->temperature, c.at.T, 0.0), 1e-14) << back->temperature;
+    EXPECT_LE(Relative(back->pressure, c.at.p, 0.0), 1e-14) << back->pressure;
   }
 }
 
@@ -486,6 +602,11 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
       {"u above the isochore", StateFromRhoU(1.0, 1e5), StateError::Kind::AboveRange,
        StateError::Input::InternalEnergy,
        "internal energy 1e+05 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
+      // Just above region 5's hottest state: region 5's equation has a root
+      // some K beyond 2273.15 K, which is no state.
+      {"u just above the isochore", StateFromRhoU(1.0, 6330.0), StateError::Kind::AboveRange,
+       StateError::Input::InternalEnergy,
+       "internal energy 6330 kJ/kg at 1 kg/m^3 is above 6327.11 kJ/kg, its value at 2273.15 K"},
       {"u below the isochore", StateFromRhoU(1.0, -100.0), StateError::Kind::BelowRange,
        StateError::Input::InternalEnergy,
        "internal energy -100 kJ/kg at 1 kg/m^3 is below 11.4674 kJ/kg, its value at 273.15 K"},

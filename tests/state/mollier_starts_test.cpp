@@ -157,8 +157,12 @@ TEST(MollierStarts, InnerStatesNeedNoSearch) {
     ASSERT_TRUE(point) << c.where;
     EXPECT_EQ(detail::RegionNumber(point->region), state->region) << c.where;
     // Two Newton steps from the table's start (and region 3's point once
-    // more for its pressure), where the search takes five to seven.
-    EXPECT_LE(trace.evaluations, point->region == PairRegion::Three ? 5 : 4) << c.where;
+    // more for its pressure), where the search takes five to seven; in
+    // region 5 a single step of third order.
+    const int most = point->region == PairRegion::Three  ? 5
+                     : point->region == PairRegion::Five ? 1
+                                                         : 4;
+    EXPECT_LE(trace.evaluations, most) << c.where;
     const StateResult made =
         point->region == PairRegion::Three
             ? detail::Region3StateAt(point->temperature, point->pressure, point->density)
