@@ -238,12 +238,12 @@ void Follow(Batch& batch, const RangeSummary& before) {
   batch.seenBefore = before.seenLine;
 }
 
-// Evaluates a range's lines once the ranges before it are cut. Rows with
-// line numbers need the count of the lines before; without them the range
-// is evaluated before the ranges before it are all cut (a worker stalled in
-// one would hold up every other), as if a line that counts came before, as
-// one nearly always did, and again in the rare case that none did (its first
-// line that counts may then be a header).
+// Evaluates a range's lines and gives them their place after the ranges
+// before it. Rows with line numbers need the count of the lines before
+// first; without them the range is evaluated before the ranges before it are
+// all cut (a worker stalled in one would hold up every other), as if a line
+// that counts came before, as one nearly always did, and again in the rare
+// case that none did (its first line that counts may then be a header).
 void EvaluateRange(Batch& batch, std::uint64_t range, RangeNumbering& numbering,
                    const StreamOptions& options, const detail::RowPrefix& prefix) {
   const bool numbersFirst = prefix.lineNumbers || range == 0;
