@@ -1046,7 +1046,8 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
 // None where the root lies outside the span or no ulp nearby gives back
 // both.
 constexpr double kNearCriticalSpan = 2e-3;  // K on either side of Tc
-constexpr int kNearCriticalUlps = 256;      // tried on either side
+constexpr int kNearCriticalUlps = 1024;     // tried on either side
+constexpr int kNearCriticalNearUlps = 64;   // of which the nearest
 
 // (Out of line: inlined, it would push the common path out of FromRhoU.)
 [[gnu::noinline]] std::optional<StateResult> NearCriticalIsochore(double rho, double u,
@@ -1072,37 +1073,48 @@ constexpr int kNearCriticalUlps = 256;      // tried on either side
   };
   double up = b.high;
   double down = b.low;
-  for (int ulp = 0; ulp < kNearCriticalUlps; ++ulp) {
-    if (up <= high) {
-      if (std::optional<StateResult> state = stateAt(up)) return state;
-      up = std::nextafter(up, kInfinity);
+  // The ulps on either side of the trend's root, from `from` up to `to`.
+  const auto scan = [&](int from, int to) -> std::optional<StateResult> {
+    for (int ulp = from; ulp < to; ++ulp) {
+      if (up <= high) {
+        if (std::optional<StateResult> state = stateAt(up)) return state;
+        up = std::nextafter(up, kInfinity);
+      }
+      if (down >= low) {
+        if (std::optional<StateResult> state = stateAt(down)) return state;
+        down = std::nextafter(down, 0.0);
+      }
     }
-    if (down >= low) {
-      if (std::optional<StateResult> state = stateAt(down)) return state;
-      down = std::nextafter(down, 0.0);
-    }
-  }
+    return std::nullopt;
+  };
   // A state that StateFromTP gives a hair below Tc within the dome's ends:
   // where region 3's isotherm is as flat as the ends' own tolerance (its
   // pressure within 1e-10 of the saturation pressure), (T, p) there is
   // single-phase region 3 of any density on the flat part, and its u lies
   // between the mixture's at Tc and region 3's, where the isochore has
   // none. Region 3's own isochore at rho holds it.
-  const auto region3 = [&](double T) {
+  const auto onFlatPart = [&]() -> std::optional<StateResult> {
+    const auto region3 = [&](double T) {
+      const Props q = Region3Props(T, rho);
+      return RootSample{q.u - u, q.cv};
+    };
+    if (!(region3(low).excess <= 0.0 && region3(kCriticalTemperature).excess >= 0.0)) {
+      return std::nullopt;
+    }
+    const double T =
+        FindIncreasingRoot(region3, low, kCriticalTemperature, b.high, 0.0, 1e-13 * scale).x;
     const Props q = Region3Props(T, rho);
-    return RootSample{q.u - u, q.cv};
-  };
-  if (!(region3(low).excess <= 0.0 && region3(kCriticalTemperature).excess >= 0.0)) {
+    const double ps = SaturationPressure(T);
+    if (!(T < kCriticalTemperature && std::fabs(q.p - ps) <= 1e-10 * ps)) return std::nullopt;
+    StateResult state = Region3StateAt(T, q.p, rho);
+    if (MeetsRhoU(state, rho, u, scale)) return state;
     return std::nullopt;
-  }
-  const double T =
-      FindIncreasingRoot(region3, low, kCriticalTemperature, b.high, 0.0, 1e-13 * scale).x;
-  const Props q = Region3Props(T, rho);
-  const double ps = SaturationPressure(T);
-  if (!(T < kCriticalTemperature && std::fabs(q.p - ps) <= 1e-10 * ps)) return std::nullopt;
-  StateResult state = Region3StateAt(T, q.p, rho);
-  if (MeetsRhoU(state, rho, u, scale)) return state;
-  return std::nullopt;
+  };
+  // Nearly every state lies within some dozens of ulps of the root; the flat
+  // part's, a single root, is tried before the far ulps.
+  if (std::optional<StateResult> state = scan(0, kNearCriticalNearUlps)) return state;
+  if (std::optional<StateResult> state = onFlatPart()) return state;
+  return scan(kNearCriticalNearUlps, kNearCriticalUlps);
 }
 
 StateResult FromRhoU(double rho, double u) {
