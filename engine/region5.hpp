@@ -53,8 +53,9 @@ Region5Derivatives Region5AllDerivatives(double tau, double pi, double logPi);
 // pi^2 gamma0_pipi = -1 and gamma0_pitau = 0 exactly). Summed in a factored
 // order of their own, so within a few roundings of Region5AllDerivatives
 // and not bit for bit; for solvers, whose answers are made into states by the
-// property functions themselves. Inlined, a caller's unused sums cost
-// nothing.
+// property functions themselves. Always inlined, so that the sums a caller
+// leaves unused cost nothing: gamma, gamma_tau and gamma_tautau alone, what
+// a step along an isobar takes, cost about half of Region5AllDerivatives.
 struct Region5StepSums {
   double gamma;
   double gammaTau;
@@ -68,18 +69,21 @@ struct Region5StepSums {
 };
 
 // The coefficient of the term tau^J of the ideal-gas part, and of pi^I tau^J
-// of the residual part (a term the tables do not have fails to compile).
-inline constexpr double Region5IdealN(int J) {
+// of the residual part, at compile time: a term that the tables do not have
+// ends in NoSuchRegion5Term, which is not constexpr (and never defined), so
+// asking for it fails to compile.
+double NoSuchRegion5Term();
+consteval double Region5IdealN(int J) {
   for (const Region5IdealRow& row : kRegion5IdealCoefficients) {
     if (row.J == J) return row.n;
   }
-  throw "no such term";
+  return NoSuchRegion5Term();
 }
-inline constexpr double Region5ResidualN(int I, int J) {
+consteval double Region5ResidualN(int I, int J) {
   for (const Region5ResidualRow& row : kRegion5ResidualCoefficients) {
     if (row.I == I && row.J == J) return row.n;
   }
-  throw "no such term";
+  return NoSuchRegion5Term();
 }
 
 // The residual part is pi a1(tau) + pi^2 a2(tau) + pi^3 a3(tau), with
@@ -87,7 +91,10 @@ inline constexpr double Region5ResidualN(int I, int J) {
 // a3 = n37 tau^7, so that each derivative is a short polynomial in pi of
 // those and their tau derivatives; the ideal-gas part is a polynomial in
 // tau and in 1/tau, taken by Horner's rule in each.
-inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logPi) {
+// perTau is 1 / tau (T / 1000 K), for a caller that has T at hand and
+// need not divide.
+VAPOMATIC_SUM_INLINE Region5StepSums Region5StepDerivatives(double tau, double perTau, double pi,
+                                                            double logPi) {
   constexpr double n11 = Region5ResidualN(1, 1);
   constexpr double n12 = Region5ResidualN(1, 2);
   constexpr double n13 = Region5ResidualN(1, 3);
@@ -127,7 +134,7 @@ inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logP
   constexpr double mm1 = Region5IdealN(-1);
   constexpr double mm2 = Region5IdealN(-2);
   constexpr double mm3 = Region5IdealN(-3);
-  const double u = 1.0 / tau;
+  const double u = perTau;
   const double u2 = u * u;
   const double ideal = logPi + m0 + tau * (m1 + tau * m2) + u * (mm1 + u * (mm2 + u * mm3));
   const double idealTau = m1 + tau * (2.0 * m2) - u2 * (mm1 + u * (2.0 * mm2 + u * (3.0 * mm3)));
@@ -142,6 +149,10 @@ inline Region5StepSums Region5StepDerivatives(double tau, double pi, double logP
           residualPiTau,
           residualPiTauTau,
           residualPiPiTau};
+}
+
+VAPOMATIC_SUM_INLINE Region5StepSums Region5StepDerivatives(double tau, double pi, double logPi) {
+  return Region5StepDerivatives(tau, 1.0 / tau, pi, logPi);
 }
 
 inline double Region5Tau(double T) { return 1000.0 / T; }

@@ -720,7 +720,9 @@ struct RegionSides {
   bool linearP = false;  // region 1's v is p itself, not ln p
   [[nodiscard]] double LowUAt(double logP, double lowT) const noexcept {
     if (region != PairRegion::Two) return lowT;
-    const double p = std::exp(logP);
+    return LowTAtPressure(std::exp(logP), lowT);
+  }
+  [[nodiscard]] static double LowTAtPressure(double p, double lowT) noexcept {
     if (p >= kB23MinimumPressure)
       return std::max(lowT, B23Temperature(std::min(p, kMaximumPressure)));
     if (p >= kMinimumSaturationPressure) return std::max(lowT, SaturationTemperature(p));
@@ -879,7 +881,7 @@ std::optional<StateResult> InOneGibbsRegion(double rho, double u, double scale, 
   // (the ideal gas's pressure at the colder T makes up for part of the
   // steam's compressibility).
   if (steam && region == PairRegion::Two && first.p <= kMaximumPressure) {
-    startT = std::max(startT, RegionSides{region}.LowUAt(std::log(first.p), lowT));
+    startT = std::max(startT, RegionSides::LowTAtPressure(first.p, lowT));
   }
   struct Point {
     double T, p;

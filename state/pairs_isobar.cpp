@@ -927,7 +927,6 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
   if (!(span.high > span.low)) return std::nullopt;
   if (part.region != PairRegion::Three) {
     const double T0 = Clamp(isobar.GibbsTemperature(part.slot, u), span.low, span.high);
-    // ln pi enters gamma of regions 2 and 5 alone.
     const double logPi =
         which == IsobarProperty::Entropy && part.region != PairRegion::One ? count.LogPi(p) : 0.0;
     const bool entropy = which == IsobarProperty::Entropy;
@@ -1021,6 +1020,12 @@ std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double 
                                  ? aboveRegion2
                                  : isobar.SurelyAbove(part.high, y);
     if (k + 1 < parts.count && surelyAbove) continue;
+    // ln pi enters gamma of regions 2 and 5 alone; taken here, before the
+    // part's start, it is done by the time the Newton step needs it.
+    if (which == IsobarProperty::Entropy &&
+        (part.region == PairRegion::Two || part.region == PairRegion::Five)) {
+      count.LogPi(p);
+    }
     const TableEnd low = isobar.End(part.low);
     if (!(y > low.y + low.bound)) {
       // Between the saturated liquid and vapour of an isobar below 623.15 K

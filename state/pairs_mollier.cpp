@@ -971,7 +971,7 @@ struct Region2Run {
 template <std::size_t K, typename PowersOfPi, typename PowersOfTau>
 [[gnu::always_inline]] inline void AddRegion2Term(Region2StepResidual& sums, Region2Run& run,
                                                   const PowersOfPi& pi, const PowersOfTau& c) {
-  constexpr auto& table = kRegion2ResidualCoefficients;
+  constexpr const auto& table = kRegion2ResidualCoefficients;
   constexpr Region2ResidualRow row = table[K];
   constexpr int J = row.J;
   run.value += row.n * c[J];
@@ -1077,6 +1077,29 @@ Curvature Region5Curvature(const Region5StepSums& g, double tau, double pi) {
           kGasConstant * (tau * piTauPi - pi * (g.residualPi + pi * g.residualPiPi))};
 }
 
+// Region 5's h and s with their first and second derivatives by T and ln p,
+// those by T through dtau/dT = -tau / T and d2tau/dT2 = 2 tau / T^2. In T
+// rather than tau the step needs no division to begin nor to end: the one by
+// T for tau is all.
+struct Region5StepPoint {
+  Sample at;
+  Curvature curvature;
+};
+
+Region5StepPoint Region5StepAt(double T, double p, double y) {
+  const double tau = kRegion5ReducingT / T;
+  constexpr double kPerReducingT = 1.0 / kRegion5ReducingT;
+  const double pi = Region2Pi(p);
+  const Region5StepSums g = Region5StepDerivatives(tau, T * kPerReducingT, pi, y - kLogTenBar);
+  const Sample byTau = GasSample(g, kGasConstant * kRegion5ReducingT, tau, pi);
+  const Curvature c = Region5Curvature(g, tau, pi);
+  const double tauT = -tau * tau * kPerReducingT;
+  const double tauTT = -2.0 * tauT * tau * kPerReducingT;
+  return {{byTau.h, byTau.s, byTau.hT * tauT, byTau.hX, byTau.sT * tauT, byTau.sX},
+          {c.hTT * tauT * tauT + byTau.hT * tauTT, c.hTX * tauT, c.hXX,
+           c.sTT * tauT * tauT + byTau.sT * tauTT, c.sTX * tauT, c.sXX}};
+}
+
 // e^dy for the small steps of ln p near the root: the series to dy^4 is
 // within 1e-17 of it for |dy| <= 1e-3 (the rest is below dy^5 / 120).
 constexpr double kSeriesStep = 1e-3;
@@ -1164,8 +1187,10 @@ namespace {
 template <PairRegion R>
 std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
                                   const Counter& count) {
+  // x is tau in region 2, T elsewhere; y is ln p in regions 2 and 5.
+  constexpr bool inTau = R == PairRegion::Two;
   constexpr bool logarithmic = R == PairRegion::Two || R == PairRegion::Five;
-  double x = logarithmic ? ReducingTemperature(R) / start.T : start.T;
+  double x = inTau ? kRegion2ReducingT / start.T : start.T;
   double y = start.y;
   // The pressure of regions 2 and 5 follows ln p by the factor of each
   // step: at the root it is p = e^y to a rounding or two, and the state is
@@ -1180,10 +1205,9 @@ std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
     Sample at{};
     Curvature curvature{};
     if constexpr (R == PairRegion::Five) {
-      const double pi = Region2Pi(p);
-      const Region5StepSums g = Region5StepDerivatives(x, pi, y - kLogTenBar);
-      at = GasSample(g, kGasConstant * kRegion5ReducingT, x, pi);
-      curvature = Region5Curvature(g, x, pi);
+      const Region5StepPoint point = Region5StepAt(x, p, y);
+      at = point.at;
+      curvature = point.curvature;
     } else {
       at = GridSample<R>(x, y, p);
     }
@@ -1214,8 +1238,10 @@ std::optional<PairPoint> PolishIn(double h, double s, const StartLookup& start,
     if (std::fabs(dx) > done * x || std::fabs(dy) > done * yScale) continue;
     if constexpr (R == PairRegion::One) {
       return PairPoint{R, x, y, kNaN, kNaN};
-    } else if constexpr (logarithmic) {
-      return PairPoint{R, ReducingTemperature(R) / x, p, kNaN, kNaN};
+    } else if constexpr (R == PairRegion::Two) {
+      return PairPoint{R, kRegion2ReducingT / x, p, kNaN, kNaN};
+    } else if constexpr (R == PairRegion::Five) {
+      return PairPoint{R, x, p, kNaN, kNaN};
     } else {
       const double T = x;
       // Region 3's state carries its pressure, and the (T, p) region test

@@ -39,57 +39,26 @@ bool DescriptorInput::WaitUntilReadable(std::chrono::milliseconds timeout) {
   }
 }
 
-namespace {
-
-// The first reservation, and the most reserved past the bytes written: a
-// step grows with the output, so that a small output reserves little.
-constexpr std::uint64_t FirstReservation = std::uint64_t{1} << 20;
-constexpr std::uint64_t LargestReservation = std::uint64_t{32} << 20;
-
-}  // namespace
-
 DescriptorOutput::DescriptorOutput(int descriptor, std::size_t bufferBytes)
     : descriptor_(descriptor), buffer_(bufferBytes) {
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   struct stat status {};
   const int flags = fcntl(descriptor, F_GETFL);
-  // An appending file's end is where others write too: blocks given back
-  // there at the end might be theirs by then.
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-      (flags & O_APPEND) != 0) {
-    return;
-  }
-  const off_t start = lseek(descriptor, 0, SEEK_CUR);
-  if (start < 0) return;
-  reserving_ = true;
-  position_ = reservedEnd_ = static_cast<std::uint64_t>(start);
+  // An appending file's writes go wherever its end is by then.
+  reserving_ = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flags >= 0 &&
+               (flags & O_APPEND) == 0;
 }
 
-DescriptorOutput::~DescriptorOutput() {
-  Drain();
-  GiveBackReserved();
-}
+DescriptorOutput::~DescriptorOutput() { Drain(); }
 
+// The file's own position, not one counted here: others may write through
+// the same open file (a standard error sent into it too).
 void DescriptorOutput::ReserveFor(std::size_t size) {
-  if (!reserving_ || position_ + size <= reservedEnd_) return;
-  const std::uint64_t from = std::max(reservedEnd_, position_);
-  const std::uint64_t step =
-      std::clamp<std::uint64_t>(position_ + size - from + written_, FirstReservation,
-                                std::max<std::uint64_t>(LargestReservation, size));
-  if (fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from),
-                static_cast<off_t>(step)) != 0) {
+  if (!reserving_ || size == 0) return;
+  const off_t at = lseek(descriptor_, 0, SEEK_CUR);
+  if (at < 0 || fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, at, static_cast<off_t>(size)) != 0) {
     reserving_ = false;  // the writes tell of a real trouble themselves
-    return;
   }
-  reservedEnd_ = from + step;
-}
-
-// Blocks reserved past the file's end are freed by cutting the file at its
-// own size, which changes no byte of it.
-void DescriptorOutput::GiveBackReserved() const {
-  struct stat status {};
-  if (reservedEnd_ <= position_ || fstat(descriptor_, &status) != 0) return;
-  static_cast<void>(ftruncate(descriptor_, status.st_size));
 }
 
 bool DescriptorOutput::WriteAll(const char* data, std::size_t size) {
@@ -105,7 +74,6 @@ bool DescriptorOutput::WriteAll(const char* data, std::size_t size) {
     data += count;
     size -= static_cast<std::size_t>(count);
     written_ += static_cast<std::uint64_t>(count);
-    position_ += static_cast<std::uint64_t>(count);
   }
   return true;
 }

@@ -35,15 +35,15 @@ class DescriptorInput : public InputSource {
 
 // A buffered stream buffer that writes to a descriptor the caller owns.
 //
-// Into a regular file (not opened for appending) the file's blocks are
-// reserved ahead of the writes (fallocate, keeping the file's size), a
-// growing step at a time: a write into blocks already reserved is copied
-// into the page cache about a third faster than one that must find room for
-// every block of it, and one thread does that copy for the whole output.
-// What is reserved past the last byte written is given back when the buffer
-// is destroyed; where the reservation fails (a full disk, a file size limit,
-// a file system without it), the writes go on without, and meet the error,
-// if there is one, themselves.
+// Into a regular file (not opened for appending) the blocks of each write
+// are reserved just before it (fallocate, keeping the file's size): a write
+// into blocks already reserved is copied into the page cache about a third
+// faster than one that must find room for every block of it, and one thread
+// does that copy for the whole output. Only what the write then fills is
+// reserved, so nothing is left past the file's end to give back (which
+// could race with another writer of the same file). Where the reservation
+// fails (a full disk, a file system without it), the writes go on without,
+// and meet the error, if there is one, themselves.
 class DescriptorOutput : public std::streambuf {
  public:
   explicit DescriptorOutput(int descriptor, std::size_t bufferBytes = std::size_t{64} << 10);
@@ -65,17 +65,12 @@ class DescriptorOutput : public std::streambuf {
   bool WriteAll(const char* data, std::size_t size);
   bool Drain();
   void ReserveFor(std::size_t size);
-  void GiveBackReserved() const;
 
   int descriptor_;
   std::vector<char> buffer_;
   int error_ = 0;
   std::uint64_t written_ = 0;
-  // Where the writes go in a file whose blocks are reserved ahead, and the
-  // end of the reservation; reserving_ is false for any other output.
-  bool reserving_ = false;
-  std::uint64_t position_ = 0;
-  std::uint64_t reservedEnd_ = 0;
+  bool reserving_ = false;  // a regular file whose blocks are reserved
 };
 
 }  // namespace vapomatic::table

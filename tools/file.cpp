@@ -5,9 +5,9 @@
 // range: each worker publishes its range's count of lines and whether one of
 // them was a data line, and waits until every range before its own has done
 // so (which never takes long: counting is done before any evaluation). The
-// ranges are written in the file's order by the workers themselves (see
-// WrittenInOrder), with a bounded number in flight, so memory depends on
-// the number of jobs but not on the size of the file.
+// ranges are written in the file's order by the calling thread, with a
+// bounded number in flight, so memory depends on the number of jobs but not
+// on the size of the file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,16 +16,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <ostream>
 #include <string_view>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "app/lines.hpp"
 #include "batches.hpp"
@@ -37,10 +31,9 @@ namespace {
 using detail::Batch;
 using detail::LineRecord;
 
-// Ranges in flight per job. The writes into the output are one after the
-// other, and a write stalls now and then in the kernel (new pages of the
-// output file); a few ranges ready in reserve keep the other workers busy
-// meanwhile.
+// Ranges in flight per job. The one thread that writes every row stalls now
+// and then in the kernel (a new page of the output file); a few ranges
+// ready in reserve keep the workers busy meanwhile.
 constexpr std::size_t RangesPerJob = 4;
 constexpr std::size_t BlockBytes = std::size_t{64} << 10;
 // Lines of two numbers and their separator take about this many bytes.
@@ -114,8 +107,8 @@ struct RangeSummary {
 // all published theirs.
 class RangeNumbering {
  public:
-  void Publish(std::uint64_t range, const RangeSummary& own) {
-    const std::lock_guard lock(mutex_);
+  RangeSummary Publish(std::uint64_t range, const RangeSummary& own) {
+    std::unique_lock lock(mutex_);
     pending_[range] = own;
     for (auto next = pending_.find(folded_); next != pending_.end();
          next = pending_.find(folded_)) {
@@ -126,12 +119,6 @@ class RangeNumbering {
       ++folded_;
     }
     folded_changed_.notify_all();
-  }
-
-  // The summary of the ranges before a published one, once they are all
-  // published; asked for once per range.
-  RangeSummary Before(std::uint64_t range) {
-    std::unique_lock lock(mutex_);
     folded_changed_.wait(lock, [&] { return folded_ > range; });
     const auto mine = before_.find(range);
     const RangeSummary before = mine->second;
@@ -239,106 +226,12 @@ class RangeCutter {
 };
 
 // The lines of the ranges before this one come first.
-void Follow(Batch& batch, const RangeSummary& before) {
-  batch.linesBefore = before.lines;
-  batch.seenBefore = before.seenLine;
-}
-
-// Evaluates a range's lines once the ranges before it are cut. Rows with
-// line numbers need the count of the lines before; without them the range
-// is evaluated before the ranges before it are all cut (a worker stalled in
-// one would hold up every other), as if a line that counts came before, as
-// one nearly always did, and again in the rare case that none did (its first
-// line that counts may then be a header).
-void EvaluateRange(Batch& batch, std::uint64_t range, RangeNumbering& numbering,
-                   const StreamOptions& options, const detail::RowPrefix& prefix) {
-  const bool numbersFirst = prefix.lineNumbers || range == 0;
-  if (numbersFirst) {
-    Follow(batch, numbering.Before(range));
-  } else {
-    batch.seenBefore = true;
-  }
-  detail::EvaluateBatch(batch, options, prefix);
-  if (numbersFirst) return;
-  const RangeSummary before = numbering.Before(range);
-  Follow(batch, before);
-  if (!before.seenLine) {
-    batch.ClearResults();
-    detail::EvaluateBatch(batch, options, prefix);
+void Renumber(Batch& batch, const RangeSummary& before) {
+  for (LineRecord& line : batch.lines) {
+    line.number += before.lines;
+    if (before.seenLine) line.firstLine = false;
   }
 }
-
-// The ranges in flight, each in its slot until it is written. A worker takes
-// the next range once the range a window before it is written (its slot is
-// free again); when it has evaluated its range, the worker that finds no one
-// writing writes every range that is ready in order, its own and those after
-// it. No thread only writes: the one that writes is a worker that waits for
-// the kernel's copy meanwhile, while the others evaluate.
-class WrittenInOrder {
- public:
-  WrittenInOrder(detail::Writer& writer, std::uint64_t ranges, std::size_t window)
-      : writer_(writer), ranges_(ranges), slots_(window) {
-    for (Slot& slot : slots_) slot.batch = std::make_unique<Batch>();
-  }
-
-  // The next range to evaluate and its batch, emptied; none once every
-  // range is taken or the output failed.
-  std::optional<std::pair<std::uint64_t, Batch*>> Take() {
-    std::unique_lock lock(mutex_);
-    if (taken_ >= ranges_ || stopped_) return std::nullopt;
-    const std::uint64_t range = taken_++;
-    written_changed_.wait(lock, [&] { return range < written_ + slots_.size() || stopped_; });
-    if (stopped_) return std::nullopt;
-    Batch& batch = *slots_[range % slots_.size()].batch;
-    lock.unlock();
-    batch.Clear();
-    return std::pair{range, &batch};
-  }
-
-  // The range is evaluated: written now if every range before it is.
-  void Done(std::uint64_t range) {
-    std::unique_lock lock(mutex_);
-    slots_[range % slots_.size()].ready = true;
-    if (writing_) return;  // the writer meets it in its turn
-    writing_ = true;
-    for (;;) {
-      Slot& next = slots_[written_ % slots_.size()];
-      if (written_ >= ranges_ || !next.ready || stopped_) break;
-      lock.unlock();
-      writer_.Write(*next.batch);
-      const bool failed = writer_.Failed();
-      lock.lock();
-      next.ready = false;
-      ++written_;
-      if (failed) stopped_ = true;
-      written_changed_.notify_all();
-    }
-    writing_ = false;
-  }
-
-  // Lets no range be taken any more, and no worker wait.
-  void Stop() {
-    const std::lock_guard lock(mutex_);
-    stopped_ = true;
-    written_changed_.notify_all();
-  }
-
- private:
-  struct Slot {
-    std::unique_ptr<Batch> batch;
-    bool ready = false;
-  };
-
-  detail::Writer& writer_;
-  std::uint64_t ranges_;
-  std::vector<Slot> slots_;
-  std::mutex mutex_;
-  std::condition_variable written_changed_;
-  std::uint64_t taken_ = 0;
-  std::uint64_t written_ = 0;
-  bool writing_ = false;
-  bool stopped_ = false;
-};
 
 }  // namespace
 
@@ -351,40 +244,25 @@ FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, st
   const detail::RowPrefix prefix = detail::MakeRowPrefix(options);
   RangeNumbering numbering;
   std::atomic<int> error{0};
-  rangeBytes = std::max<std::uint64_t>(rangeBytes, 1);
-  const unsigned jobs = std::max(1U, options.jobs);
-  WrittenInOrder ranges(writer, (size + rangeBytes - 1) / rangeBytes, RangesPerJob * jobs);
-  std::mutex failureMutex;
-  std::exception_ptr failure;
-  const auto work = [&] {
-    try {
-      while (const auto next = ranges.Take()) {
-        const auto [range, batch] = *next;
+  {
+    detail::OrderedBatches batches(writer, options.jobs, RangesPerJob);
+    rangeBytes = std::max<std::uint64_t>(rangeBytes, 1);
+    const std::uint64_t ranges = (size + rangeBytes - 1) / rangeBytes;
+    for (std::uint64_t range = 0; range < ranges && !writer.Failed(); ++range) {
+      batches.Submit(batches.Take(), [&, range](Batch& batch) {
         const std::uint64_t begin = range * rangeBytes;
         // The range's text at once, and the records of lines of a typical
         // length: no growth by copying (see EvaluateBatch).
         const std::uint64_t end = std::min(size, begin + rangeBytes);
-        batch->text.reserve(end - begin + TypicalLineBytes);
-        batch->lines.reserve((end - begin) / TypicalLineBytes);
-        numbering.Publish(range, RangeCutter(descriptor, size, *batch, error).Cut(begin, end));
-        EvaluateRange(*batch, range, numbering, options, prefix);
-        ranges.Done(range);
-      }
-    } catch (...) {
-      // A range that is never done would hold up the ranges after it.
-      ranges.Stop();
-      const std::lock_guard lock(failureMutex);
-      if (!failure) failure = std::current_exception();
+        batch.text.reserve(end - begin + TypicalLineBytes);
+        batch.lines.reserve((end - begin) / TypicalLineBytes);
+        const RangeSummary own = RangeCutter(descriptor, size, batch, error).Cut(begin, end);
+        Renumber(batch, numbering.Publish(range, own));
+        detail::EvaluateBatch(batch, options, prefix);
+      });
     }
-  };
-  {
-    // The calling thread is one of the jobs.
-    std::vector<std::jthread> helpers;
-    helpers.reserve(jobs - 1);
-    for (unsigned i = 1; i < jobs; ++i) helpers.emplace_back(work);
-    work();
+    batches.Drain();
   }
-  if (failure) std::rethrow_exception(failure);
   writer.Finish();
   return {writer.Rejected(), error.load()};
 }

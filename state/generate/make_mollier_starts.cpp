@@ -59,12 +59,14 @@ struct GridLayout {
 // lies within some 150 kJ/kg above the saturated liquid) or its equation
 // bends (region 3, and region 2's dense steam below s = 6.6 kJ/(kg K), which
 // has a grid of its own before the coarse one), coarse where it is nearly an
-// ideal gas (region 5). Above s = 13 kJ/(kg K) in region 2 (below 1.5e-6 bar
-// at 273.15 K, 6e-4 bar at 1073.15 K) and 14 kJ/(kg K) in region 5 (below
-// 7e-5 bar at 1073.15 K, 5e-3 bar at 2273.15 K) the search alone serves. The
-// solver looks the grids up in this order, finest first: a cell near a
-// boundary that two grids have is tried in the region of the finer one,
-// whose cells reach less far beyond it.
+// ideal gas (region 5; fine enough there, at 50 kJ/kg by 0.1 kJ/(kg K), that
+// one step of third order takes the starts to the root). Above
+// s = 13 kJ/(kg K) in region 2 (below 1.5e-6 bar at 273.15 K, 6e-4 bar at
+// 1073.15 K) and 14 kJ/(kg K) in region 5 (below 7e-5 bar at 1073.15 K,
+// 5e-3 bar at 2273.15 K) the search alone serves. The solver looks the grids
+// up in this order, finest first: a cell near a boundary that two grids have
+// is tried in the region of the finer one, whose cells reach less far beyond
+// it.
 constexpr GridLayout kGridLayouts[] = {
     {"Region1", -20.0, 10.0, -0.05, 0.05, PairRegion::One, 172, 78},
     {"Region3", 1500.0, 20.0, 3.3, 0.04, PairRegion::Three, 68, 53},

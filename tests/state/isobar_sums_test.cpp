@@ -32,15 +32,15 @@ struct Properties {
   double cp;
 };
 
-Properties Region1Split(double T, double p) {
+// The sums that s takes (with gamma) or those that h takes (without; s is
+// then left NaN).
+Properties Region1Split(double T, double p, bool withGamma) {
   const double tau = Region1Tau(T);
-  const isobar_sums::TemperatureSums with = isobar_sums::Region1<true>(tau, Region1Pi(p));
-  const isobar_sums::TemperatureSums without = isobar_sums::Region1<false>(tau, Region1Pi(p));
-  // h and cp take the same sums with gamma or without.
-  EXPECT_EQ(with.gammaTau, without.gammaTau);
-  EXPECT_EQ(with.gammaTauTau, without.gammaTauTau);
-  return {Region1EnthalpyOf(T, tau, with.gammaTau),
-          Region1EntropyOf(tau, with.gammaTau, with.gamma), Region1CpOf(tau, with.gammaTauTau)};
+  const isobar_sums::TemperatureSums g = withGamma ? isobar_sums::Region1<true>(tau, Region1Pi(p))
+                                                   : isobar_sums::Region1<false>(tau, Region1Pi(p));
+  return {Region1EnthalpyOf(T, tau, g.gammaTau),
+          withGamma ? Region1EntropyOf(tau, g.gammaTau, g.gamma) : std::nan(""),
+          Region1CpOf(tau, g.gammaTauTau)};
 }
 
 Properties Region1Own(double T, double p) {
@@ -50,16 +50,15 @@ Properties Region1Own(double T, double p) {
           Region1CpOf(tau, g.gammaTauTau)};
 }
 
-Properties Region2Split(double T, double p) {
+Properties Region2Split(double T, double p, bool withGamma) {
   const double tau = Region2Tau(T);
   const double pi = Region2Pi(p);
-  const isobar_sums::TemperatureSums with =
-      isobar_sums::Region2<true>(tau, pi, Region2LogPi(p, pi));
-  const isobar_sums::TemperatureSums without = isobar_sums::Region2<false>(tau, pi, 0.0);
-  EXPECT_EQ(with.gammaTau, without.gammaTau);
-  EXPECT_EQ(with.gammaTauTau, without.gammaTauTau);
-  return {Region2EnthalpyOf(T, tau, with.gammaTau),
-          Region2EntropyOf(tau, with.gammaTau, with.gamma), Region2CpOf(tau, with.gammaTauTau)};
+  const isobar_sums::TemperatureSums g =
+      withGamma ? isobar_sums::Region2<true>(tau, pi, Region2LogPi(p, pi))
+                : isobar_sums::Region2<false>(tau, pi, 0.0);
+  return {Region2EnthalpyOf(T, tau, g.gammaTau),
+          withGamma ? Region2EntropyOf(tau, g.gammaTau, g.gamma) : std::nan(""),
+          Region2CpOf(tau, g.gammaTauTau)};
 }
 
 Properties Region2Own(double T, double p) {
@@ -72,7 +71,9 @@ Properties Region2Own(double T, double p) {
 
 void ExpectAgree(const Properties& split, const Properties& own, double T, double p) {
   EXPECT_NEAR(split.h, own.h, kBound * std::max(std::fabs(own.h), 1000.0)) << T << " K, " << p;
-  EXPECT_NEAR(split.s, own.s, kBound * std::max(std::fabs(own.s), 1.0)) << T << " K, " << p;
+  if (!std::isnan(split.s)) {
+    EXPECT_NEAR(split.s, own.s, kBound * std::max(std::fabs(own.s), 1.0)) << T << " K, " << p;
+  }
   EXPECT_NEAR(split.cp, own.cp, kSlopeBound * std::fabs(own.cp)) << T << " K, " << p;
 }
 
@@ -84,7 +85,9 @@ TEST(IsobarSums, Region1AgreesWithThePropertyFunctionsSums) {
     for (const double T :
          {kMinimumTemperature, 300.0, 0.5 * (kMinimumTemperature + Ts), Ts - 1.0, Ts, Ts + 0.01}) {
       if (T > Ts + 0.01) continue;
-      ExpectAgree(Region1Split(T, p), Region1Own(T, p), T, p);
+      for (const bool withGamma : {false, true}) {
+        ExpectAgree(Region1Split(T, p, withGamma), Region1Own(T, p), T, p);
+      }
       ++compared;
     }
   }
@@ -103,7 +106,9 @@ TEST(IsobarSums, Region2AgreesWithThePropertyFunctionsSums) {
     for (const double T :
          {first, first + 1.0, 0.5 * (first + kMaximumTemperature), 900.0, kMaximumTemperature}) {
       if (T < first) continue;
-      ExpectAgree(Region2Split(T, p), Region2Own(T, p), T, p);
+      for (const bool withGamma : {false, true}) {
+        ExpectAgree(Region2Split(T, p, withGamma), Region2Own(T, p), T, p);
+      }
       ++compared;
     }
   }

@@ -261,8 +261,8 @@ class TestTheFile:
 
 
 class TestARegularFile:
-    """Into a regular file the tool reserves the file's blocks ahead of its
-    writes: that changes no byte and no size, and leaves nothing reserved
+    """Into a regular file the tool reserves the blocks of each write just
+    before it: that changes no byte and no size, and leaves nothing reserved
     past the end."""
 
     @pytest.mark.parametrize("encoding", ["npy", "csv"])
@@ -272,7 +272,7 @@ class TestARegularFile:
             done = run(arguments, out, cwd=work)
         assert done.returncode == 0, done.stderr
         data = (work / "tool.out").read_bytes()
-        # Several reservations, each of a megabyte or more.
+        # Many writes, each reserved before it.
         assert len(data) > 1_500_000
         (work / "plain.out").write_bytes(data)
         tool, plain = (os.stat(work / name).st_blocks * 512 for name in ("tool.out", "plain.out"))
