@@ -1047,9 +1047,10 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
 // dome, or above Tc) made by the state functions and held to both inputs.
 // None where the root lies outside the span or no ulp nearby gives back
 // both.
-constexpr double kNearCriticalSpan = 2e-3;  // K on either side of Tc
-constexpr int kNearCriticalUlps = 1024;     // tried on either side
-constexpr int kNearCriticalNearUlps = 64;   // of which the nearest
+constexpr double kNearCriticalSpan = 2e-3;    // K on either side of Tc
+constexpr int kNearCriticalNearUlps = 64;     // on either side, first
+constexpr int kNearCriticalUlps = 1024;       // each of them
+constexpr int kNearCriticalFarUlps = 131072;  // 1 % apart
 
 // (Out of line: inlined, it would push the common path out of FromRhoU.)
 [[gnu::noinline]] std::optional<StateResult> NearCriticalIsochore(double rho, double u,
@@ -1073,18 +1074,19 @@ constexpr int kNearCriticalNearUlps = 64;   // of which the nearest
     if (MeetsRhoU(state, rho, u, scale)) return state;
     return std::nullopt;
   };
-  double up = b.high;
-  double down = b.low;
-  // The ulps on either side of the trend's root, from `from` up to `to`.
-  const auto scan = [&](int from, int to) -> std::optional<StateResult> {
-    for (int ulp = from; ulp < to; ++ulp) {
+  // The ulps on either side of the trend's root (one ulp of T is the same
+  // double step over the whole span), from `from` up to `to`, each `stride`
+  // times the last plus one.
+  const double ulp = std::nextafter(b.high, kInfinity) - b.high;
+  const auto scan = [&](int from, int to, double stride) -> std::optional<StateResult> {
+    for (int k = from; k < to; k = static_cast<int>(stride * k) + 1) {
+      const double up = b.high + k * ulp;
+      const double down = b.low - k * ulp;
       if (up <= high) {
         if (std::optional<StateResult> state = stateAt(up)) return state;
-        up = std::nextafter(up, kInfinity);
       }
       if (down >= low) {
         if (std::optional<StateResult> state = stateAt(down)) return state;
-        down = std::nextafter(down, 0.0);
       }
     }
     return std::nullopt;
@@ -1113,10 +1115,17 @@ constexpr int kNearCriticalNearUlps = 64;   // of which the nearest
     return std::nullopt;
   };
   // Nearly every state lies within some dozens of ulps of the root; the flat
-  // part's, a single root, is tried before the far ulps.
-  if (std::optional<StateResult> state = scan(0, kNearCriticalNearUlps)) return state;
+  // part's, a single root, is tried before the far ulps. Where the ends'
+  // rounding jumps, the bisection may end at the jump, and the T that gives
+  // back both inputs lie thousands of ulps off where the trend beyond it
+  // meets u: there every ulp has about a third's chance, and ulps 1 % apart
+  // are tried.
+  if (std::optional<StateResult> state = scan(0, kNearCriticalNearUlps, 1.0)) return state;
   if (std::optional<StateResult> state = onFlatPart()) return state;
-  return scan(kNearCriticalNearUlps, kNearCriticalUlps);
+  if (std::optional<StateResult> state = scan(kNearCriticalNearUlps, kNearCriticalUlps, 1.0)) {
+    return state;
+  }
+  return scan(kNearCriticalUlps, kNearCriticalFarUlps, 1.01);
 }
 
 StateResult FromRhoU(double rho, double u) {

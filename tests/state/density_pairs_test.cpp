@@ -373,9 +373,11 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated liquid 4e-6 K below Tc", StateFromTX(647.09599379291262, 0.0), true},
       {"saturated vapour 4 ulps below Tc", StateFromTX(647.09599999999955, 1.0), true},
       {"a mixture 2 ulps below Tc", StateFromTX(647.09599999999978, 0.99954993847375173), true},
-      // One whose nearest T that gives back both lies 604 ulps from the
-      // trend's root.
+      // Two where the ends' rounding jumps, whose nearest T that gives back
+      // both lies 604 and 1352 ulps from the bisection's end at the jump.
       {"a mixture 3.5e-5 K below Tc", StateFromTX(647.09596504954959, 0.76428263179591927), true},
+      {"another mixture 3.5e-5 K below Tc", StateFromTX(647.09596505014929, 0.805325399643119),
+       true},
       // Region 3 as StateFromTP gives it 8e-10 K below Tc, of a density
       // inside the dome's ends: its pressure lies within the ends' own
       // tolerance of the saturation pressure, and its u between the
