@@ -1250,6 +1250,9 @@ StateResult FromRhoU(double rho, double u) {
   }
   if (std::fabs(T - kCriticalTemperature) < 1.0) {
     if (std::optional<StateResult> near = NearCriticalIsochore(rho, u, scale)) return *near;
+    // Within the span, where the isochore's u scatters so, the error says
+    // that it is the limit of the equations' rounding there.
+    if (std::fabs(T - kCriticalTemperature) < kNearCriticalSpan) return NearCriticalError(rho, u);
   }
   if (!state) return state;
   return NoStateError(Input::Density, rho, u, Input::InternalEnergy);

@@ -620,6 +620,12 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
        "density 1100 kg/m^3 is above 1045.27 kg/m^3, its value at 273.15 K and 1000 bar"},
       {"u not a number", StateFromUV(std::nan(""), 1.0), StateError::Kind::NotANumber,
        StateError::Input::InternalEnergy, "internal energy is not a number"},
+      // A mixture 3.5e-5 K below Tc whose (rho, u) no other T meets: the
+      // dome's ends' rounding scatters the isochore's u there by some 1e-7
+      // kJ/kg from one ulp of T to the next.
+      {"an isolated mixture near Tc", StateFromRhoU(321.84810925282295, 2019.2467184549819),
+       StateError::Kind::NoSolution, StateError::Input::InternalEnergy,
+       "kJ/kg: no state to 1e-12 this near the critical point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
