@@ -5,8 +5,12 @@
 // falls with T (and rises below about 277 K in liquid, up to its maximum);
 // region 3 from its own equation at the given rho, in T, where p(T, rho)
 // rises with T; the mixture inside the dome, of quality by mass from the
-// volume. (rho, u) searches the isochore, on which u rises with T (by cv)
-// through every region and the dome, each T's state being (T, rho)'s.
+// volume. (rho, u) takes first the Newton steps of one region's own
+// equation in both inputs at once (regions 1, 2 and 5 in
+// pairs_density_liquid.cpp and pairs_density_gas.cpp, region 3 in T at the
+// given rho), and where those find no state searches the isochore, on which
+// u rises with T (by cv) through every region and the dome, each T's state
+// being (T, rho)'s.
 #include <algorithm>
 #include <array>
 #include <cmath>
