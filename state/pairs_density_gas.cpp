@@ -32,8 +32,9 @@ struct GasSums {
 };
 
 GasSums Region5Sums(double tau, double pi) {
-  // ln pi enters gamma only, which the steps do not use.
-  const auto g = Region5AllDerivatives(tau, pi, 0.0);
+  // The solvers' factored sums, inlined: those the steps do not use cost
+  // nothing (ln pi enters gamma only).
+  const Region5StepSums g = Region5StepDerivatives(tau, pi, 0.0);
   return {g.gammaTau, g.gammaTauTau, g.residualPi, g.residualPiPi, g.residualPiTau};
 }
 
@@ -47,25 +48,32 @@ GasSums Region2Sums(double tau, double pi) {
 }
 
 // The region's side of the steps: its reducing temperature, and the range of
-// T and pi that a step may reach on its way (a little past the region's
+// tau and pi that a step may reach on its way (a little past the region's
 // own: a step well beyond it says that the state is not the region's).
 struct GasRegion {
   double reducingT;  // T*, K
-  double lowT, highT;
+  double lowTau, highTau;
   double highPi;
 };
+
+GasRegion GasRegionOf(double reducingT, double lowT, double highT, double highPi) {
+  return {reducingT, reducingT / highT, reducingT / lowT, highPi};
+}
 
 constexpr double kMPaPerBar = 0.1;
 constexpr double kKPaPerMPa = 1000.0;
 
-// Newton's steps from (T, p) to the root, or none.
+// a = rho R T* / (1000 kPa/MPa) = pi / z.
+double ScaleOfZ(const GasRegion& region, double rho) {
+  return rho * kGasConstant * region.reducingT / kKPaPerMPa;
+}
+
+// Newton's steps from (tau, z) to the root, or none.
 template <typename Sums>
-std::optional<GasRoot> SolveOnIsochore(const GasRegion& region, double rho, double u, double T,
-                                       double p, Sums sums) {
-  const double a = rho * kGasConstant * region.reducingT / kKPaPerMPa;  // pi / z
+std::optional<GasRoot> SolveOnIsochore(const GasRegion& region, double rho, double u, double tau,
+                                       double z, Sums sums) {
+  const double a = ScaleOfZ(region, rho);
   const double w = u / (kGasConstant * region.reducingT);
-  double tau = region.reducingT / T;
-  double z = kMPaPerBar * p / a;
   for (int step = 0; step < 10; ++step) {
     const double pi = a * z;
     const GasSums g = sums(tau, pi);
@@ -80,14 +88,13 @@ std::optional<GasRoot> SolveOnIsochore(const GasRegion& region, double rho, doub
     const double dZ = (j11 * f2 - j21 * f1) * byDet;
     tau -= dTau;
     z -= dZ;
-    const double t = region.reducingT / tau;
-    if (!(t >= region.lowT && t <= region.highT && a * z > 0.0 && a * z <= region.highPi)) {
+    if (!(tau >= region.lowTau && tau <= region.highTau && a * z > 0.0 && a * z <= region.highPi)) {
       return std::nullopt;
     }
     // Newton's error after a step is about the square of the step: below
     // 1e-8 relative it is down to the rounding.
     if (std::fabs(dTau) <= 1e-8 * tau && std::fabs(dZ) <= 1e-8 * z) {
-      return GasRoot{t, a * z / kMPaPerBar};
+      return GasRoot{region.reducingT / tau, a * z / kMPaPerBar};
     }
   }
   return std::nullopt;
@@ -134,13 +141,13 @@ std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) no
   if (!(rho <= floor.rho * (1.0 + 1e-9) && u >= floor.u0 + floor.slope * rho - 1e-6 * floor.u0)) {
     return std::nullopt;
   }
-  const GasRegion region5{Region5Tau(1.0), kMaximumTemperature - 20.0,
-                          kRegion5MaximumTemperature + 20.0,
-                          1.1 * kMPaPerBar * kRegion5MaximumPressure};
-  // The ideal gas at the guessed T, held inside region 5.
+  const GasRegion region5 =
+      GasRegionOf(Region5Tau(1.0), kMaximumTemperature - 20.0, kRegion5MaximumTemperature + 20.0,
+                  1.1 * kMPaPerBar * kRegion5MaximumPressure);
+  // The ideal gas at the guessed T, held inside region 5: z = 1 / tau.
   const double T = std::clamp(guessT, kMaximumTemperature, kRegion5MaximumTemperature);
-  const std::optional<GasRoot> root = SolveOnIsochore(
-      region5, rho, u, T, rho * kGasConstant * T / (kPascalPerBar / 1000.0), Region5Sums);
+  const std::optional<GasRoot> root = SolveOnIsochore(region5, rho, u, region5.reducingT / T,
+                                                      T * (1.0 / region5.reducingT), Region5Sums);
   if (!root) return std::nullopt;
   // A root within rounding of 1073.15 K (of a state a few ulps above it) is
   // region 5's first temperature, not region 2's last.
@@ -159,10 +166,13 @@ std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) no
 
 std::optional<GasRoot> Region2OnIsochore(double rho, double u, double startT,
                                          double startP) noexcept {
-  const GasRegion region2{Region2Tau(1.0), kMinimumTemperature - 20.0, kMaximumTemperature + 20.0,
-                          1.1 * kMPaPerBar * kMaximumPressure};
+  const GasRegion region2 =
+      GasRegionOf(Region2Tau(1.0), kMinimumTemperature - 20.0, kMaximumTemperature + 20.0,
+                  1.1 * kMPaPerBar * kMaximumPressure);
   if (!(startT > 0.0 && startP > 0.0)) return std::nullopt;
-  const std::optional<GasRoot> root = SolveOnIsochore(region2, rho, u, startT, startP, Region2Sums);
+  const std::optional<GasRoot> root =
+      SolveOnIsochore(region2, rho, u, region2.reducingT / startT,
+                      kMPaPerBar * startP / ScaleOfZ(region2, rho), Region2Sums);
   if (!root) return std::nullopt;
   // A root within rounding beyond 1073.15 K or 1000 bar (of a state a few
   // ulps inside) is the state at the range's end.

@@ -946,65 +946,71 @@ constexpr int kRegion3PolishCap = 6;
 
 constexpr double kLogTenBar = 2.302585092994046;  // ln 10
 
-// Region 2's residual sums that h, s and their derivatives take: all but
-// gamma_pipi, whose sum a Newton step does not need. Summed by the power of
-// pi: the table lists the terms by I, and within each run of one I the
-// three sums in (tau - 0.5) (the value and its first two derivatives) are
-// taken first, then added to the five sums with pi^I and I pi^(I - 1). Each
-// term then costs three products and additions where it took five, and no
-// power of pi; the sums differ from the property functions' by a few
-// roundings, which a Newton step does not see.
-struct Region2StepResidual {
+// The sums of terms n x^I y^J that h, s and their derivatives take, in
+// regions 1 and 2 (x is 7.1 - pi and y is tau - 1.222 in region 1, x is pi
+// and y is tau - 0.5 in region 2's residual part): the value, its first two
+// derivatives by y, and its derivatives by x and by x and y; not the second
+// by x, which a Newton step does not need. Summed by the power of x: the
+// tables list the terms by I, and within each run of one I the three sums
+// in y are taken first, then added to the five sums with x^I and
+// I x^(I - 1). Each term then costs three products and additions where it
+// took five, and no power of x; the sums differ from the property
+// functions' by a few roundings, which a Newton step does not see.
+struct StepSums {
   double value;
-  double tau;
-  double tauTau;
-  double pi;
-  double piTau;
+  double y;
+  double yy;
+  double x;
+  double xy;
 };
 
-struct Region2Run {
+struct RunOfOneI {
   double value = 0.0;
-  double tau = 0.0;
-  double tauTau = 0.0;
+  double y = 0.0;
+  double yy = 0.0;
 };
 
-template <std::size_t K, typename PowersOfPi, typename PowersOfTau>
-[[gnu::always_inline]] inline void AddRegion2Term(Region2StepResidual& sums, Region2Run& run,
-                                                  const PowersOfPi& pi, const PowersOfTau& c) {
-  constexpr const auto& table = kRegion2ResidualCoefficients;
-  constexpr Region2ResidualRow row = table[K];
+template <const auto& Table, std::size_t K, typename PowersOfX, typename PowersOfY>
+[[gnu::always_inline]] inline void AddTermByI(StepSums& sums, RunOfOneI& run, const PowersOfX& x,
+                                              const PowersOfY& y) {
+  constexpr auto row = Table[K];
   constexpr int J = row.J;
-  run.value += row.n * c[J];
-  if constexpr (J >= 1) run.tau += (row.n * J) * c[J - 1];
-  if constexpr (J >= 2) run.tauTau += (row.n * (J * (J - 1))) * c[J - 2];
-  if constexpr (K + 1 == table.size() || table[K + 1].I != row.I) {
+  run.value += row.n * y[J];
+  if constexpr (J != 0) run.y += (row.n * J) * y[J - 1];
+  if constexpr (J != 0 && J != 1) run.yy += (row.n * (J * (J - 1))) * y[J - 2];
+  if constexpr (K + 1 == Table.size() || Table[K + 1].I != row.I) {
     constexpr int I = row.I;
-    const double byPi = I * pi[I - 1];
-    sums.value += pi[I] * run.value;
-    sums.tau += pi[I] * run.tau;
-    sums.tauTau += pi[I] * run.tauTau;
-    sums.pi += byPi * run.value;
-    sums.piTau += byPi * run.tau;
+    sums.value += x[I] * run.value;
+    sums.y += x[I] * run.y;
+    sums.yy += x[I] * run.yy;
+    if constexpr (I != 0) {
+      const double byX = I * x[I - 1];
+      sums.x += byX * run.value;
+      sums.xy += byX * run.y;
+    }
     run = {};
   }
 }
 
-template <std::size_t... K>
-Region2StepResidual Region2StepResidualSums(double tau, double pi, std::index_sequence<K...>) {
-  const auto powersOfPi = Powers<0, 24>(pi);
-  const auto c = Powers<0, 58>(tau - 0.5);
-  Region2StepResidual sums{};
-  Region2Run run;
-  (AddRegion2Term<K>(sums, run, powersOfPi, c), ...);
+template <const auto& Table, typename PowersOfX, typename PowersOfY, std::size_t... K>
+StepSums SumsByPowerOfX(const PowersOfX& x, const PowersOfY& y, std::index_sequence<K...>) {
+  StepSums sums{};
+  RunOfOneI run;
+  (AddTermByI<Table, K>(sums, run, x, y), ...);
   return sums;
+}
+
+template <const auto& Table, typename PowersOfX, typename PowersOfY>
+StepSums SumsByPowerOfX(const PowersOfX& x, const PowersOfY& y) {
+  return SumsByPowerOfX<Table>(x, y, std::make_index_sequence<Table.size()>{});
 }
 
 Region2Derivatives Region2StepDerivatives(double tau, double pi, double logPi) {
   const auto [ideal, idealTau, idealTauTau] =
       Region2IdealSums<kRegion2Value, kRegion2Tau, kRegion2TauTau>(tau, {logPi, 0.0, 0.0});
-  const Region2StepResidual r = Region2StepResidualSums(
-      tau, pi, std::make_index_sequence<kRegion2ResidualCoefficients.size()>{});
-  return {ideal + r.value, idealTau + r.tau, idealTauTau + r.tauTau, r.pi, 0.0, r.piTau};
+  const StepSums r =
+      SumsByPowerOfX<kRegion2ResidualCoefficients>(Powers<0, 24>(pi), Powers<0, 58>(tau - 0.5));
+  return {ideal + r.value, idealTau + r.y, idealTauTau + r.yy, r.x, 0.0, r.xy};
 }
 
 // The reducing temperatures of regions 2 and 5: tau = T* / T.
@@ -1034,9 +1040,23 @@ Sample GasSample(const Gamma& g, double rt, double tau, double pi) {
 template <PairRegion R>
 Sample GridSample(double x, double y, double p) {
   if constexpr (R == PairRegion::One) {
-    const GibbsPoint at = Region1Point(x, y);
-    // d/dp = (d/d ln p) / p.
-    return {at.h, at.s, at.dhdT, at.dhdLogP / y, at.dsdT, at.dsdLogP / y};
+    // pi / p and T tau are constants: only tau = 1386 K / T divides. x is
+    // 7.1 - pi in region 1's sums, so d/dpi = -d/dx.
+    constexpr double kPiPerBar = 0.1 / 16.53;
+    constexpr double kPerReducingT = 1.0 / 1386.0;
+    const double T = x;
+    const double tau = Region1Tau(T);
+    const StepSums g = SumsByPowerOfX<kRegion1Coefficients>(
+        Powers<0, 32>(Region1PiDistance(y * kPiPerBar)), Powers<-43, 17>(tau - 1.222));
+    const double gammaPi = -g.x;
+    const double gammaPiTau = -g.xy;
+    const double cp = Region1CpOf(tau, g.yy);
+    return {Region1EnthalpyOf(T, tau, g.y),
+            Region1EntropyOf(tau, g.y, g.value),
+            cp,
+            kGasConstant * T * tau * gammaPiTau * kPiPerBar,
+            cp * tau * kPerReducingT,
+            kGasConstant * (tau * gammaPiTau - gammaPi) * kPiPerBar};
   } else if constexpr (R == PairRegion::Two || R == PairRegion::Five) {
     // ln pi from ln p itself: pi = p / 10 bar.
     const double tau = x;
