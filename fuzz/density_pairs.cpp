@@ -8,10 +8,12 @@
 // made from (T, p) from 1e-6 bar up, or a mixture made from (T, x), comes
 // back: from its (T, s) and its (T, h) with either hint, from its (rho, u),
 // and, with a hint, from its (p, rho) (cold liquid shares its density with
-// a warmer state on the isobar).
+// a warmer state on the isobar); but for (rho, u) a mixture a hair below Tc
+// that the dome's ends' rounding leaves isolated, whose error names that.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "fuzz_input.hpp"
 #include "vapomatic/pairs.hpp"
@@ -109,6 +111,21 @@ void CheckAnswer(const StateResult& result, Pair pair, double a, double b) {
   Require(Near(Given(s, pair), b, ScaleOf(pair)), "the other input comes back to 1e-12");
 }
 
+// A mixture within 2e-3 K of Tc whose density's mixtures an ulp of T on
+// either side part from its u by over ten times the tolerance: there the
+// dome's ends' rounding scatters the isochore's u so much that its (rho, u)
+// may be met by its own T alone (the error then names that limit).
+bool Isolated(const WaterState& s) {
+  if (!s.quality || !(std::fabs(s.temperature - 647.096) < 2e-3)) return false;
+  const double tolerance = 1e-11 * std::fmax(std::fabs(s.internalEnergy), 1000.0);
+  for (const double toward : {0.0, 1e9}) {
+    const StateResult next =
+        vapomatic::StateFromTRho(std::nextafter(s.temperature, toward), s.density);
+    if (next && std::fabs(next->internalEnergy - s.internalEnergy) <= tolerance) return false;
+  }
+  return true;
+}
+
 void CheckComesBack(const WaterState& s) {
   if (s.pressure > 1000.0 || (s.temperature > 1073.15 && s.pressure > 500.0)) return;
   if (s.pressure < 1e-6) return;
@@ -122,6 +139,12 @@ void CheckComesBack(const WaterState& s) {
     }
   }
   const StateResult rhoU = vapomatic::StateFromRhoU(s.density, s.internalEnergy);
+  if (!rhoU && Isolated(s)) {
+    const std::string_view message = rhoU.error().message();
+    Require(message.find("this near the critical point") != std::string_view::npos,
+            "an isolated mixture's (rho, u) names the limit");
+    return;
+  }
   Require(static_cast<bool>(rhoU), "a state comes back from its (rho, u)");
   CheckAnswer(rhoU, Pair::RhoU, s.density, s.internalEnergy);
 }

@@ -7,12 +7,13 @@
 // table order into one accumulator, so that a sum is the same double
 // however it is called; that makes each sum a chain of 34 (region 1) or 43
 // (region 2's real-gas part) additions. Here the terms go into four
-// accumulators in turn, each a quarter as long, added at the end: the same
-// terms, each rounded as there, but summed in another order. The value
-// differs from the property functions' by a few ulps of the largest term,
-// some thousand times below the tolerance that a step's answer is held to,
-// and the answer is the state at the step's temperature, made and checked
-// by the state functions as every other.
+// accumulators in turn, each a quarter as long, added at the end, and the
+// three sums of s share each row's term (AllSums): the same terms, rounded
+// a little otherwise and summed in another order. h and s differ from the
+// property functions' by a few ulps of the largest term, some hundred
+// times below the tolerance that a step's answer is held to (the tests hold
+// them to 1e-14 of the value), and the answer is the state at the step's
+// temperature, made and checked by the state functions as every other.
 #pragma once
 
 #include <array>

@@ -1112,8 +1112,10 @@ std::optional<StateResult> InRegion3(double rho, double u, double scale) {
 // dome, or above Tc) made by the state functions and held to both inputs.
 // None where the root lies outside the span or no ulp nearby gives back
 // both.
-constexpr double kNearCriticalSpan = 2e-3;  // K on either side of Tc
-constexpr int kNearCriticalUlps = 256;      // tried on either side
+constexpr double kNearCriticalSpan = 2e-3;    // K on either side of Tc
+constexpr int kNearCriticalNearUlps = 64;     // on either side, first
+constexpr int kNearCriticalUlps = 1024;       // each of them
+constexpr int kNearCriticalFarUlps = 131072;  // 1 % apart
 
 // (Out of line: inlined, it would push the common path out of FromRhoU.)
 [[gnu::noinline]] std::optional<StateResult> NearCriticalIsochore(double rho, double u,
@@ -1137,39 +1139,58 @@ constexpr int kNearCriticalUlps = 256;      // tried on either side
     if (MeetsRhoU(state, rho, u, scale)) return state;
     return std::nullopt;
   };
-  double up = b.high;
-  double down = b.low;
-  for (int ulp = 0; ulp < kNearCriticalUlps; ++ulp) {
-    if (up <= high) {
-      if (std::optional<StateResult> state = stateAt(up)) return state;
-      up = std::nextafter(up, kInfinity);
+  // The ulps on either side of the trend's root (one ulp of T is the same
+  // double step over the whole span), from `from` up to `to`, each `stride`
+  // times the last plus one.
+  const double ulp = std::nextafter(b.high, kInfinity) - b.high;
+  const auto scan = [&](int from, int to, double stride) -> std::optional<StateResult> {
+    for (int k = from; k < to; k = static_cast<int>(stride * k) + 1) {
+      const double up = b.high + k * ulp;
+      const double down = b.low - k * ulp;
+      if (up <= high) {
+        if (std::optional<StateResult> state = stateAt(up)) return state;
+      }
+      if (down >= low) {
+        if (std::optional<StateResult> state = stateAt(down)) return state;
+      }
     }
-    if (down >= low) {
-      if (std::optional<StateResult> state = stateAt(down)) return state;
-      down = std::nextafter(down, 0.0);
-    }
-  }
+    return std::nullopt;
+  };
   // A state that StateFromTP gives a hair below Tc within the dome's ends:
   // where region 3's isotherm is as flat as the ends' own tolerance (its
   // pressure within 1e-10 of the saturation pressure), (T, p) there is
   // single-phase region 3 of any density on the flat part, and its u lies
   // between the mixture's at Tc and region 3's, where the isochore has
   // none. Region 3's own isochore at rho holds it.
-  const auto region3 = [&](double T) {
+  const auto onFlatPart = [&]() -> std::optional<StateResult> {
+    const auto region3 = [&](double T) {
+      const Props q = Region3Props(T, rho);
+      return RootSample{q.u - u, q.cv};
+    };
+    if (!(region3(low).excess <= 0.0 && region3(kCriticalTemperature).excess >= 0.0)) {
+      return std::nullopt;
+    }
+    const double T =
+        FindIncreasingRoot(region3, low, kCriticalTemperature, b.high, 0.0, 1e-13 * scale).x;
     const Props q = Region3Props(T, rho);
-    return RootSample{q.u - u, q.cv};
-  };
-  if (!(region3(low).excess <= 0.0 && region3(kCriticalTemperature).excess >= 0.0)) {
+    const double ps = SaturationPressure(T);
+    if (!(T < kCriticalTemperature && std::fabs(q.p - ps) <= 1e-10 * ps)) return std::nullopt;
+    StateResult state = Region3StateAt(T, q.p, rho);
+    if (MeetsRhoU(state, rho, u, scale)) return state;
     return std::nullopt;
+  };
+  // Nearly every state lies within some dozens of ulps of the root; the flat
+  // part's, a single root, is tried before the far ulps. Where the ends'
+  // rounding jumps, the bisection may end at the jump, and the T that gives
+  // back both inputs lie thousands of ulps off where the trend beyond it
+  // meets u: there every ulp has about a third's chance, and ulps 1 % apart
+  // are tried.
+  if (std::optional<StateResult> state = scan(0, kNearCriticalNearUlps, 1.0)) return state;
+  if (std::optional<StateResult> state = onFlatPart()) return state;
+  if (std::optional<StateResult> state = scan(kNearCriticalNearUlps, kNearCriticalUlps, 1.0)) {
+    return state;
   }
-  const double T =
-      FindIncreasingRoot(region3, low, kCriticalTemperature, b.high, 0.0, 1e-13 * scale).x;
-  const Props q = Region3Props(T, rho);
-  const double ps = SaturationPressure(T);
-  if (!(T < kCriticalTemperature && std::fabs(q.p - ps) <= 1e-10 * ps)) return std::nullopt;
-  StateResult state = Region3StateAt(T, q.p, rho);
-  if (MeetsRhoU(state, rho, u, scale)) return state;
-  return std::nullopt;
+  return scan(kNearCriticalUlps, kNearCriticalFarUlps, 1.01);
 }
 
 StateResult FromRhoU(double rho, double u) {
@@ -1294,6 +1315,9 @@ StateResult FromRhoU(double rho, double u) {
   }
   if (std::fabs(T - kCriticalTemperature) < 1.0) {
     if (std::optional<StateResult> near = NearCriticalIsochore(rho, u, scale)) return *near;
+    // Within the span, where the isochore's u scatters so, the error says
+    // that it is the limit of the equations' rounding there.
+    if (std::fabs(T - kCriticalTemperature) < kNearCriticalSpan) return NearCriticalError(rho, u);
   }
   if (!state) return state;
   return NoStateError(Input::Density, rho, u, Input::InternalEnergy);

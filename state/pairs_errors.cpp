@@ -95,6 +95,13 @@ StateError MollierGapError(double h, double s, PairRegion lowerRegion,
   return {StateError::Kind::NoSolution, Input::Enthalpy, m.text()};
 }
 
+StateError NearCriticalError(double rho, double u) noexcept {
+  Message m;
+  Value(m, Input::Density, rho) << " and ";
+  Value(m, Input::InternalEnergy, u) << ": no state to 1e-12 this near the critical point";
+  return {StateError::Kind::NoSolution, Input::InternalEnergy, m.text()};
+}
+
 StateError NoStateError(Input input, double value, double other, Input otherInput) noexcept {
   Message m;
   Value(m, input, value) << " and ";

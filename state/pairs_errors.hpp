@@ -37,6 +37,13 @@ enum class MollierLimit { Cold, Hot, Dilute };
 [[nodiscard]] StateError MollierGapError(double h, double s, PairRegion lower,
                                          PairRegion upper) noexcept;
 
+// A (rho, u) within a few 1e-3 K of the critical point that no state
+// gives back to 1e-12: there the dome's ends, found to 1e-10 of the
+// saturation pressure on nearly flat isotherms, scatter the mixtures' u
+// from one ulp of T to the next by up to some 1e-7 kJ/kg, and a mixture's
+// (rho, u) may be met by its own T alone.
+[[nodiscard]] StateError NearCriticalError(double rho, double u) noexcept;
+
 // The equations gave no state where one should be: a fault of the solver,
 // reported rather than guessed.
 [[nodiscard]] StateError NoStateError(Input input, double value, double other,

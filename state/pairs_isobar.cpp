@@ -836,9 +836,9 @@ struct TableIsobar {
 
 // A Gibbs-energy region's h or s at (T, p) and cp there, for the Newton
 // steps from the tables' start: in regions 1 and 2 from the sums of
-// isobar_sums.hpp, whose chains of additions are short; h takes the two
-// sums gamma_tau and gamma_tautau alone. A step takes cp itself (the slope
-// of h, and T times the slope of s), so that it divides once.
+// isobar_sums.hpp, whose chains of additions are short (h takes the two
+// sums gamma_tau and gamma_tautau alone), in region 5 from its step sums. A step takes cp itself
+// (the slope of h, and T times the slope of s), so that it divides once.
 struct TableSample {
   double y;
   double cp;
@@ -858,8 +858,9 @@ TableSample TableValue(PairRegion region, IsobarProperty which, double T, double
             Region1CpOf(tau, g.gammaTauTau)};
   }
   if (region == PairRegion::Five) {
+    // Region 5's step sums: 1 / tau is T / 1000 K, without a division.
     const double tau = Region5Tau(T);
-    const Region5Derivatives g = Region5AllDerivatives(tau, Region5Pi(p), logPi);
+    const Region5StepSums g = Region5StepDerivatives(tau, 0.001 * T, Region5Pi(p), logPi);
     return {entropy ? Region2EntropyOf(tau, g.gammaTau, g.gamma)
                     : Region2EnthalpyOf(T, tau, g.gammaTau),
             Region2CpOf(tau, g.gammaTauTau)};

@@ -18,15 +18,11 @@ constexpr std::size_t TenOutputColumns = 2 + app::kOutputCount;
 void Reject(Batch& batch, const LineRecord& line, std::string_view reason,
             const StreamOptions& options, const RowPrefix& prefix) {
   ++batch.rejected;
-  batch.messages.append(options.sourceName)
-      .append(":")
-      .append(std::to_string(line.number))
-      .append(": ")
-      .append(reason)
-      .append("\n");
+  batch.messages.append(reason).append("\n");
   batch.messageEnds.push_back(batch.messages.size());
+  batch.messageLines.push_back(line.number);
   if (options.output.keepRejected) {
-    prefix.Append(line, batch.rows);
+    prefix.Append(batch.linesBefore + line.number, batch.rows);
     if (prefix.records) {
       npy::AppendRejectedRecord(prefix.outputs, batch.rows);
       return;
@@ -89,8 +85,8 @@ void ReadLines(Batch& batch, const StreamOptions& options, std::size_t first, st
       continue;
     }
     const std::string_view bytes(batch.text.data() + line.offset, line.length);
-    const app::LineResult& read =
-        batch.read.emplace_back(app::ReadLine(bytes, options.input, line.firstLine));
+    const app::LineResult& read = batch.read.emplace_back(
+        app::ReadLine(bytes, options.input, line.firstLine && !batch.seenBefore));
     const auto* input = std::get_if<app::InputLine>(&read);
     if (input != nullptr && manyAtOnce) {
       batch.temperatures.push_back(input->values[0]);
@@ -119,7 +115,7 @@ void EvaluateTenOutputs(Batch& batch, const StreamOptions& options, const RowPre
         }
         if (batch.minusOneRows++ == 0) batch.firstMinusOne = line.number;
       }
-      prefix.Append(line, batch.rows);
+      prefix.Append(batch.linesBefore + line.number, batch.rows);
       AppendKept(batch, line, options, batch.rows);
       if (prefix.records) {
         npy::AppendTenRecord(*input, properties, options.input, options.output, batch.rows);
@@ -156,7 +152,7 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
         Reject(batch, line, state.error().message(), options, prefix);
         continue;
       }
-      prefix.Append(line, batch.rows);
+      prefix.Append(batch.linesBefore + line.number, batch.rows);
       AppendKept(batch, line, options, batch.rows);
       if (prefix.records) {
         npy::AppendStateRecord(*state, *input, options.input, options.output, prefix.outputs,
@@ -175,21 +171,28 @@ void EvaluateStateOutputs(Batch& batch, const StreamOptions& options, const RowP
 void Batch::Clear() {
   text.clear();
   lines.clear();
+  linesBefore = 0;
+  seenBefore = false;
+  ClearResults();
+}
+
+void Batch::ClearResults() {
   rows.clear();
   messages.clear();
   messageEnds.clear();
+  messageLines.clear();
   rejected = 0;
   minusOneRows = 0;
   firstMinusOne = 0;
 }
 
-void RowPrefix::Append(const LineRecord& line, std::string& rows) const {
+void RowPrefix::Append(std::uint64_t line, std::string& rows) const {
   if (records) {
-    npy::AppendPrefix(fileNumbers ? &sourceNumber : nullptr, lineNumbers, line.number, rows);
+    npy::AppendPrefix(fileNumbers ? &sourceNumber : nullptr, lineNumbers, line, rows);
     return;
   }
   rows.append(fileField);
-  if (lineNumbers) rows.append(std::to_string(line.number)).append(1, delimiter);
+  if (lineNumbers) rows.append(std::to_string(line)).append(1, delimiter);
 }
 
 RowPrefix MakeRowPrefix(const StreamOptions& options) {
@@ -259,7 +262,9 @@ void WorkerPool::Work(const std::stop_token& stop) {
 
 void Writer::Write(const Batch& batch) {
   rejected_ += batch.rejected;
-  if (minusOneRows_ == 0) firstMinusOne_ = batch.firstMinusOne;
+  if (minusOneRows_ == 0 && batch.minusOneRows != 0) {
+    firstMinusOne_ = batch.linesBefore + batch.firstMinusOne;
+  }
   minusOneRows_ += batch.minusOneRows;
   if (!out_) return;  // nothing more is written once the output failed
   out_.write(batch.rows.data(), std::ssize(batch.rows));
@@ -287,10 +292,18 @@ void Writer::Finish() {
 void Writer::WriteMessages(const Batch& batch) {
   const std::size_t room = options_.maxMessages - std::min(options_.maxMessages, reported_);
   const std::size_t shown = std::min(room, batch.messageEnds.size());
-  if (shown > 0) {
-    errors_.write(batch.messages.data(),
-                  static_cast<std::streamsize>(batch.messageEnds[shown - 1]));
+  // "NAME:LINE: reason", in one write (the standard error is unbuffered).
+  std::string text;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k < shown; ++k) {
+    text.append(options_.sourceName)
+        .append(":")
+        .append(std::to_string(batch.linesBefore + batch.messageLines[k]))
+        .append(": ")
+        .append(batch.messages, start, batch.messageEnds[k] - start);
+    start = batch.messageEnds[k];
   }
+  if (!text.empty()) errors_.write(text.data(), std::ssize(text));
   reported_ += shown;
   unreported_ += batch.messageEnds.size() - shown;
 }

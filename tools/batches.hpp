@@ -39,9 +39,18 @@ struct LineRecord {
 struct Batch {
   std::string text;
   std::vector<LineRecord> lines;
+  // The lines of the input before the batch's, which its lines' numbers do
+  // not count (the rows' line numbers do, and the messages get them when
+  // they are written), and whether one of them was neither blank nor a
+  // comment: then none of the batch's lines is the input's first.
+  std::uint64_t linesBefore = 0;
+  bool seenBefore = false;
   std::string rows;
+  // The reason of each rejected line, each ending in "\n", and the line's
+  // number.
   std::string messages;
   std::vector<std::size_t> messageEnds;  // one past each message's "\n"
+  std::vector<std::uint64_t> messageLines;
   std::size_t rejected = 0;
   // Rows of the window's ten that hold a -1, and the first one's line.
   std::size_t minusOneRows = 0;
@@ -57,6 +66,8 @@ struct Batch {
   std::vector<char> block;
 
   void Clear();
+  // Forgets what the evaluation gave, for evaluating the lines again.
+  void ClearResults();
 };
 
 // What EvaluateBatch needs beside the options, made once per input: the
@@ -78,7 +89,8 @@ struct RowPrefix {
   // columns (the shortest form of a double has at most 24 characters).
   std::size_t rowBytes = 0;
 
-  void Append(const LineRecord& line, std::string& rows) const;
+  // The file and line fields of the row of the line of that number.
+  void Append(std::uint64_t line, std::string& rows) const;
 };
 
 RowPrefix MakeRowPrefix(const StreamOptions& options);

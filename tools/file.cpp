@@ -3,11 +3,12 @@
 // (the last one up to its end, past the range if need be), and evaluates
 // them. Line numbers and the header rule need to know what came before a
 // range: each worker publishes its range's count of lines and whether one of
-// them was a data line, and waits until every range before its own has done
-// so (which never takes long: counting is done before any evaluation). The
-// ranges are written in the file's order by the calling thread, with a
-// bounded number in flight, so memory depends on the number of jobs but not
-// on the size of the file.
+// them was a data line, and takes the sum of those before its own once they
+// are all published; mostly after it has evaluated its lines (see
+// EvaluateRange), so that a worker stalled in one range (on a loaded
+// machine) does not hold up the others. The ranges are written in the
+// file's order by the calling thread, with a bounded number in flight, so
+// memory depends on the number of jobs but not on the size of the file.
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,8 +108,8 @@ struct RangeSummary {
 // all published theirs.
 class RangeNumbering {
  public:
-  RangeSummary Publish(std::uint64_t range, const RangeSummary& own) {
-    std::unique_lock lock(mutex_);
+  void Publish(std::uint64_t range, const RangeSummary& own) {
+    const std::lock_guard lock(mutex_);
     pending_[range] = own;
     for (auto next = pending_.find(folded_); next != pending_.end();
          next = pending_.find(folded_)) {
@@ -119,6 +120,12 @@ class RangeNumbering {
       ++folded_;
     }
     folded_changed_.notify_all();
+  }
+
+  // The summary of the ranges before a published one, once they are all
+  // published; asked for once per range.
+  RangeSummary Before(std::uint64_t range) {
+    std::unique_lock lock(mutex_);
     folded_changed_.wait(lock, [&] { return folded_ > range; });
     const auto mine = before_.find(range);
     const RangeSummary before = mine->second;
@@ -226,10 +233,32 @@ class RangeCutter {
 };
 
 // The lines of the ranges before this one come first.
-void Renumber(Batch& batch, const RangeSummary& before) {
-  for (LineRecord& line : batch.lines) {
-    line.number += before.lines;
-    if (before.seenLine) line.firstLine = false;
+void Follow(Batch& batch, const RangeSummary& before) {
+  batch.linesBefore = before.lines;
+  batch.seenBefore = before.seenLine;
+}
+
+// Evaluates a range's lines and gives them their place after the ranges
+// before it. Rows with line numbers need the count of the lines before
+// first; without them the range is evaluated before the ranges before it are
+// all cut (a worker stalled in one would hold up every other), as if a line
+// that counts came before, as one nearly always did, and again in the rare
+// case that none did (its first line that counts may then be a header).
+void EvaluateRange(Batch& batch, std::uint64_t range, RangeNumbering& numbering,
+                   const StreamOptions& options, const detail::RowPrefix& prefix) {
+  const bool numbersFirst = prefix.lineNumbers || range == 0;
+  if (numbersFirst) {
+    Follow(batch, numbering.Before(range));
+  } else {
+    batch.seenBefore = true;
+  }
+  detail::EvaluateBatch(batch, options, prefix);
+  if (numbersFirst) return;
+  const RangeSummary before = numbering.Before(range);
+  Follow(batch, before);
+  if (!before.seenLine) {
+    batch.ClearResults();
+    detail::EvaluateBatch(batch, options, prefix);
   }
 }
 
@@ -256,9 +285,8 @@ FileResult ProcessFile(int descriptor, std::uint64_t size, std::ostream& out, st
         const std::uint64_t end = std::min(size, begin + rangeBytes);
         batch.text.reserve(end - begin + TypicalLineBytes);
         batch.lines.reserve((end - begin) / TypicalLineBytes);
-        const RangeSummary own = RangeCutter(descriptor, size, batch, error).Cut(begin, end);
-        Renumber(batch, numbering.Publish(range, own));
-        detail::EvaluateBatch(batch, options, prefix);
+        numbering.Publish(range, RangeCutter(descriptor, size, batch, error).Cut(begin, end));
+        EvaluateRange(batch, range, numbering, options, prefix);
       });
     }
     batches.Drain();

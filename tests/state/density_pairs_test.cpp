@@ -373,6 +373,11 @@ TEST(DensityPairs, StatesAtTheEdgesComeBack) {
       {"saturated liquid 4e-6 K below Tc", StateFromTX(647.09599379291262, 0.0), true},
       {"saturated vapour 4 ulps below Tc", StateFromTX(647.09599999999955, 1.0), true},
       {"a mixture 2 ulps below Tc", StateFromTX(647.09599999999978, 0.99954993847375173), true},
+      // Two where the ends' rounding jumps, whose nearest T that gives back
+      // both lies 604 and 1352 ulps from the bisection's end at the jump.
+      {"a mixture 3.5e-5 K below Tc", StateFromTX(647.09596504954959, 0.76428263179591927), true},
+      {"another mixture 3.5e-5 K below Tc", StateFromTX(647.09596505014929, 0.805325399643119),
+       true},
       // Region 3 as StateFromTP gives it 8e-10 K below Tc, of a density
       // inside the dome's ends: its pressure lies within the ends' own
       // tolerance of the saturation pressure, and its u between the
@@ -682,6 +687,12 @@ TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
        "density 1100 kg/m^3 is above 1045.27 kg/m^3, its value at 273.15 K and 1000 bar"},
       {"u not a number", StateFromUV(std::nan(""), 1.0), StateError::Kind::NotANumber,
        StateError::Input::InternalEnergy, "internal energy is not a number"},
+      // A mixture 3.5e-5 K below Tc whose (rho, u) no other T meets: the
+      // dome's ends' rounding scatters the isochore's u there by some 1e-7
+      // kJ/kg from one ulp of T to the next.
+      {"an isolated mixture near Tc", StateFromRhoU(321.84810925282295, 2019.2467184549819),
+       StateError::Kind::NoSolution, StateError::Input::InternalEnergy,
+       "kJ/kg: no state to 1e-12 this near the critical point"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

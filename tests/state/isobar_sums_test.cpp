@@ -70,16 +70,20 @@ Properties Region2Own(double T, double p) {
 }
 
 void ExpectAgree(const Properties& split, const Properties& own, double T, double p) {
-  EXPECT_NEAR(split.h, own.h, kBound * std::max(std::fabs(own.h), 1000.0)) << T << " K, " << p;
+  const double hBound = kBound * std::max(std::fabs(own.h), 1000.0);
+  const double sBound = kBound * std::max(std::fabs(own.s), 1.0);
+  const double cpBound = kSlopeBound * std::fabs(own.cp);
+  EXPECT_NEAR(split.h, own.h, hBound) << T << " K, " << p;
   if (!std::isnan(split.s)) {
-    EXPECT_NEAR(split.s, own.s, kBound * std::max(std::fabs(own.s), 1.0)) << T << " K, " << p;
+    EXPECT_NEAR(split.s, own.s, sBound) << T << " K, " << p;
   }
-  EXPECT_NEAR(split.cp, own.cp, kSlopeBound * std::fabs(own.cp)) << T << " K, " << p;
+  EXPECT_NEAR(split.cp, own.cp, cpBound) << T << " K, " << p;
 }
 
 TEST(IsobarSums, Region1AgreesWithThePropertyFunctionsSums) {
   int compared = 0;
-  for (double p = 0.0061; p <= 1000.0; p *= 1.7) {
+  for (int step = 0; 0.0061 * std::pow(1.7, step) <= 1000.0; ++step) {
+    const double p = 0.0061 * std::pow(1.7, step);
     const double Ts = p <= SaturationPressure(kRegion13Temperature) ? SaturationTemperature(p)
                                                                     : kRegion13Temperature;
     for (const double T :
@@ -96,7 +100,8 @@ TEST(IsobarSums, Region1AgreesWithThePropertyFunctionsSums) {
 
 TEST(IsobarSums, Region2AgreesWithThePropertyFunctionsSums) {
   int compared = 0;
-  for (double p = 0x1p-10; p <= 1000.0; p *= 1.7) {
+  for (int step = 0; 0x1p-10 * std::pow(1.7, step) <= 1000.0; ++step) {
+    const double p = 0x1p-10 * std::pow(1.7, step);
     double first = kMinimumTemperature;
     if (p > SaturationPressure(kRegion13Temperature)) {
       first = B23Temperature(std::max(p, 165.3));
