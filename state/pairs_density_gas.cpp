@@ -146,14 +146,17 @@ double WithinRounding(double value, double end) {
 
 // Newton's steps in z alone at the fixed tau of an isotherm: f(z) =
 // z tau - 1 - pi gammaR_pi with pi = a z, f' = tau - a (gammaR_pi +
-// pi gammaR_pipi). From the ideal gas's z = 1 / tau, or half the range's
-// top pressure where that is lower.
+// pi gammaR_pipi), each step changing z by at most half.
 template <typename Sums>
-std::optional<double> SolveOnIsotherm(const GasRegion& region, double T, double rho, Sums sums) {
+std::optional<double> SolveOnIsotherm(const GasRegion& region, double T, double rho, Sums sums,
+                                      bool virialStart) {
   const double a = ScaleOfZ(region, rho);
   const double tau = region.reducingT / T;
-  // (Dense steam's ideal pressure may lie beyond the range's top.)
-  double z = std::min(1.0 / tau, 0.5 * region.highPi / a);
+  // Region 2 from the virial gas's z tau = 1 + a z gammaR_pi(tau, 0),
+  // nearer than the ideal gas's for dense steam (whose ideal pressure may
+  // lie beyond the range's top); region 5, nearly ideal, from the ideal's.
+  const double virial = virialStart ? tau - a * sums(tau, 0.0).rPi : 0.0;
+  double z = std::min(virial > 0.0 ? 1.0 / virial : 1.0 / tau, 0.5 * region.highPi / a);
   for (int step = 0; step < 24; ++step) {
     const double pi = a * z;
     const GasSums g = sums(tau, pi);
@@ -216,13 +219,14 @@ GasRegion Region5OfSteps() {
 }  // namespace
 
 std::optional<double> Region2PressureOnIsotherm(double T, double rho) noexcept {
-  const std::optional<double> p = SolveOnIsotherm(Region2OfSteps(), T, rho, Region2IsothermSums);
+  const std::optional<double> p =
+      SolveOnIsotherm(Region2OfSteps(), T, rho, Region2IsothermSums, true);
   if (!p || !(*p <= kMaximumPressure)) return std::nullopt;
   return p;
 }
 
 std::optional<double> Region5PressureOnIsotherm(double T, double rho) noexcept {
-  const std::optional<double> p = SolveOnIsotherm(Region5OfSteps(), T, rho, Region5Sums);
+  const std::optional<double> p = SolveOnIsotherm(Region5OfSteps(), T, rho, Region5Sums, false);
   if (!p || !(*p <= kRegion5MaximumPressure)) return std::nullopt;
   return p;
 }
