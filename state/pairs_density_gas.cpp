@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/exponential.hpp"
 #include "engine/region2.hpp"
 #include "engine/region5.hpp"
 #include "vapomatic/constants.hpp"
@@ -241,6 +242,41 @@ std::optional<double> Region5TemperatureOnIsobar(double p, double rho) noexcept 
   const std::optional<double> T = SolveOnIsobar(Region5OfSteps(), p, rho, Region5Sums);
   if (!T || !(*T > kMaximumTemperature && *T <= kRegion5MaximumTemperature)) return std::nullopt;
   return T;
+}
+
+std::optional<double> Region5PressureOfEntropy(double T, double s) noexcept {
+  // s / R = tau gamma_tau - gamma =: sigma; in x = ln pi the ideal part is
+  // c(tau) - x, and dsigma/dx = tau pi gammaR_pitau - 1 - pi gammaR_pi
+  // (about -1: the residual part is a few per cent at most in region 5).
+  const double tau = Region5Tau(T);
+  const double perTau = T / 1000.0;
+  const double target = s / kGasConstant;
+  // At pi = 0 (with ln pi left out) the sums give c(tau) alone.
+  const Region5StepSums ideal = Region5StepDerivatives(tau, perTau, 0.0, 0.0);
+  // The ideal gas's ln pi, held at the range's top: near 1073.15 K and 500
+  // bar the residual part lowers s by a few per cent, and the ideal gas
+  // puts the state beyond the top.
+  static const double topX = std::log(kMPaPerBar * kRegion5MaximumPressure);
+  static const double highX = std::log(1.1 * kMPaPerBar * kRegion5MaximumPressure);
+  double x = std::min(tau * ideal.gammaTau - ideal.gamma - target, topX);
+  for (int step = 0; step < 8; ++step) {
+    if (!(x <= highX)) return std::nullopt;
+    const double pi = Exp(x);
+    const Region5StepSums g = Region5StepDerivatives(tau, perTau, pi, x);
+    const double sigma = tau * g.gammaTau - g.gamma;
+    const double slope = tau * pi * g.residualPiTau - 1.0 - pi * g.residualPi;
+    const double dx = (sigma - target) / slope;
+    x -= dx;
+    // Newton's error after a step is about the square of the step: below
+    // 1e-8 it is down to the rounding (x is ln pi, so dx is p's relative
+    // change).
+    if (std::fabs(dx) <= 1e-8) {
+      const double p = WithinRounding(Exp(x) / kMPaPerBar, kRegion5MaximumPressure);
+      if (!(p > 0.0 && p <= kRegion5MaximumPressure)) return std::nullopt;
+      return p;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) noexcept {

@@ -39,6 +39,14 @@ struct GasRoot {
 [[nodiscard]] std::optional<double> Region2TemperatureOnIsobar(double p, double rho) noexcept;
 [[nodiscard]] std::optional<double> Region5TemperatureOnIsobar(double p, double rho) noexcept;
 
+// The pressure (bar) of region 5's equation at which its entropy at T is s
+// (kJ/(kg K)), by Newton's steps in ln pi at the fixed tau of T from the
+// ideal gas's (whose s falls by R per unit of ln p); none where the steps
+// leave region 5's range of p or do not settle. The isotherm's s falls
+// with p all the way (the steam expands on heating), so the root is the
+// only state. The caller makes the state from (T, p) and holds it against s.
+[[nodiscard]] std::optional<double> Region5PressureOfEntropy(double T, double s) noexcept;
+
 // Region 2's highest density, at 863.15 K and 1000 bar (the B23 line's
 // top), kg/m^3.
 [[nodiscard]] double Region2DensestState() noexcept;

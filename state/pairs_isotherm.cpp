@@ -792,10 +792,28 @@ StateResult FromTRho(double T, double rho) {
   return SolveOnIsotherm(IsothermProperty::Density, T, rho, PhaseHint::None);
 }
 
+// Region 5's (T, s) from Newton's steps of its own equation in ln p: its
+// isotherms hold one state of each entropy, whatever the hint; none where
+// the steps find no region 5 state that gives back s (the search then
+// tells the limit).
+std::optional<StateResult> Region5ByEntropy(double T, double s) {
+  if (!(T > kMaximumTemperature)) return std::nullopt;
+  const std::optional<double> p = Region5PressureOfEntropy(T, s);
+  if (!p) return std::nullopt;
+  StateResult state = StateFromTP(T, *p);
+  if (state && state->region == 5 && state->temperature == T && MeetsEntropy(state->entropy, s)) {
+    return state;
+  }
+  return std::nullopt;
+}
+
 StateResult FromTY(IsothermProperty property, double T, double y, PhaseHint hint) {
   if (auto error = CheckTemperature(T)) return *error;
   const Input input = property == IsothermProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
   if (std::isnan(y)) return NotANumberError(input);
+  if (property == IsothermProperty::Entropy) {
+    if (auto direct = Region5ByEntropy(T, y)) return *direct;
+  }
   return SolveOnIsotherm(property, T, y, hint);
 }
 

@@ -561,6 +561,37 @@ TEST(DensityPairs, SteamComesBackAsItself) {
   }
 }
 
+// Region 5's isotherms hold one state of each entropy: its (T, s), taken by
+// Newton's steps of its own equation in ln p, gives that state whatever the
+// hint, at the range's corners, the seam at 1073.15 K and the most dilute
+// steam too (where s reaches far above the ideal gas's tables).
+TEST(DensityPairs, Region5EntropyComesBackWithEveryHint) {
+  const double seam = std::nextafter(1073.15, 2000.0);
+  const Point cases[] = {
+      {seam, 1e-300},   {seam, 1e-6},
+      {seam, 500.0},    {1200.0, 100.0},
+      {1500.0, 5.0},    {1500.0, 1e-300},
+      {2000.0, 300.0},  {2273.15, 1e-6},
+      {2273.15, 500.0}, {std::nextafter(2273.15, 0.0), std::nextafter(500.0, 0.0)},
+  };
+  for (const Point& at : cases) {
+    SCOPED_TRACE(testing::Message() << at.T << " K, " << at.p << " bar");
+    const StateResult made = StateFromTP(at.T, at.p);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->region, 5);
+    for (const StateResult& back :
+         {StateFromTS(at.T, made->entropy), StateFromTS(at.T, made->entropy, PhaseHint::Liquid),
+          StateFromTS(at.T, made->entropy, PhaseHint::Vapour)}) {
+      ASSERT_TRUE(back) << back.error().message();
+      EXPECT_EQ(back->region, 5);
+      EXPECT_EQ(back->temperature, at.T);
+      // s falls by R per unit of ln p: p to the few ulps that s tells apart.
+      EXPECT_LE(Relative(back->pressure, at.p, 0.0), 1e-13) << back->pressure;
+      EXPECT_LE(Relative(back->entropy, made->entropy, 0.0), 1e-15);
+    }
+  }
+}
+
 // The corners and edges of regions 1, 2 and 5, where the regions' own
 // steps in one unknown meet their range's ends, the saturation line, the
 // B23 line and the seam at 1073.15 K, come back from (T, rho) and (p, rho)
