@@ -279,6 +279,44 @@ std::optional<double> Region5PressureOfEntropy(double T, double s) noexcept {
   return std::nullopt;
 }
 
+std::optional<double> Region5PressureOfEnthalpy(double T, double h) noexcept {
+  const double tau = Region5Tau(T);
+  const double perTau = T / 1000.0;
+  // h / (R T tau) = h / (R T*): gamma_tau's target.
+  const double target = h / (kGasConstant * 1000.0);
+  const double topPi = kMPaPerBar * kRegion5MaximumPressure;
+  const auto sums = [&](double pi) { return Region5StepDerivatives(tau, perTau, pi, 0.0); };
+  // gammaR_pitau is a quadratic in pi: one sign at both ends of the range
+  // and at its extreme between them (where gammaR_pipitau, linear in pi,
+  // is 0), or the isotherm's h may turn back.
+  const Region5StepSums atZero = sums(0.0);
+  const Region5StepSums atTop = sums(topPi);
+  const double slopeAtZero = atZero.residualPiTau;
+  if (!(slopeAtZero * atTop.residualPiTau > 0.0)) return std::nullopt;
+  const double bend = atTop.residualPiPiTau - atZero.residualPiPiTau;
+  if (bend != 0.0) {
+    const double extreme = -atZero.residualPiPiTau / bend * topPi;
+    if (extreme > 0.0 && extreme < topPi && !(sums(extreme).residualPiTau * slopeAtZero > 0.0)) {
+      return std::nullopt;
+    }
+  }
+  double pi = (target - atZero.gammaTau) / slopeAtZero;
+  for (int step = 0; step < 8; ++step) {
+    if (!(pi > 0.0 && pi <= 1.1 * topPi)) return std::nullopt;
+    const Region5StepSums g = sums(pi);
+    const double dPi = (g.gammaTau - target) / g.residualPiTau;
+    pi -= dPi;
+    // Newton's error after a step is about the square of the step: below
+    // 1e-8 relative it is down to the rounding.
+    if (std::fabs(dPi) <= 1e-8 * pi) {
+      const double p = WithinRounding(pi / kMPaPerBar, kRegion5MaximumPressure);
+      if (!(p > 0.0 && p <= kRegion5MaximumPressure)) return std::nullopt;
+      return p;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) noexcept {
   // Others than region 5's states go the isochore's way at once (the
   // margins only keep its edges' own states on this path).

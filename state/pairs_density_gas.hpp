@@ -47,6 +47,15 @@ struct GasRoot {
 // only state. The caller makes the state from (T, p) and holds it against s.
 [[nodiscard]] std::optional<double> Region5PressureOfEntropy(double T, double s) noexcept;
 
+// The pressure (bar) of region 5's equation at which its enthalpy at T is
+// h (kJ/kg), by Newton's steps in pi at the fixed tau of T: h / (R T tau)
+// is gamma_tau, whose residual part is a cubic in pi; none where that cubic
+// is not monotonic over region 5's range of p (two states may share h:
+// the caller's search tells them apart), or the steps leave the range or
+// do not settle. The caller makes the state from (T, p) and holds it
+// against h.
+[[nodiscard]] std::optional<double> Region5PressureOfEnthalpy(double T, double h) noexcept;
+
 // Region 2's highest density, at 863.15 K and 1000 bar (the B23 line's
 // top), kg/m^3.
 [[nodiscard]] double Region2DensestState() noexcept;

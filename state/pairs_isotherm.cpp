@@ -792,16 +792,20 @@ StateResult FromTRho(double T, double rho) {
   return SolveOnIsotherm(IsothermProperty::Density, T, rho, PhaseHint::None);
 }
 
-// Region 5's (T, s) from Newton's steps of its own equation in ln p: its
-// isotherms hold one state of each entropy, whatever the hint; none where
-// the steps find no region 5 state that gives back s (the search then
-// tells the limit).
-std::optional<StateResult> Region5ByEntropy(double T, double s) {
+// Region 5's (T, s) and (T, h) from Newton's steps of its own equation in
+// ln p or in p: its isotherms hold one state of each entropy, and of each
+// enthalpy where h is monotonic on the isotherm, whatever the hint; none
+// where the steps find no region 5 state that gives back the value (the
+// search then tells the limit, or the states apart).
+std::optional<StateResult> Region5Directly(IsothermProperty property, double T, double y) {
   if (!(T > kMaximumTemperature)) return std::nullopt;
-  const std::optional<double> p = Region5PressureOfEntropy(T, s);
+  const bool entropy = property == IsothermProperty::Entropy;
+  const std::optional<double> p =
+      entropy ? Region5PressureOfEntropy(T, y) : Region5PressureOfEnthalpy(T, y);
   if (!p) return std::nullopt;
   StateResult state = StateFromTP(T, *p);
-  if (state && state->region == 5 && state->temperature == T && MeetsEntropy(state->entropy, s)) {
+  if (state && state->region == 5 && state->temperature == T &&
+      (entropy ? MeetsEntropy(state->entropy, y) : MeetsEnthalpy(state->enthalpy, y))) {
     return state;
   }
   return std::nullopt;
@@ -811,9 +815,7 @@ StateResult FromTY(IsothermProperty property, double T, double y, PhaseHint hint
   if (auto error = CheckTemperature(T)) return *error;
   const Input input = property == IsothermProperty::Enthalpy ? Input::Enthalpy : Input::Entropy;
   if (std::isnan(y)) return NotANumberError(input);
-  if (property == IsothermProperty::Entropy) {
-    if (auto direct = Region5ByEntropy(T, y)) return *direct;
-  }
+  if (auto direct = Region5Directly(property, T, y)) return *direct;
   return SolveOnIsotherm(property, T, y, hint);
 }
 

@@ -561,11 +561,11 @@ TEST(DensityPairs, SteamComesBackAsItself) {
   }
 }
 
-// Region 5's isotherms hold one state of each entropy: its (T, s), taken by
-// Newton's steps of its own equation in ln p, gives that state whatever the
-// hint, at the range's corners, the seam at 1073.15 K and the most dilute
-// steam too (where s reaches far above the ideal gas's tables).
-TEST(DensityPairs, Region5EntropyComesBackWithEveryHint) {
+// Region 5's isotherms hold one state of each entropy and enthalpy: its
+// (T, s) and (T, h), taken by Newton's steps of its own equation in ln p or
+// p, give that state whatever the hint, at the range's corners, the seam at 1073.15 K and the most
+// dilute steam too (where s reaches far above the ideal gas's tables).
+TEST(DensityPairs, Region5EntropyAndEnthalpyComeBackWithEveryHint) {
   const double seam = std::nextafter(1073.15, 2000.0);
   const Point cases[] = {
       {seam, 1e-300},   {seam, 1e-6},
@@ -588,6 +588,22 @@ TEST(DensityPairs, Region5EntropyComesBackWithEveryHint) {
       // s falls by R per unit of ln p: p to the few ulps that s tells apart.
       EXPECT_LE(Relative(back->pressure, at.p, 0.0), 1e-13) << back->pressure;
       EXPECT_LE(Relative(back->entropy, made->entropy, 0.0), 1e-15);
+    }
+    // h hardly depends on p in dilute steam (its residual part is linear in
+    // p there), so the pressure is only as close as h's rounding tells it,
+    // and below about 1 bar each hint may take another of the pressures
+    // whose h rounds to the input; above, the hints give the one state.
+    const StateResult byH = StateFromTH(at.T, made->enthalpy);
+    ASSERT_TRUE(byH) << byH.error().message();
+    EXPECT_EQ(byH->region, 5);
+    EXPECT_EQ(byH->temperature, at.T);
+    EXPECT_LE(Relative(byH->enthalpy, made->enthalpy, 0.0), 1e-12);
+    if (at.p < 1.0) continue;
+    EXPECT_LE(Relative(byH->pressure, at.p, 0.0), 1e-9) << byH->pressure;
+    for (const PhaseHint hint : {PhaseHint::Liquid, PhaseHint::Vapour}) {
+      const StateResult hinted = StateFromTH(at.T, made->enthalpy, hint);
+      ASSERT_TRUE(hinted) << hinted.error().message();
+      EXPECT_LE(Relative(hinted->pressure, byH->pressure, 0.0), 1e-9);
     }
   }
 }
