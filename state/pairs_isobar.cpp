@@ -1041,7 +1041,7 @@ constexpr std::array<double, kRegion5Degree> kRegion5Points = [] {
 using Region5Polynomial = std::array<double, kRegion5Degree>;
 
 struct Region5Line {
-  Region5Polynomial value;  // T, by Newton's form in q
+  Region5Polynomial value;  // T, by powers of q
   Region5Polynomial slope;  // dT/dz times the z cell's width, likewise
 };
 
@@ -1083,10 +1083,32 @@ Region5Polynomial Through(Region5Polynomial f) {
   return f;
 }
 
-double Along(const Region5Polynomial& c, double q) {
-  double r = c[kRegion5Degree - 1];
-  for (int k = kRegion5Degree - 2; k >= 0; --k) r = r * (q - kRegion5Points[k]) + c[k];
-  return r;
+// The same polynomial by its powers of q: Newton's form multiplied out.
+Region5Polynomial Powers(const Region5Polynomial& newton) {
+  Region5Polynomial c{};
+  c[0] = newton[kRegion5Degree - 1];
+  for (int k = kRegion5Degree - 2; k >= 0; --k) {
+    // c = c (q - x_k) + newton_k
+    for (int m = kRegion5Degree - 1; m >= 1; --m) c[m] = c[m - 1] - kRegion5Points[k] * c[m];
+    c[0] = newton[k] - kRegion5Points[k] * c[0];
+  }
+  return c;
+}
+
+// The powers q^2 and q^4 that Estrin's scheme shares between polynomials.
+struct Region5Powers {
+  double q;
+  double q2;
+  double q4;
+};
+
+// By Estrin's scheme: its chain of dependent operations is three products
+// and sums long, not seven as by Horner's rule, and the start waits on it.
+static_assert(kRegion5Degree == 8, "Along takes eight powers");
+double Along(const Region5Polynomial& c, const Region5Powers& x) {
+  const double low = (c[0] + c[1] * x.q) + x.q2 * (c[2] + c[3] * x.q);
+  const double high = (c[4] + c[5] * x.q) + x.q2 * (c[6] + c[7] * x.q);
+  return low + x.q4 * high;
 }
 
 Region5Table MakeRegion5Table(IsobarProperty which) {
@@ -1116,7 +1138,7 @@ Region5Table MakeRegion5Table(IsobarProperty which) {
       guess = T[k];
       slope[k] = width / Region5Z(which, T[k], p).cp;
     }
-    table.lines[j] = {Through(T), Through(slope)};
+    table.lines[j] = {Powers(Through(T)), Powers(Through(slope))};
   }
   // The pressure tables' bound of y'' over region 5's part, in every cell.
   const int entropy = which == IsobarProperty::Entropy ? 1 : 0;
@@ -1148,12 +1170,14 @@ double Region5Start(const Region5Table& table, double z, double p) {
   const int j = static_cast<int>(x);
   const double t = x - j;
   const double q = p * (1.0 / 500.0);
+  const double q2 = q * q;
+  const Region5Powers powers{q, q2, q2 * q2};
   const Region5Line& a = table.lines[j];
   const Region5Line& b = table.lines[j + 1];
-  const double y0 = Along(a.value, q);
-  const double y1 = Along(b.value, q);
-  const double m0 = Along(a.slope, q);
-  const double m1 = Along(b.slope, q);
+  const double y0 = Along(a.value, powers);
+  const double y1 = Along(b.value, powers);
+  const double m0 = Along(a.slope, powers);
+  const double m1 = Along(b.slope, powers);
   const double t2 = t * t;
   const double t3 = t2 * t;
   return y0 + t * m0 + t2 * (3.0 * (y1 - y0) - 2.0 * m0 - m1) + t3 * (2.0 * (y0 - y1) + m0 + m1);
