@@ -1,7 +1,10 @@
 // The state from a pressure and a density, (p, rho) and (p, v), and from a
 // density and an internal energy, (rho, u) and (u, v).
 //
-// (p, rho) searches the isobar: regions 1, 2 and 5 in T, where the density
+// (p, rho) takes first the Newton steps in T of one region's own equation
+// (regions 1, 2 and 5 in pairs_density_liquid.cpp and pairs_density_gas.cpp),
+// and where those find no state, or the isobar may hold it twice or beside
+// a seam, searches the isobar: regions 1, 2 and 5 in T, where the density
 // falls with T (and rises below about 277 K in liquid, up to its maximum);
 // region 3 from its own equation at the given rho, in T, where p(T, rho)
 // rises with T; the mixture inside the dome, of quality by mass from the
@@ -377,11 +380,69 @@ StateResult StateOfIsobarFound(double p, double rho, const IsobarFound& f) {
   return StateFromPX(p, f.x);
 }
 
+// Regions 1, 2 and 5 from Newton's steps of the region's own equation in T
+// at p, where the isobar has rho once: steam from the ideal gas's T, liquid
+// (denser than any steam) from 450 K. None where the steps find no state
+// that the region test gives to the region and that gives back rho; nor
+// where the isobar may hold rho twice or the search's choice between two
+// sides of a seam matters: cold liquid of a density that 273.15 K's reaches
+// (the density rises with T up to its maximum near 277 K), a T within
+// 1e-4 of the saturation temperature (the dome's end and the region beside
+// it are one state, the mixture's) or within 1 K of 1073.15 K, where regions
+// 2 and 5 may share a density.
+std::optional<StateResult> GibbsOnIsobar(double p, double rho) {
+  constexpr double kKPaPerBar = 100.0;
+  constexpr double kLiquidStart = 450.0;
+  constexpr double kSeamWidth = 1.0;  // K
+  int region = 0;
+  std::optional<double> T;
+  if (rho <= Region2DensestState()) {
+    const double ideal = p * kKPaPerBar / (rho * kGasConstant);
+    if (ideal > kMaximumTemperature && p <= kRegion5MaximumPressure) {
+      region = 5;
+      T = Region5TemperatureOnIsobar(p, rho);
+      if (T && !(*T > kMaximumTemperature + kSeamWidth)) return std::nullopt;
+    } else {
+      region = 2;
+      T = Region2TemperatureOnIsobar(p, rho);
+      if (T && *T >= kMaximumTemperature - kSeamWidth && p <= kRegion5MaximumPressure) {
+        return std::nullopt;
+      }
+      // Region 2's equation carried past the B23 line into region 3's
+      // states: the search's (without the state made from (T, p) first).
+      if (T && p >= kB23MinimumPressure && *T < (1.0 - 1e-9) * B23Temperature(p)) {
+        return std::nullopt;
+      }
+    }
+  }
+  if (!T) {
+    region = 1;
+    T = Region1TemperatureOnIsobar(p, rho, kLiquidStart);
+    if (!T) return std::nullopt;
+    constexpr double kAboveDensityMaximum = 300.0;  // K
+    if (*T < kAboveDensityMaximum &&
+        !(rho < GibbsDensity(PairRegion::One, kMinimumTemperature, p).y)) {
+      return std::nullopt;
+    }
+  }
+  if (p < kCriticalPressure && *T < 1.0001 * kCriticalTemperature) {
+    const double Ts = SaturationLineTemperature(p);
+    if (!(std::fabs(*T - Ts) > 1e-4 * Ts)) return std::nullopt;
+  }
+  StateResult state = StateFromTP(*T, p);
+  if (state && state->region == region && state->pressure == p &&
+      std::fabs(state->density - rho) <= 1e-12 * rho) {
+    return state;
+  }
+  return std::nullopt;
+}
+
 StateResult FromPRho(double p, double rho, PhaseHint hint) {
   if (std::isnan(p)) return NotANumberError(Input::Pressure);
   if (!(p > 0.0) || p > kMaximumPressure) return PressureRangeError(p);
   if (std::isnan(rho)) return NotANumberError(Input::Density);
   if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
+  if (std::optional<StateResult> direct = GibbsOnIsobar(p, rho)) return *direct;
 
   const IsobarLayout layout = LayoutOf(p);
   IsobarSearch search;

@@ -47,6 +47,18 @@ GasSums Region2Sums(double tau, double pi) {
   return {idealTau + rTau, idealTauTau + rTauTau, rPi, rPiPi, rPiTau};
 }
 
+// Only the residual sums that the steps of one unknown take: at a fixed
+// tau gammaR_pi and gammaR_pipi, at a fixed pi gammaR_pi and gammaR_pitau.
+GasSums Region2IsothermSums(double tau, double pi) {
+  const auto [rPi, rPiPi] = Region2ResidualSums<kRegion2Pi, kRegion2PiPi>(tau, pi);
+  return {0.0, 0.0, rPi, rPiPi, 0.0};
+}
+
+GasSums Region2IsobarSums(double tau, double pi) {
+  const auto [rPi, rPiTau] = Region2ResidualSums<kRegion2Pi, kRegion2PiTau>(tau, pi);
+  return {0.0, 0.0, rPi, 0.0, rPiTau};
+}
+
 // The region's side of the steps: its reducing temperature, and the range of
 // tau and pi that a step may reach on its way (a little past the region's
 // own: a step well beyond it says that the state is not the region's).
@@ -132,7 +144,104 @@ double WithinRounding(double value, double end) {
   return value > end && value <= end * (1.0 + 1e-14) ? end : value;
 }
 
+// Newton's steps in z alone at the fixed tau of an isotherm: f(z) =
+// z tau - 1 - pi gammaR_pi with pi = a z, f' = tau - a (gammaR_pi +
+// pi gammaR_pipi), each step changing z by at most half.
+template <typename Sums>
+std::optional<double> SolveOnIsotherm(const GasRegion& region, double T, double rho, Sums sums,
+                                      bool virialStart) {
+  const double a = ScaleOfZ(region, rho);
+  const double tau = region.reducingT / T;
+  // Region 2 from the virial gas's z tau = 1 + a z gammaR_pi(tau, 0),
+  // nearer than the ideal gas's for dense steam (whose ideal pressure may
+  // lie beyond the range's top); region 5, nearly ideal, from the ideal's.
+  const double virial = virialStart ? tau - a * sums(tau, 0.0).rPi : 0.0;
+  double z = std::min(virial > 0.0 ? 1.0 / virial : 1.0 / tau, 0.5 * region.highPi / a);
+  for (int step = 0; step < 24; ++step) {
+    const double pi = a * z;
+    const GasSums g = sums(tau, pi);
+    const double f = z * tau - 1.0 - pi * g.rPi;
+    const double slope = tau - a * (g.rPi + pi * g.rPiPi);
+    // Dense steam lies far below the ideal gas's pressure, where a full
+    // step from it would overshoot to nothing: a step changes z by at most
+    // half.
+    const double dZ = std::clamp(f / slope, -0.5 * z, 0.5 * z);
+    z -= dZ;
+    if (!(a * z > 0.0 && a * z <= region.highPi)) return std::nullopt;
+    if (std::fabs(dZ) <= 1e-8 * z) return a * z / kMPaPerBar;
+  }
+  return std::nullopt;
+}
+
+// Newton's steps in tau alone at the fixed pi of an isobar: f(tau) =
+// z tau - 1 - pi gammaR_pi with z = pi / a, f' = z - pi gammaR_pitau, from
+// a start tau.
+template <typename Sums>
+std::optional<double> SolveOnIsobar(const GasRegion& region, double p, double rho, double tau,
+                                    Sums sums) {
+  const double a = ScaleOfZ(region, rho);
+  const double pi = kMPaPerBar * p;
+  const double z = pi / a;
+  for (int step = 0; step < 24; ++step) {
+    const GasSums g = sums(tau, pi);
+    const double f = z * tau - 1.0 - pi * g.rPi;
+    const double slope = z - pi * g.rPiTau;
+    // A step changes tau by at most a tenth: the residual part grows
+    // steeply towards the cold side.
+    const double dTau = std::clamp(f / slope, -0.1 * tau, 0.1 * tau);
+    tau -= dTau;
+    if (!(tau >= region.lowTau && tau <= region.highTau)) return std::nullopt;
+    if (std::fabs(dTau) <= 1e-8 * tau) return region.reducingT / tau;
+  }
+  return std::nullopt;
+}
+
+// From the ideal gas's tau = a / pi; dense steam, far hotter than the
+// ideal gas at its p (where the residual part is steepest), from the
+// region's hot end, whose first step overshoots no farther than the root.
+template <typename Sums>
+std::optional<double> SolveOnIsobar(const GasRegion& region, double p, double rho, Sums sums) {
+  const double ideal = ScaleOfZ(region, rho) / (kMPaPerBar * p);
+  if (std::optional<double> T = SolveOnIsobar(region, p, rho, ideal, sums)) return T;
+  return SolveOnIsobar(region, p, rho, region.lowTau, sums);
+}
+
+GasRegion Region2OfSteps() {
+  return GasRegionOf(Region2Tau(1.0), kMinimumTemperature - 20.0, kMaximumTemperature + 20.0,
+                     1.1 * kMPaPerBar * kMaximumPressure);
+}
+
+GasRegion Region5OfSteps() {
+  return GasRegionOf(Region5Tau(1.0), kMaximumTemperature - 20.0, kRegion5MaximumTemperature + 20.0,
+                     1.1 * kMPaPerBar * kRegion5MaximumPressure);
+}
+
 }  // namespace
+
+std::optional<double> Region2PressureOnIsotherm(double T, double rho) noexcept {
+  const std::optional<double> p =
+      SolveOnIsotherm(Region2OfSteps(), T, rho, Region2IsothermSums, true);
+  if (!p || !(*p <= kMaximumPressure)) return std::nullopt;
+  return p;
+}
+
+std::optional<double> Region5PressureOnIsotherm(double T, double rho) noexcept {
+  const std::optional<double> p = SolveOnIsotherm(Region5OfSteps(), T, rho, Region5Sums, false);
+  if (!p || !(*p <= kRegion5MaximumPressure)) return std::nullopt;
+  return p;
+}
+
+std::optional<double> Region2TemperatureOnIsobar(double p, double rho) noexcept {
+  const std::optional<double> T = SolveOnIsobar(Region2OfSteps(), p, rho, Region2IsobarSums);
+  if (!T || !(*T >= kMinimumTemperature && *T <= kMaximumTemperature)) return std::nullopt;
+  return T;
+}
+
+std::optional<double> Region5TemperatureOnIsobar(double p, double rho) noexcept {
+  const std::optional<double> T = SolveOnIsobar(Region5OfSteps(), p, rho, Region5Sums);
+  if (!T || !(*T > kMaximumTemperature && *T <= kRegion5MaximumTemperature)) return std::nullopt;
+  return T;
+}
 
 std::optional<GasRoot> Region5OnIsochore(double rho, double u, double guessT) noexcept {
   // Others than region 5's states go the isochore's way at once (the

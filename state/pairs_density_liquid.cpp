@@ -66,4 +66,57 @@ std::optional<LiquidRoot> Region1OnIsochore(double rho, double u, double startT,
   return std::nullopt;
 }
 
+namespace {
+
+constexpr double kKPaPerBar = kPascalPerBar / 1000.0;  // 100
+
+// b = p* / (rho R T*): gamma_pi = b tau where the density is rho.
+double ScaleOfB(double rho) {
+  return (1.0 / Region1Pi(1.0)) * kKPaPerBar / (rho * kGasConstant * Region1Tau(1.0));
+}
+
+}  // namespace
+
+std::optional<double> Region1PressureOnIsotherm(double T, double rho) noexcept {
+  const double tau = Region1Tau(T);
+  const double bTau = ScaleOfB(rho) * tau;
+  const double highPi = 1.05 * Region1Pi(kMaximumPressure);
+  // The liquid's gamma_pi is nearly linear in pi: any start in the range
+  // settles in a few steps.
+  double pi = Region1Pi(100.0);
+  for (int step = 0; step < 12; ++step) {
+    const auto [gPi, gPiPi] = Region1Sums<kRegion1Pi, kRegion1PiPi>(tau, pi);
+    const double dPi = (gPi - bTau) / gPiPi;
+    pi -= dPi;
+    if (!(pi > 0.0 && pi <= highPi)) return std::nullopt;
+    if (std::fabs(dPi) <= 1e-8 * pi) {
+      const double p = pi / Region1Pi(1.0);
+      if (!(p <= kMaximumPressure)) return std::nullopt;
+      return p;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> Region1TemperatureOnIsobar(double p, double rho, double startT) noexcept {
+  const double pi = Region1Pi(p);
+  const double b = ScaleOfB(rho);
+  const double reducingT = Region1Tau(1.0);
+  const double lowTau = reducingT / (kRegion13Temperature + 5.0);
+  const double highTau = reducingT / (kMinimumTemperature - 5.0);
+  double tau = reducingT / startT;
+  for (int step = 0; step < 16; ++step) {
+    const auto [gPi, gPiTau] = Region1Sums<kRegion1Pi, kRegion1PiTau>(tau, pi);
+    const double dTau = (gPi - b * tau) / (gPiTau - b);
+    tau -= dTau;
+    if (!(tau >= lowTau && tau <= highTau)) return std::nullopt;
+    if (std::fabs(dTau) <= 1e-8 * tau) {
+      const double T = reducingT / tau;
+      if (!(T >= kMinimumTemperature && T <= kRegion13Temperature)) return std::nullopt;
+      return T;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace vapomatic::detail

@@ -7,7 +7,10 @@
 // region 3 beyond it, in rho, around the dome below Tc. Each piece gives its
 // roots (state/pairs_curves.hpp); the dome gives the mixture of quality by
 // mass. The state found is made by the state functions and held against
-// the input.
+// the input. (T, rho) takes first region 3's equation at (T, rho) itself
+// above Tc, then the Newton steps in p of one Gibbs-energy region's
+// (pairs_density_liquid.cpp, pairs_density_gas.cpp), and lays out the
+// isotherm only where those find no state.
 #include "state/pairs_isotherm.hpp"
 
 #include <algorithm>
@@ -22,6 +25,8 @@
 #include "state/errors.hpp"
 #include "state/pairs_curve_errors.hpp"
 #include "state/pairs_curves.hpp"
+#include "state/pairs_density_gas.hpp"
+#include "state/pairs_density_liquid.hpp"
 #include "state/pairs_equations.hpp"
 #include "state/pairs_saturation.hpp"
 #include "state/pairs_solve.hpp"
@@ -747,11 +752,43 @@ std::optional<StateResult> Region3Directly(double T, double rho) {
   return StateResult(Region3StateAt(T, p, rho));
 }
 
+// Regions 1, 2 and 5 from Newton's steps of the region's own equation in
+// p at T (the isotherm's density rises with p in each), the region chosen
+// by T and, below 623.15 K, by rho's side of the critical density; none
+// where the steps find no state that the region test gives to the region
+// and that gives back rho, or one within rounding of the saturation
+// pressure (where the search tells the dome's end from the region's).
+std::optional<StateResult> GibbsDirectly(double T, double rho) {
+  int region = 2;
+  std::optional<double> p;
+  if (T > kMaximumTemperature) {
+    region = 5;
+    p = Region5PressureOnIsotherm(T, rho);
+  } else if (T <= kRegion13Temperature && rho > kCriticalDensity) {
+    region = 1;
+    p = Region1PressureOnIsotherm(T, rho);
+  } else {
+    p = Region2PressureOnIsotherm(T, rho);
+  }
+  if (!p) return std::nullopt;
+  if (T <= kRegion13Temperature) {
+    const double ps = SaturationPressure(T);
+    if (std::fabs(*p - ps) <= 1e-9 * ps) return std::nullopt;
+  }
+  StateResult state = StateFromTP(T, *p);
+  if (state && state->region == region && state->temperature == T &&
+      std::fabs(state->density - rho) <= 1e-12 * rho) {
+    return state;
+  }
+  return std::nullopt;
+}
+
 StateResult FromTRho(double T, double rho) {
   if (auto error = CheckTemperature(T)) return *error;
   if (std::isnan(rho)) return NotANumberError(Input::Density);
   if (!(rho > 0.0)) return NotAboveLimit(Input::Density, rho, 0.0);
   if (auto direct = Region3Directly(T, rho)) return *direct;
+  if (auto direct = GibbsDirectly(T, rho)) return *direct;
   return SolveOnIsotherm(IsothermProperty::Density, T, rho, PhaseHint::None);
 }
 

@@ -561,6 +561,73 @@ TEST(DensityPairs, SteamComesBackAsItself) {
   }
 }
 
+// The corners and edges of regions 1, 2 and 5, where the regions' own
+// steps in one unknown meet their range's ends, the saturation line, the
+// B23 line and the seam at 1073.15 K, come back from (T, rho) and (p, rho)
+// as themselves: the region, the given T or p to the bit, and the other
+// within the inputs' tolerance. (Region 5's first states at high pressure
+// share their density at p with region 2's last, whose state it is.) Cold liquid below its density
+// maximum shares its density at p with a warmer state, and the hint asks for the colder.
+TEST(DensityPairs, RegionCornersComeBackFromTheDensity) {
+  struct Case {
+    Point at;
+    int region;
+    bool shared = false;  // (p, rho) holds a second, warmer state
+  };
+  const double seam = std::nextafter(1073.15, 2000.0);
+  // (Liquid a few ulps above the line is the dome's end: 1e-7 above it.)
+  const auto above = [](double T) { return SaturationPressure(T) * (1.0 + 1e-7); };
+  const auto below = [](double T) { return std::nextafter(SaturationPressure(T), 0.0); };
+  const Case cases[] = {
+      {{273.15, 1000.0}, 1},
+      {{273.15, above(273.15)}, 1, true},
+      {{275.0, 1.0}, 1, true},
+      {{290.0, 1.0}, 1},
+      {{300.0, above(300.0)}, 1},
+      {{450.0, 500.0}, 1},
+      {{623.15, above(623.15)}, 1},
+      {{623.15, 1000.0}, 1},
+      {{273.16, 1e-300}, 2},
+      {{273.16, below(273.16)}, 2},
+      {{300.0, below(300.0)}, 2},
+      {{623.15, below(623.15)}, 2},
+      {{700.0, B23Pressure(700.0)}, 2},
+      {{863.15, 1000.0}, 2},
+      {{1000.0, 1000.0}, 2},
+      {{1072.5, 50.0}, 2},
+      {{1073.15, 1e-6}, 2},
+      {{1073.15, 1000.0}, 2},
+      {{seam, 1e-6}, 5},
+      {{1074.5, 300.0}, 5},
+      {{1074.5, 500.0}, 5},
+      {{1500.0, 1e-300}, 5},
+      {{2273.15, 1e-6}, 5},
+      {{2273.15, 500.0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at.T << " K, " << c.at.p << " bar");
+    const StateResult made = StateFromTP(c.at.T, c.at.p);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->region, c.region);
+    const double rho = made->density;
+    const StateResult isotherm = StateFromTRho(c.at.T, rho);
+    ASSERT_TRUE(isotherm) << isotherm.error().message();
+    EXPECT_EQ(isotherm->region, c.region);
+    EXPECT_EQ(isotherm->temperature, c.at.T);
+    EXPECT_LE(Relative(isotherm->density, rho, 0.0), 1e-12);
+    // Liquid's pressure follows from its density only to 1e-12 over its
+    // compressibility (a few 1e-5 per bar).
+    EXPECT_LE(Relative(isotherm->pressure, c.at.p, 0.0), c.region == 1 ? 1e-4 : 1e-9);
+    const StateResult isobar =
+        StateFromPRho(c.at.p, rho, c.shared ? PhaseHint::Liquid : PhaseHint::None);
+    ASSERT_TRUE(isobar) << isobar.error().message();
+    EXPECT_EQ(isobar->region, c.region);
+    EXPECT_EQ(isobar->pressure, c.at.p);
+    EXPECT_LE(Relative(isobar->density, rho, 0.0), 1e-12);
+    EXPECT_LE(Relative(isobar->temperature, c.at.T, 0.0), 1e-7);
+  }
+}
+
 TEST(DensityPairs, InputsWithoutAStateAreErrorsNamingTheLimit) {
   struct Case {
     const char* name;
