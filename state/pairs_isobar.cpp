@@ -28,6 +28,7 @@
 #include "state/pairs_isobar.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -998,6 +999,218 @@ std::optional<PairPoint> SolveInTablePart(const TableIsobar& isobar, const Table
   return PairPoint{PairRegion::Three, root.T, p, root.rho, kNaN};
 }
 
+// --- Region 5 directly ----------------------------------------------------
+//
+// Region 5 is nearly an ideal gas: along an isotherm h and s + R ln pi
+// depart from their ideal values by a few sums of powers of pi (pi up to 50
+// in region 5). So T as a function of z (h, or s + R ln pi) and p is a
+// smooth, gently bent curve in p at every z, and the start of region 5's
+// Newton step is read off a table in z alone: at uniformly spaced z, T and
+// dT/dz as polynomials through eight pressures, joined across a z cell by
+// Hermite's cubic; they meet the root within 1e-5 K, a hundredth of the
+// step that the bound of y'' certifies (the tests measure both). That skips
+// locating the pressure cell and the end values; the step taken from it is
+// the same certain step as from the pressure tables, and a value that it
+// does not settle goes their way.
+//
+// The table is made once, at first use, from region 5's own equations (a
+// few thousand evaluations): it is small and it follows those equations
+// wherever they change, with no generated file to keep current.
+
+constexpr int kRegion5Nodes = 512;
+constexpr int kRegion5Degree = 8;  // points of the polynomials in p
+
+// The points in q = p / 500 bar: Chebyshev's extremes on [0, 1], 0 and 1
+// among them, which keep the polynomial's error even across the pressures
+// with no extrapolation at either end.
+constexpr std::array<double, kRegion5Degree> kRegion5Points = [] {
+  std::array<double, kRegion5Degree> q{};
+  // cos(k pi / 7) for k = 0 to 7.
+  constexpr std::array<double, kRegion5Degree> kCos = {1.0,
+                                                       0.90096886790241913,
+                                                       0.62348980185873353,
+                                                       0.22252093395631440,
+                                                       -0.22252093395631440,
+                                                       -0.62348980185873353,
+                                                       -0.90096886790241913,
+                                                       -1.0};
+  for (int k = 0; k < kRegion5Degree; ++k) q[k] = 0.5 * (1.0 - kCos[k]);
+  return q;
+}();
+
+using Region5Polynomial = std::array<double, kRegion5Degree>;
+
+struct Region5Line {
+  Region5Polynomial value;  // T, by powers of q
+  Region5Polynomial slope;  // dT/dz times the z cell's width, likewise
+};
+
+struct Region5Table {
+  double lowest = 0.0;        // z of the first node
+  double inverseWidth = 0.0;  // nodes per unit of z
+  double curvature = 0.0;     // the bound of |d2y/dT2| in region 5 along every isobar
+  std::array<Region5Line, kRegion5Nodes> lines{};
+};
+
+// z of region 5 at (T, p), with dz/dT.
+TableSample Region5Z(IsobarProperty which, double T, double p) {
+  const IsobarCount none{{nullptr}};
+  const double logPi = Region2LogPi(p, Region2Pi(p));
+  const TableSample at = TableValue(PairRegion::Five, which, T, p, logPi, none);
+  if (which == IsobarProperty::Enthalpy) return at;
+  return {at.y + kGasConstant * logPi, at.cp / T};
+}
+
+// The root T of z at p by Newton's steps on region 5's equations, which
+// stay smooth a little beyond its temperatures.
+double Region5Root(IsobarProperty which, double z, double p, double T) {
+  for (int step = 0; step < 60; ++step) {
+    const TableSample at = Region5Z(which, T, p);
+    const double d = (z - at.y) / at.cp;
+    T += d;
+    if (std::fabs(d) < 1e-11 * T) break;
+  }
+  return T;
+}
+
+// Newton's divided differences of values at the points.
+Region5Polynomial Through(Region5Polynomial f) {
+  for (int order = 1; order < kRegion5Degree; ++order) {
+    for (int k = kRegion5Degree - 1; k >= order; --k) {
+      f[k] = (f[k] - f[k - 1]) / (kRegion5Points[k] - kRegion5Points[k - order]);
+    }
+  }
+  return f;
+}
+
+// The same polynomial by its powers of q: Newton's form multiplied out.
+Region5Polynomial Powers(const Region5Polynomial& newton) {
+  Region5Polynomial c{};
+  c[0] = newton[kRegion5Degree - 1];
+  for (int k = kRegion5Degree - 2; k >= 0; --k) {
+    // c = c (q - x_k) + newton_k
+    for (int m = kRegion5Degree - 1; m >= 1; --m) c[m] = c[m - 1] - kRegion5Points[k] * c[m];
+    c[0] = newton[k] - kRegion5Points[k] * c[0];
+  }
+  return c;
+}
+
+// The powers q^2 and q^4 that Estrin's scheme shares between polynomials.
+struct Region5Powers {
+  double q;
+  double q2;
+  double q4;
+};
+
+// By Estrin's scheme: its chain of dependent operations is three products
+// and sums long, not seven as by Horner's rule, and the start waits on it.
+static_assert(kRegion5Degree == 8, "Along takes eight powers");
+double Along(const Region5Polynomial& c, const Region5Powers& x) {
+  const double low = (c[0] + c[1] * x.q) + x.q2 * (c[2] + c[3] * x.q);
+  const double high = (c[4] + c[5] * x.q) + x.q2 * (c[6] + c[7] * x.q);
+  return low + x.q4 * high;
+}
+
+Region5Table MakeRegion5Table(IsobarProperty which) {
+  Region5Table table;
+  double low = kInfinity;
+  double high = -kInfinity;
+  for (int k = 0; k <= 50; ++k) {
+    const double p = std::max(1e-3, 10.0 * k);
+    low = std::min(low, Region5Z(which, kMaximumTemperature, p).y);
+    high = std::max(high, Region5Z(which, kRegion5MaximumTemperature, p).y);
+  }
+  const double margin = 0.01 * (high - low);
+  low -= margin;
+  high += margin;
+  const double width = (high - low) / (kRegion5Nodes - 1);
+  table.lowest = low;
+  table.inverseWidth = 1.0 / width;
+  for (int j = 0; j < kRegion5Nodes; ++j) {
+    const double z = low + width * j;
+    Region5Polynomial T{};
+    Region5Polynomial slope{};
+    double guess = 0.5 * (kMaximumTemperature + kRegion5MaximumTemperature);
+    for (int k = 0; k < kRegion5Degree; ++k) {
+      // Just above 0 bar, where ln pi would not be finite.
+      const double p = std::max(1e-9, kRegion5MaximumPressure * kRegion5Points[k]);
+      T[k] = Region5Root(which, z, p, guess);
+      guess = T[k];
+      slope[k] = width / Region5Z(which, T[k], p).cp;
+    }
+    table.lines[j] = {Powers(Through(T)), Powers(Through(slope))};
+  }
+  // The pressure tables' bound of y'' over region 5's part, in every cell.
+  const int entropy = which == IsobarProperty::Entropy ? 1 : 0;
+  float curvature = 0.0F;
+  for (int cell = 0; cell < isobar_starts::kCells; ++cell) {
+    const isobar_starts::IsobarKind kind = isobar_starts::kCellKind[cell];
+    if (kind == isobar_starts::IsobarKind::None || kind == isobar_starts::IsobarKind::Dense) {
+      continue;
+    }
+    for (const float c : isobar_starts::kCurvature[entropy][cell][isobar_starts::GibbsSlot(
+             isobar_starts::kSlotRegion5)]) {
+      curvature = std::max(curvature, c);
+    }
+  }
+  table.curvature = curvature;
+  return table;
+}
+
+const Region5Table& Region5TableOf(IsobarProperty which) {
+  static const Region5Table kEnthalpy = MakeRegion5Table(IsobarProperty::Enthalpy);
+  static const Region5Table kEntropy = MakeRegion5Table(IsobarProperty::Entropy);
+  return which == IsobarProperty::Enthalpy ? kEnthalpy : kEntropy;
+}
+
+// The table's start for z at p (NaN outside the table).
+double Region5Start(const Region5Table& table, double z, double p) {
+  const double x = (z - table.lowest) * table.inverseWidth;
+  if (!(x >= 0.0 && x < kRegion5Nodes - 1)) return kNaN;
+  const int j = static_cast<int>(x);
+  const double t = x - j;
+  const double q = p * (1.0 / 500.0);
+  const double q2 = q * q;
+  const Region5Powers powers{q, q2, q2 * q2};
+  const Region5Line& a = table.lines[j];
+  const Region5Line& b = table.lines[j + 1];
+  const double y0 = Along(a.value, powers);
+  const double y1 = Along(b.value, powers);
+  const double m0 = Along(a.slope, powers);
+  const double m1 = Along(b.slope, powers);
+  const double t2 = t * t;
+  const double t3 = t2 * t;
+  return y0 + t * m0 + t2 * (3.0 * (y1 - y0) - 2.0 * m0 - m1) + t3 * (2.0 * (y0 - y1) + m0 + m1);
+}
+
+// Region 5's state from the table's start where its one Newton step is
+// certain and its root lies well inside region 5: 2 K above 1073.15 K no
+// value of region 2 comes near (their equations jump there by far less
+// than 2 K of h or s). Nothing otherwise.
+std::optional<PairPoint> SolveRegion5Directly(IsobarProperty which, double p, double y,
+                                              const IsobarCount& count) {
+  if (!(p >= 0x1p-10 && p <= kRegion5MaximumPressure)) return std::nullopt;
+  const Region5Table& table = Region5TableOf(which);
+  const bool entropy = which == IsobarProperty::Entropy;
+  const double logPi = entropy ? count.LogPi(p) : 0.0;
+  const double z = entropy ? y + kGasConstant * logPi : y;
+  const double T0 = Region5Start(table, z, p);
+  constexpr double kInside = 2.0;  // K
+  if (!(T0 > kMaximumTemperature + kInside && T0 < kRegion5MaximumTemperature - kInside)) {
+    return std::nullopt;
+  }
+  const TableSample at = TableValue(PairRegion::Five, which, T0, p, logPi, count);
+  const double excess = at.y - y;
+  const double T1 = T0 - (entropy ? excess * T0 : excess) / at.cp;
+  const double d = T1 - T0;
+  const double scale = entropy ? kEntropyScale : kEnthalpyScale;
+  const double certain = 0.5 * kAnswerTolerance * std::max(std::fabs(y), scale);
+  if (!(at.cp > 0.0 && std::fabs(d) <= kCertainStep && 0.5 * table.curvature * d * d <= certain)) {
+    return std::nullopt;
+  }
+  return GibbsState(PairRegion::Five, T1, p);
+}
+
 std::optional<PairPoint> SolveFromTables(IsobarProperty which, double p, double y,
                                          const IsobarCount& count) {
   TableIsobar isobar{};
@@ -1119,8 +1332,18 @@ PairOutcome SolveFromEnds(IsobarProperty which, double p, double y, const Isobar
 
 PairOutcome SolveOnIsobar(IsobarProperty which, double p, double y, SolveTrace* trace) noexcept {
   const IsobarCount count{{trace}};
+  if (const std::optional<PairPoint> found = SolveRegion5Directly(which, p, y, count)) {
+    return *found;
+  }
   if (const std::optional<PairPoint> found = SolveFromTables(which, p, y, count)) return *found;
   return SolveFromEnds(which, p, y, count);
+}
+
+Region5TableStart Region5StartOf(IsobarProperty which, double p, double y) noexcept {
+  const Region5Table& table = Region5TableOf(which);
+  const double z =
+      which == IsobarProperty::Entropy ? y + kGasConstant * Region2LogPi(p, Region2Pi(p)) : y;
+  return {Region5Start(table, z, p), table.curvature};
 }
 
 PairOutcome SolveOnIsobarFromEnds(IsobarProperty which, double p, double y,

@@ -30,4 +30,13 @@ inline double ValueOf(IsobarProperty which, const Region3Point& at) {
 [[nodiscard]] PairOutcome SolveOnIsobarFromEnds(IsobarProperty which, double p, double y,
                                                 SolveTrace* trace = nullptr) noexcept;
 
+// Region 5's start for y at p from its table in z = h, or s + R ln pi, and
+// p (T is NaN where the table does not reach), with the bound of |d2y/dT2|
+// along region 5's isobars that makes its one Newton step the answer.
+struct Region5TableStart {
+  double T;
+  double curvature;
+};
+[[nodiscard]] Region5TableStart Region5StartOf(IsobarProperty which, double p, double y) noexcept;
+
 }  // namespace vapomatic::detail

@@ -274,5 +274,88 @@ TEST(IsobarStarts, TablesAnswerAsTheEndsAnswer) {
   EXPECT_GT(compared, 50000);
 }
 
+// Region 5's own start (in h, or s + R ln pi, and p) answers as the search
+// from the ends does across region 5, at its temperatures' ends, beside the
+// seam with region 2, at 500 bar and at the lowest pressures.
+TEST(Region5Start, AnswersAsTheSearchFromTheEnds) {
+  std::vector<double> temperatures;
+  for (double T = kMaximumTemperature; T <= kRegion5MaximumTemperature; T += 6.1) {
+    temperatures.push_back(T);
+  }
+  for (const double d : {0.0, 1e-9, 0.5, 1.99, 2.0, 2.01, 3.0}) {
+    temperatures.push_back(kMaximumTemperature + d);
+    temperatures.push_back(kRegion5MaximumTemperature - d);
+  }
+  temperatures.push_back(std::nextafter(kMaximumTemperature, 1e9));
+  const std::vector<double> pressures = {0x1p-10, std::nextafter(0x1p-10, 0.0),
+                                         1e-5,    0.01,
+                                         0.3,     1.0,
+                                         5.0,     22.0,
+                                         100.0,   220.64,
+                                         333.3,   499.0,
+                                         500.0,   std::nextafter(500.0, 1e9),
+                                         501.0};
+  int failures = 0;
+  for (const bool entropy : {false, true}) {
+    const IsobarProperty which = entropy ? IsobarProperty::Entropy : IsobarProperty::Enthalpy;
+    for (const double p : pressures) {
+      for (const double T : temperatures) {
+        const double y = Gibbs(5, entropy, T, p);
+        // Beyond region 5's highest value, and just above it.
+        for (const double value : {y, std::nextafter(y, 1e9), y + 1e-3}) {
+          const std::string problem =
+              Disagreement(SolveOnIsobar(which, p, value), SolveOnIsobarFromEnds(which, p, value));
+          if (!problem.empty() && ++failures <= 10) {
+            ADD_FAILURE() << (entropy ? "s = " : "h = ") << value << " at " << p
+                          << " bar: " << problem;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The start lies so close to the root that the one Newton step from it is
+// certain across region 5 (2 K inside its temperatures, where it is used):
+// within 1e-5 K, some hundred times inside the 1e-3 K that the bound of y''
+// allows; that bound holds for y'' taken from cp's own change; and the solve
+// takes that one step alone.
+TEST(Region5Start, IsCloseEnoughForOneCertainStep) {
+  std::vector<double> pressures;
+  for (double p = 0x1p-10; p < 500.0; p *= 1.37) pressures.push_back(p);
+  pressures.push_back(500.0);
+  double worst = 0.0;
+  for (const bool entropy : {false, true}) {
+    const IsobarProperty which = entropy ? IsobarProperty::Entropy : IsobarProperty::Enthalpy;
+    for (const double p : pressures) {
+      for (double T = kMaximumTemperature + 2.0; T <= kRegion5MaximumTemperature - 2.0; T += 3.7) {
+        const double y = Gibbs(5, entropy, T, p);
+        const Region5TableStart start = Region5StartOf(which, p, y);
+        ASSERT_TRUE(std::isfinite(start.T)) << T << " K, " << p << " bar";
+        worst = std::max(worst, std::fabs(start.T - T));
+        EXPECT_LE(std::fabs(start.T - T), 1e-5) << T << " K, " << p << " bar";
+        // y'' from y's second difference over 0.1 K.
+        const double dT = 0.1;
+        const double second =
+            (Gibbs(5, entropy, T + dT, p) - 2.0 * y + Gibbs(5, entropy, T - dT, p)) / (dT * dT);
+        EXPECT_LE(std::fabs(second), start.curvature) << T << " K, " << p << " bar";
+        // Exactly 2 K inside, the step may end on either side of the limit.
+        if (T > kMaximumTemperature + 2.5 && std::fmod(T - kMaximumTemperature, 37.0) < 3.7) {
+          SolveTrace trace;
+          const PairOutcome found = SolveOnIsobar(which, p, y, &trace);
+          ASSERT_TRUE(static_cast<bool>(found));
+          EXPECT_EQ(trace.evaluations, 1) << T << " K, " << p << " bar";
+        }
+      }
+    }
+  }
+  std::printf("largest start error in region 5: %.3g K\n", worst);
+  // Beyond the table, no start.
+  EXPECT_TRUE(std::isnan(Region5StartOf(IsobarProperty::Enthalpy, 1.0, 100.0).T));
+  EXPECT_TRUE(std::isnan(Region5StartOf(IsobarProperty::Enthalpy, 1.0, 1e5).T));
+  EXPECT_TRUE(std::isnan(Region5StartOf(IsobarProperty::Entropy, 1.0, std::nan("")).T));
+}
+
 }  // namespace
 }  // namespace vapomatic::detail::isobar_starts
