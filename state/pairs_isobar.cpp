@@ -1174,13 +1174,10 @@ double Region5Start(const Region5Table& table, double z, double p) {
   const Region5Powers powers{q, q2, q2 * q2};
   const Region5Line& a = table.lines[j];
   const Region5Line& b = table.lines[j + 1];
-  const double y0 = Along(a.value, powers);
-  const double y1 = Along(b.value, powers);
-  const double m0 = Along(a.slope, powers);
-  const double m1 = Along(b.slope, powers);
-  const double t2 = t * t;
-  const double t3 = t2 * t;
-  return y0 + t * m0 + t2 * (3.0 * (y1 - y0) - 2.0 * m0 - m1) + t3 * (2.0 * (y0 - y1) + m0 + m1);
+  // Hermite's basis (the slopes carry the cell's width) is ready before
+  // the lines' values are.
+  return starts::Weighted(starts::HermiteBasis(t), Along(a.value, powers), Along(a.slope, powers),
+                          Along(b.value, powers), Along(b.slope, powers));
 }
 
 // Region 5's state from the table's start where its one Newton step is
